@@ -1,0 +1,80 @@
+// The editor's shared state: one object, owned by the running editor, whose
+// members are the globals every routine works on. A test builds a fresh one
+// on a headless platform.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Table.h"
+#include "platform/Platform.h"
+
+namespace bw {
+
+// A sprite block held in a buffer of fixed capacity: the block's bytes
+// (width * 8 word, height word, pixels) and how many bytes the buffer holds.
+struct SpriteBuffer {
+    explicit SpriteBuffer(size_t capacityBytes = 0) : capacity(capacityBytes) {}
+    size_t capacity;
+    std::vector<uint8_t> bytes;  // empty until something is captured
+    int Width() const { return bytes.size() < 4 ? 0 : (bytes[0] | (bytes[1] << 8)) / 8; }
+    int Height() const { return bytes.size() < 4 ? 0 : (bytes[2] | (bytes[3] << 8)); }
+};
+
+constexpr size_t kFontBytes = 8960;
+
+struct Editor {
+    explicit Editor(Platform& p) : platform(p) {}
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+    Platform& platform;
+
+    // Hotspot registry.
+    int HotspotCount = 0;
+    IntTable HotX{0, 100}, HotY{0, 100}, HotW{0, 100}, HotH{0, 100};
+    StringTable HotAction{0, 100};
+
+    // Frame pieces 1 to 8 (entry 0 unused) and the caret; capacities in bytes.
+    std::vector<SpriteBuffer> FrameSprites{SpriteBuffer(0),   SpriteBuffer(222), SpriteBuffer(32),
+                                           SpriteBuffer(222), SpriteBuffer(22),  SpriteBuffer(22),
+                                           SpriteBuffer(202), SpriteBuffer(22),  SpriteBuffer(202)};
+    SpriteBuffer CursorSprite{202};
+    std::vector<uint8_t> FontData = std::vector<uint8_t>(kFontBytes, 0);
+
+    StringTable ServerEntries{1, 100};
+    StringTable ModuleEntries{1, 100};
+    StringTable ModuleLines{-1, 100};
+    StringTable ClipboardLines{1, 100};
+    StringTable TemplateList{0, 100};
+    // Lines of a hand-edited module body beyond what the rows hold; written
+    // back after the rows so a save never cuts them off.
+    std::vector<std::string> ModuleTail;
+
+    std::string ActionText;
+    std::string InputText;
+    std::string ClipboardLine;
+    std::string CurrentServer;
+    std::string CurrentModule;
+    std::string GameTextFileName;
+    std::string ScratchFileName;
+    std::string NewServerName;
+    std::string NewServerAddress;
+    std::string NewLabel;
+    std::string NewDescription;
+    std::string NewHeader;
+
+    int BoxEdgeColor = 0;
+    int BoxOutlineColor = 0;
+    int EditorActive = 0;
+    int CurrentLine = 0;
+    int PaletteIndex = 0;
+    int DirectoryScroll = 0;
+    int FieldPrefill = 0;
+    int MouseX = 0, MouseY = 0;
+    int MouseRawX = 0, MouseRawY = 0, MouseButtons = 0;
+    int LeftButton = 0, RightButton = 0;
+    int ClickLatch = 0;
+};
+
+}  // namespace bw

@@ -1,0 +1,19 @@
+// Line selection, the palette and the line commands: all work on the copy
+// in memory.
+#pragma once
+#include "core/Editor.h"
+
+namespace bw {
+void SelectLine(Editor& ed);         // "ID:"
+void StepPaletteBack(Editor& ed);    // "<"
+void StepPaletteForward(Editor& ed); // ">"
+void ManualLineEdit(Editor& ed);     // "MANUAL LINE EDIT"
+void EraseLine(Editor& ed);          // "ERASE LINE"
+void InsertBlankLine(Editor& ed);    // "INSERT BLANK LINE"
+void CopyLine(Editor& ed);           // "COPY"
+void CopyAll(Editor& ed);            // "COPY ALL"
+void PasteAll(Editor& ed);           // "PASTE ALL"
+void PasteLine(Editor& ed);          // "PASTE"
+void DropSelection(Editor& ed);      // "CANCLE" in the editor
+void EditFromTemplate(Editor& ed);   // a label beginning with "("
+}  // namespace bw

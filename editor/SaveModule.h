@@ -1,0 +1,7 @@
+#pragma once
+#include "core/Editor.h"
+
+namespace bw {
+void SaveModule(Editor& ed);    // "SAVE"
+void ChangeHeader(Editor& ed);  // "EDIT"
+}  // namespace bw

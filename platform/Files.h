@@ -1,0 +1,54 @@
+// Raw file services: the DOS file calls the editor is built on. Every
+// failure throws FatalError with the runtime's text, so callers never test
+// return codes. Paths are used exactly as given, relative to the current
+// folder (the author's world folder).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace bw {
+
+enum class OpenMode {
+    Read,       // must exist, else "File not found"
+    Write,      // created if missing, emptied if present
+    ReadWrite,  // created if missing, kept as it is, positioned at its start
+};
+
+class RawFile {
+public:
+    virtual ~RawFile() = default;
+    // Up to n bytes; 0 only at the end of the file.
+    virtual size_t Read(uint8_t* buffer, size_t n) = 0;
+    // May buffer: a full disk can surface only at Flush or Close.
+    virtual void Write(const uint8_t* data, size_t n) = 0;
+    virtual void Flush() = 0;
+    virtual void Sync() = 0;    // flush, then wait until the bytes are on the disk
+    virtual void Close() = 0;   // flush and close; a second Close does nothing
+    virtual int64_t Size() = 0;
+    virtual void Seek(int64_t position) = 0;
+    virtual void Truncate(int64_t size) = 0;
+
+    void Write(const std::string& bytes) {
+        Write(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    }
+};
+
+class FileServices {
+public:
+    virtual ~FileServices() = default;
+    virtual std::unique_ptr<RawFile> Open(const std::string& path, OpenMode mode) = 0;
+    virtual bool Exists(const std::string& path) = 0;
+    // Replaces `to` atomically when it exists.
+    virtual void Rename(const std::string& from, const std::string& to) = 0;
+    virtual void Remove(const std::string& path) = 0;          // missing is fine
+    virtual void SyncFolderOf(const std::string& path) = 0;    // makes a rename durable
+    // Gives `to` the permission bits of `from` (when `from` exists).
+    virtual void CopyPermissions(const std::string& from, const std::string& to) = 0;
+};
+
+// The operating system's files.
+FileServices& SystemFiles();
+
+}  // namespace bw

@@ -1,0 +1,171 @@
+// The operating system's files behind the raw file services. Writes are
+// buffered as DOS buffered them, so a full disk may only show at Flush or
+// Close; every result is checked and turned into the runtime's text.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <vector>
+
+#include "platform/Fatal.h"
+#include "platform/Files.h"
+
+namespace bw {
+namespace {
+
+[[noreturn]] void Fail(int error, const std::string& path) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            throw FatalError(kFileNotFound, path);
+        case ENOSPC:
+        case EFBIG:
+        case EDQUOT:
+            throw FatalError(kDiskFull, path);
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            throw FatalError(kPermissionDenied, path);
+        default:
+            throw FatalError(kDeviceIOError, path);
+    }
+}
+
+class SystemFile : public RawFile {
+public:
+    SystemFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    ~SystemFile() override {
+        if (fd_ >= 0) ::close(fd_);  // an unwinding close reports nothing
+    }
+
+    size_t Read(uint8_t* buffer, size_t n) override {
+        Flush();
+        for (;;) {
+            ssize_t got = ::read(fd_, buffer, n);
+            if (got >= 0) return static_cast<size_t>(got);
+            if (errno != EINTR) Fail(errno, path_);
+        }
+    }
+    void Write(const uint8_t* data, size_t n) override {
+        pending_.insert(pending_.end(), data, data + n);
+        if (pending_.size() >= kBufferSize) Flush();
+    }
+    void Flush() override {
+        size_t done = 0;
+        while (done < pending_.size()) {
+            ssize_t put = ::write(fd_, pending_.data() + done, pending_.size() - done);
+            if (put < 0) {
+                if (errno == EINTR) continue;
+                int error = errno;
+                pending_.clear();
+                Fail(error, path_);
+            }
+            done += static_cast<size_t>(put);
+        }
+        pending_.clear();
+    }
+    void Sync() override {
+        Flush();
+        if (::fsync(fd_) != 0) Fail(errno, path_);
+    }
+    void Close() override {
+        if (fd_ < 0) return;
+        try {
+            Flush();
+        } catch (...) {
+            ::close(fd_);
+            fd_ = -1;
+            throw;
+        }
+        int result = ::close(fd_);
+        fd_ = -1;
+        if (result != 0 && errno != EINTR) Fail(errno, path_);
+    }
+    int64_t Size() override {
+        Flush();
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) Fail(errno, path_);
+        return st.st_size;
+    }
+    void Seek(int64_t position) override {
+        Flush();
+        if (::lseek(fd_, position, SEEK_SET) < 0) Fail(errno, path_);
+    }
+    void Truncate(int64_t size) override {
+        Flush();
+        if (::ftruncate(fd_, size) != 0) Fail(errno, path_);
+    }
+
+private:
+    static constexpr size_t kBufferSize = 4096;
+    int fd_;
+    std::string path_;
+    std::vector<uint8_t> pending_;
+};
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+class System : public FileServices {
+public:
+    System() {
+        // A file-size limit must come back as a failed write ("Disk full"),
+        // not kill the editor with the author's work half written.
+        std::signal(SIGXFSZ, SIG_IGN);
+    }
+    std::unique_ptr<RawFile> Open(const std::string& path, OpenMode mode) override {
+        int flags = O_CLOEXEC;
+        switch (mode) {
+            case OpenMode::Read: flags |= O_RDONLY; break;
+            case OpenMode::Write: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+            case OpenMode::ReadWrite: flags |= O_RDWR | O_CREAT; break;
+        }
+        int fd;
+        do fd = ::open(path.c_str(), flags, 0666);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0) Fail(errno, path);
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+            ::close(fd);
+            throw FatalError(kFileNotFound, path);
+        }
+        return std::make_unique<SystemFile>(fd, path);
+    }
+    bool Exists(const std::string& path) override {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    }
+    void Rename(const std::string& from, const std::string& to) override {
+        if (::rename(from.c_str(), to.c_str()) != 0) Fail(errno, to);
+    }
+    void Remove(const std::string& path) override {
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) Fail(errno, path);
+    }
+    void SyncFolderOf(const std::string& path) override {
+        std::string folder = FolderOf(path);
+        int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return;  // a folder we cannot open cannot be synced either
+        ::fsync(fd);         // some file systems refuse a folder sync; the rename stands
+        ::close(fd);
+    }
+    void CopyPermissions(const std::string& from, const std::string& to) override {
+        struct stat st {};
+        if (::stat(from.c_str(), &st) != 0) return;
+        if (::chmod(to.c_str(), st.st_mode & 07777) != 0) Fail(errno, to);
+    }
+};
+
+}  // namespace
+
+FileServices& SystemFiles() {
+    static System system;
+    return system;
+}
+
+}  // namespace bw

@@ -1,0 +1,22 @@
+// The display operations all drawing goes through, and sprite blocks.
+// Corners are inclusive and may come in either order.
+#pragma once
+#include "core/Editor.h"
+
+namespace bw {
+
+enum PutMode { kCopyMode = 0, kXorMode = 1 };
+
+void ClearScreen(Editor& ed);
+void PlotPixel(Editor& ed, int x, int y, int colour);
+void DrawLine(Editor& ed, int x1, int y1, int x2, int y2, int colour);
+void DrawRect(Editor& ed, int x1, int y1, int x2, int y2, int colour);
+void FillRect(Editor& ed, int x1, int y1, int x2, int y2, int colour);
+// Unfilled circle, clipped to the screen.
+void DrawCircle(Editor& ed, int cx, int cy, int radius, int colour);
+// "Illegal function call" when the buffer cannot hold 4 + w * h bytes.
+void CaptureBlock(Editor& ed, int x1, int y1, int x2, int y2, SpriteBuffer& buffer);
+// "Illegal function call" unless the block lies wholly on the screen.
+void PutBlock(Editor& ed, int x, int y, const SpriteBuffer& buffer, int mode);
+
+}  // namespace bw
