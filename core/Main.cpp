@@ -1,6 +1,7 @@
 // Program entry: the editor on the real window.
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include "core/Program.h"
 #include "platform/SdlPlatform.h"
@@ -14,5 +15,12 @@ int main() {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    return bw::RunEditor(*platform);
+    try {
+        return bw::RunEditor(*platform);
+    } catch (const std::exception& e) {
+        // Not one of the runtime's failures: a fault of the editor itself.
+        // Still end with a message and a failure status, never an abort.
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
 }

@@ -1,11 +1,108 @@
-// Stub: replaced as the subsystem is built.
 #include "core/Program.h"
-#include <stdexcept>
+
+#include <algorithm>
+#include <new>
+
+#include "catalogue/ServerScreen.h"
+#include "core/EventLoop.h"
+#include "core/Mouse.h"
+#include "editor/Templates.h"
+#include "platform/Fatal.h"
+#include "ui/Display.h"
+#include "ui/Image.h"
 
 namespace bw {
-void StartUp(Editor&) { throw std::logic_error("not built yet"); }
-void OuterLoopHead(Editor&) { throw std::logic_error("not built yet"); }
-void RunProgram(Editor&) { throw std::logic_error("not built yet"); }
-int RunEditor(Platform&) { throw std::logic_error("not built yet"); }
-int ShowFatalScreen(Platform&, const FatalError&) { throw std::logic_error("not built yet"); }
+
+namespace {
+
+// The glyphs are the first 8960 bytes of the font file; a shorter file
+// leaves the rest blank. A missing font is fatal: running on with every
+// glyph blank would show an editor without a single readable word, and
+// nothing is created in the author's folder.
+void ReadFont(Editor& ed) {
+    std::unique_ptr<RawFile> font = ed.platform.Files().Open(ArtPath(ed, "system1.fnt"), OpenMode::Read);
+    std::fill(ed.FontData.begin(), ed.FontData.end(), uint8_t{0});
+    size_t filled = 0;
+    while (filled < ed.FontData.size()) {
+        size_t got = font->Read(ed.FontData.data() + filled, ed.FontData.size() - filled);
+        if (got == 0) break;
+        filled += got;
+    }
+    font->Close();
+}
+
+struct Piece {
+    int x1, y1, x2, y2;
+};
+
+// Where the eight frame pieces lie on the frame sheet, corners inclusive:
+// top-left, top, top-right, left, right, bottom-left, bottom, bottom-right.
+constexpr Piece kFramePieces[8] = {
+    {0, 0, 8, 15}, {9, 0, 9, 15}, {30, 0, 38, 15}, {0, 16, 8, 16},
+    {30, 16, 38, 16}, {0, 25, 8, 40}, {9, 25, 9, 40}, {30, 25, 38, 40},
+};
+
+}  // namespace
+
+void StartUp(Editor& ed) {
+    ed.platform.EnterGraphicsMode();
+    // The hotspot registry, the sprite buffers and the string tables are
+    // members of the Editor: they exist, empty, from its construction on.
+    ReadFont(ed);
+
+    int showFunction = kShowPointer, buildStub = 1;
+    MouseCall(ed, showFunction, ed.MouseButtons, ed.MouseRawX, ed.MouseRawY, ed.LeftButton, ed.RightButton,
+              buildStub);
+
+    LoadImage(ed, "window.img", 0, 0, 2600, 0);
+    for (int k = 1; k <= 8; ++k) {
+        const Piece& p = kFramePieces[k - 1];
+        CaptureBlock(ed, p.x1, p.y1, p.x2, p.y2, ed.FrameSprites[static_cast<size_t>(k)]);
+    }
+    // Cleared first, so a caret picture smaller than 6 x 8 leaves colour 0
+    // in the rest of the caret rather than bits of the frame sheet.
+    ClearScreen(ed);
+    LoadImage(ed, "CURSOR.img", 0, 0, 100, 0);
+    CaptureBlock(ed, 0, 0, 5, 7, ed.CursorSprite);
+
+    int hideFunction = kHidePointer, keepStub = 0;
+    MouseCall(ed, hideFunction, ed.MouseButtons, ed.MouseRawX, ed.MouseRawY, ed.LeftButton, ed.RightButton,
+              keepStub);
+}
+
+void OuterLoopHead(Editor& ed) {
+    // Set before the directory draws its first box.
+    ed.BoxEdgeColor = 120;
+    ed.BoxOutlineColor = 120;
+    ed.GameTextFileName = "gametext.dat";
+    ed.ScratchFileName = "gamecode.dat";
+    FillTemplateList(ed);
+    ShowServerScreen(ed, 0);
+}
+
+void RunProgram(Editor& ed) {
+    StartUp(ed);
+    for (;;) {
+        OuterLoopHead(ed);
+        EventLoop(ed);  // returns after "preview"
+    }
+}
+
+int RunEditor(Platform& platform) {
+    int status = 1;
+    try {
+        Editor ed(platform);
+        RunProgram(ed);
+    } catch (const ProgramExit& exit) {
+        status = exit.status;
+    } catch (const FatalError& error) {
+        status = ShowFatalScreen(platform, error);
+    } catch (const std::bad_alloc&) {
+        status = ShowFatalScreen(platform, FatalError(kOutOfMemory));
+    }
+    // Back to the display the program started with, however it ended.
+    platform.LeaveGraphicsMode();
+    return status;
+}
+
 }  // namespace bw

@@ -1,0 +1,74 @@
+#include "catalogue/ModuleCreation.h"
+#include "catalogue/ServerCreation.h"
+#include "catalogue/ServerScreen.h"
+#include "core/EventLoop.h"
+#include "core/Text.h"
+#include "editor/LineCommands.h"
+#include "editor/ModuleEditor.h"
+#include "editor/SaveModule.h"
+#include "platform/Fatal.h"
+
+namespace bw {
+
+namespace {
+
+void ShowModuleList(Editor& ed) {
+    ed.EditorActive = 0;
+    ShowServerScreen(ed, 1);  // the server whose directory line ActionText is
+}
+
+void BackToDirectory(Editor& ed) {
+    ed.EditorActive = 0;
+    ShowServerScreen(ed, 0);
+}
+
+void ScrollDirectory(Editor& ed, int rows) {
+    ed.DirectoryScroll += rows;
+    ShowServerScreen(ed, 0);
+}
+
+}  // namespace
+
+// The ordered tests on the clicked label. Each of the 25 runs once, in this
+// order, on ActionText as the previous action left it: an action that
+// changes ActionText decides which later tests can still match, and no
+// earlier test fires after a later one. Only a taken map location starts
+// the list again from the top (no new click, no tone); "QUIT" and
+// "preview" leave it for good. EditorActive is read afresh by every test.
+DispatchResult Dispatch(Editor& ed) {
+    const std::string& a = ed.ActionText;
+    const int& inEditor = ed.EditorActive;
+    for (;;) {
+        if (a == "QUIT") throw ProgramExit{0};                                          //  1
+        if (Chars(a, 1, 1) == "#") ShowModuleList(ed);                                  //  2
+        if (Chars(a, 1, 4) == "BACK") BackToDirectory(ed);                              //  3
+        if (a == "scrollUP" && ed.DirectoryScroll != 0) ScrollDirectory(ed, -10);       //  4
+        if (a == "scrollDN" && ed.DirectoryScroll != 80) ScrollDirectory(ed, +10);      //  5
+        if (a == "ADD NEW SERVER") ShowNewServerScreen(ed);                             //  6
+        if (a == "CANCLE" && inEditor == 0) LeaveNewServerScreen(ed);                   //  7
+        if (a == "MAP" && CreateServerAtMapPoint(ed)) continue;                         //  8
+        if (a == "ADD NEW SUB MODULE") CreateModule(ed);                                //  9
+        if (a == "preview") {                                                           // 10
+            RunPreview(ed);
+            return DispatchResult::RestartOuterLoop;
+        }
+        if (Chars(a, 1, 3) == "ID:" && inEditor == 1) SelectLine(ed);                   // 11
+        if (a == "<" && inEditor == 1) StepPaletteBack(ed);                             // 12
+        if (a == ">" && inEditor == 1) StepPaletteForward(ed);                          // 13
+        if (a == "MANUAL LINE EDIT" && inEditor == 1) ManualLineEdit(ed);               // 14
+        if (a == "ERASE LINE" && inEditor == 1) EraseLine(ed);                          // 15
+        if (a == "INSERT BLANK LINE" && inEditor == 1) InsertBlankLine(ed);             // 16
+        if (a == "COPY" && inEditor == 1) CopyLine(ed);                                 // 17
+        if (a == "COPY ALL" && inEditor == 1) CopyAll(ed);                              // 18
+        if (a == "PASTE ALL" && inEditor == 1) PasteAll(ed);                            // 19
+        if (a == "PASTE" && inEditor == 1) PasteLine(ed);                               // 20
+        if (a == "CANCLE" && inEditor == 1) DropSelection(ed);                          // 21
+        if (Chars(a, 1, 1) == "(" && inEditor == 1) EditFromTemplate(ed);               // 22
+        if (a == "SAVE") SaveModule(ed);                                                // 23
+        if (Chars(a, 5, 8) == "****") ShowModuleEditor(ed, Chars(a, 1, 4), 0);          // 24
+        if (a == "EDIT") ChangeHeader(ed);                                              // 25
+        return DispatchResult::Continue;
+    }
+}
+
+}  // namespace bw
