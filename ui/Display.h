@@ -18,5 +18,8 @@ void DrawCircle(Editor& ed, int cx, int cy, int radius, int colour);
 void CaptureBlock(Editor& ed, int x1, int y1, int x2, int y2, SpriteBuffer& buffer);
 // "Illegal function call" unless the block lies wholly on the screen.
 void PutBlock(Editor& ed, int x, int y, const SpriteBuffer& buffer, int mode);
+// The same put with the off-screen pixels left out instead of an error: for
+// the text field, whose caret and text can run past the right edge.
+void PutBlockClipped(Editor& ed, int x, int y, const SpriteBuffer& buffer, int mode);
 
 }  // namespace bw
