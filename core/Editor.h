@@ -50,6 +50,8 @@ struct Editor {
     // Lines of a hand-edited module body beyond what the rows hold; written
     // back after the rows so a save never cuts them off.
     std::vector<std::string> ModuleTail;
+    // The tail that travels with a whole body through COPY ALL / PASTE ALL.
+    std::vector<std::string> ClipboardTail;
 
     std::string ActionText;
     std::string InputText;
