@@ -1,18 +1,131 @@
-// Stub: replaced as the subsystem is built.
 #include "editor/LineCommands.h"
-#include <stdexcept>
+
+#include "core/Text.h"
+#include "editor/ModuleBody.h"
+#include "editor/ModuleEditor.h"
+#include "ui/Boxes.h"
+#include "ui/EditField.h"
+#include "ui/Image.h"
 
 namespace bw {
-void SelectLine(Editor&) { throw std::logic_error("not built yet"); }
-void StepPaletteBack(Editor&) { throw std::logic_error("not built yet"); }
-void StepPaletteForward(Editor&) { throw std::logic_error("not built yet"); }
-void ManualLineEdit(Editor&) { throw std::logic_error("not built yet"); }
-void EraseLine(Editor&) { throw std::logic_error("not built yet"); }
-void InsertBlankLine(Editor&) { throw std::logic_error("not built yet"); }
-void CopyLine(Editor&) { throw std::logic_error("not built yet"); }
-void CopyAll(Editor&) { throw std::logic_error("not built yet"); }
-void PasteAll(Editor&) { throw std::logic_error("not built yet"); }
-void PasteLine(Editor&) { throw std::logic_error("not built yet"); }
-void DropSelection(Editor&) { throw std::logic_error("not built yet"); }
-void EditFromTemplate(Editor&) { throw std::logic_error("not built yet"); }
+
+namespace {
+constexpr int kRows = 19;
+constexpr int kLastTemplate = 36;
+
+// Every command ends back on the editor screen with nothing selected.
+void BackToBrowsing(Editor& ed) {
+    ed.ActionText = "";
+    ShowModuleEditor(ed, ed.CurrentModule, 1);
+    ed.CurrentLine = 0;
+}
+
+// The text field over the palette bar; what it returns, upper-cased,
+// becomes the selected line.
+void EditSelectedLine(Editor& ed, int prefill) {
+    DrawBox(ed, 19, 180, 277, 8, "", 0, 15, 0, 0);
+    ed.FieldPrefill = prefill;
+    EditField(ed, 16, 180, 55, 15);
+    ed.FieldPrefill = 0;
+    ed.ModuleLines(ed.CurrentLine) = UpperCase(ed.InputText);
+    ed.InputText = "";
+    BackToBrowsing(ed);
+}
+
+void StepPalette(Editor& ed, int step) {
+    ed.PaletteIndex += step;
+    if (ed.PaletteIndex == -1) ed.PaletteIndex = kLastTemplate;
+    if (ed.PaletteIndex == kLastTemplate + 1) ed.PaletteIndex = 0;
+    // A label no later dispatcher test matches.
+    ed.ActionText = "ID:" + Digits(ed.CurrentLine);
+    DrawToolStrip(ed);
+}
+}  // namespace
+
+void DrawToolStrip(Editor& ed) {
+    ed.HotspotCount = 0;
+    DrawBox(ed, 304, 1, 10, 10, "QUIT", -3, 15, 0, 1);
+    LoadImage(ed, "CMICONS.img", 10, 189, 500, 0);
+    struct Tool {
+        int x, w;
+        const char* label;
+    };
+    static const Tool kTools[] = {
+        {10, 25, "MANUAL LINE EDIT"}, {28, 23, "ERASE LINE"}, {53, 16, "INSERT BLANK LINE"},
+        {72, 16, "DELETE BLANK LINE"}, {89, 20, "COPY"},      {110, 25, "PASTE"},
+        {136, 9, "COPY ALL"},          {146, 9, "PASTE ALL"}, {179, 10, "CANCLE"},
+    };
+    for (const Tool& tool : kTools) DrawBox(ed, tool.x, 189, tool.w, 8, tool.label, -3, 10, 0, 1);
+    DrawBox(ed, 10, 180, 10, 8, "<", 2, 15, 0, 1);
+    DrawBox(ed, 19, 180, 277, 8, ed.TemplateList(ed.PaletteIndex), 10, 120, 0, 1);
+    DrawBox(ed, 296, 180, 10, 8, ">", 2, 15, 0, 1);
+}
+
+void SelectLine(Editor& ed) {
+    int line = TextNumber(Chars(ed.ActionText, 4, 6));
+    // Only a row label selects; a palette text such as "ID:999" (a line of
+    // the module clicked in slot 0) names no row and is left alone.
+    if (line < 1 || line > kRows) return;
+    ed.CurrentLine = line;
+    ed.PaletteIndex = 0;
+    ed.TemplateList(0) = ed.ModuleLines(ed.CurrentLine);
+    DrawToolStrip(ed);
+}
+
+void StepPaletteBack(Editor& ed) { StepPalette(ed, -1); }
+void StepPaletteForward(Editor& ed) { StepPalette(ed, +1); }
+
+void ManualLineEdit(Editor& ed) { EditSelectedLine(ed, 1); }
+void EditFromTemplate(Editor& ed) { EditSelectedLine(ed, 2); }
+
+void EraseLine(Editor& ed) {
+    ed.ModuleLines(ed.CurrentLine) = "";
+    ed.InputText = "";
+    BackToBrowsing(ed);
+}
+
+void InsertBlankLine(Editor& ed) {
+    // A line pushed out of row 18 is still part of the body: it goes to the
+    // front of the hidden tail instead of being lost.
+    if (ed.CurrentLine <= 18 && FirstEndRow(ed) == 19) {
+        ed.ModuleTail.insert(ed.ModuleTail.begin(), ed.ModuleLines(18));
+    }
+    for (int i = kRows; i >= ed.CurrentLine; --i) ed.ModuleLines(i) = ed.ModuleLines(i - 1);
+    ed.ModuleLines(ed.CurrentLine) = "";
+    ed.ModuleLines(kRows) = "****END";
+    ed.InputText = "";
+    BackToBrowsing(ed);
+}
+
+void CopyLine(Editor& ed) {
+    ed.ClipboardLine = ed.ModuleLines(ed.CurrentLine);
+    BackToBrowsing(ed);
+}
+
+void PasteLine(Editor& ed) {
+    ed.ModuleLines(ed.CurrentLine) = ed.ClipboardLine;
+    BackToBrowsing(ed);
+}
+
+// The whole body travels, the hidden tail included: a pasted body is the
+// body that was copied.
+void CopyAll(Editor& ed) {
+    for (int i = 1; i <= 100; ++i) ed.ClipboardLines(i) = ed.ModuleLines(i);
+    ed.ClipboardTail = ed.ModuleTail;
+    BackToBrowsing(ed);
+}
+
+void PasteAll(Editor& ed) {
+    for (int i = 1; i <= 100; ++i) ed.ModuleLines(i) = ed.ClipboardLines(i);
+    ed.ModuleTail = ed.ClipboardTail;
+    BackToBrowsing(ed);
+}
+
+void DropSelection(Editor& ed) {
+    ed.InputText = "";
+    ed.ActionText = "";
+    ed.CurrentLine = 0;
+    ShowModuleEditor(ed, ed.CurrentModule, 1);
+}
+
 }  // namespace bw

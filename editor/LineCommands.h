@@ -16,4 +16,7 @@ void PasteAll(Editor& ed);           // "PASTE ALL"
 void PasteLine(Editor& ed);          // "PASTE"
 void DropSelection(Editor& ed);      // "CANCLE" in the editor
 void EditFromTemplate(Editor& ed);   // a label beginning with "("
+
+// The tool strip and palette bar of a selected line; replaces every hotspot.
+void DrawToolStrip(Editor& ed);
 }  // namespace bw

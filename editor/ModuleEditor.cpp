@@ -1,7 +1,92 @@
-// Stub: replaced as the subsystem is built.
 #include "editor/ModuleEditor.h"
-#include <stdexcept>
+
+#include "catalogue/TextFile.h"
+#include "core/Text.h"
+#include "editor/ModuleBody.h"
+#include "ui/Boxes.h"
+#include "ui/Display.h"
+#include "ui/Image.h"
 
 namespace bw {
-void ShowModuleEditor(Editor&, const std::string&, int) { throw std::logic_error("not built yet"); }
+
+namespace {
+constexpr int kRows = 19;
+
+struct KindRule {
+    int length;               // how many leading characters the test takes
+    std::vector<const char*> tags;
+    LineStyle style;
+};
+
+// Tried in order; the first rule whose tag starts the line decides.
+const std::vector<KindRule>& KindRules() {
+    static const std::vector<KindRule> rules = {
+        {5, {"(BIG)"}, {"", 120, 15}},
+        {8, {"(SEL)(B)", "(SEL)(L)"}, {"SELECT.img", 120, 15}},
+        {7, {"****END"}, {"", 120, 14}},
+        {6, {"(SHOP)", "(HARD)", "(BANK)", "(FILE)"}, {"SELECT.img", 10, 120}},
+        {9, {"(EXIT)(B)"}, {"EXIT.img", 2, 10}},
+        {9, {"(BACK)(B)"}, {"BACK.img", 2, 10}},
+        {1, {"("}, {"", 120, 10}},
+    };
+    return rules;
+}
+}  // namespace
+
+LineStyle LineKindOf(const std::string& line) {
+    for (const KindRule& rule : KindRules()) {
+        std::string lead = Chars(line, 1, rule.length);
+        for (const char* tag : rule.tags) {
+            if (lead == tag) return rule.style;
+        }
+    }
+    return {"", 0, 15};
+}
+
+void LoadModule(Editor& ed, const std::string& label) {
+    TextReader in(ed.platform.Files(), ed.GameTextFileName);
+    // The header is found by the same test the save uses, so an earlier line
+    // that merely begins with the label (a script line, another module's
+    // text) can never stand in for it.
+    bool found = false;
+    do {
+        found = IsHeaderOf(TrimLeft(in.ReadLine()), label);
+    } while (!found && !in.AtEnd());
+    FileBody body;
+    if (found) body = ReadModuleBody(in);
+    in.Close();
+    PlaceModuleBody(ed, body);
+}
+
+void ShowModuleEditor(Editor& ed, const std::string& label, int keep) {
+    // The caller may pass CurrentModule itself, which is assigned below.
+    const std::string name = label;
+    ed.EditorActive = 1;
+    ClearScreen(ed);
+    ed.CurrentModule = name;
+    ed.HotspotCount = 0;
+
+    DrawWindow(ed, 1, 1, 304, 180, "brasswhirl v1", 1);
+    LoadImage(ed, "EXIT.img", 304, 3, 100, 0);
+    LoadImage(ed, "SAVEICON.img", 296, 3, 100, 0);
+    DrawBox(ed, 304, 1, 10, 10, "QUIT", -3, 15, 0, 1);
+    DrawBox(ed, 296, 1, 10, 10, "SAVE", -3, 15, 0, 1);
+    DrawBox(ed, 270, 1, 24, 10, "SAVE", 10, 120, 0, 1);
+    DrawBox(ed, 246, 1, 24, 10, "EDIT", 10, 120, 0, 1);
+    DrawBox(ed, 18, 17, 280, 8, ed.CurrentServer, 14, 0, 0, 1);
+    DrawBox(ed, 268, 17, 30, 8, name, 14, 0, 0, 0);
+    LoadImage(ed, "BACK.img", 8, 18, 100, 0);
+
+    if (keep == 0) LoadModule(ed, name);
+
+    for (int row = 1; row <= kRows; ++row) {
+        const std::string line = ed.ModuleLines(row);
+        LineStyle style = LineKindOf(line);
+        int y = 8 * row + 17;
+        if (!style.icon.empty()) LoadImage(ed, style.icon, 8, y + 1, 45, 0);
+        DrawBox(ed, 18, y, 280, 8, line, style.background, style.text, 0, 0);
+        DrawBox(ed, 18, y, 280, 8, "ID: " + Digits(row), -3, 15, 0, 1);
+    }
+}
+
 }  // namespace bw

@@ -6,4 +6,17 @@
 namespace bw {
 // Draws the module editor; keep = 0 loads the module's lines first.
 void ShowModuleEditor(Editor& ed, const std::string& label, int keep);
+
+// How a row shows its line: the icon (empty: none), box background and
+// text colour, decided by the line's leading command tag.
+struct LineStyle {
+    std::string icon;
+    int background;
+    int text;
+};
+LineStyle LineKindOf(const std::string& line);
+
+// Reads module `label` from the game text file into ModuleLines and
+// ModuleTail. A label the file does not carry gives an empty module.
+void LoadModule(Editor& ed, const std::string& label);
 }  // namespace bw
