@@ -1,7 +1,75 @@
-// Stub: replaced as the subsystem is built.
 #include "catalogue/ModuleCreation.h"
-#include <stdexcept>
+
+#include "catalogue/GameText.h"
+#include "catalogue/ServerScreen.h"
+#include "catalogue/TextFile.h"
+#include "core/Text.h"
+#include "ui/Boxes.h"
+#include "ui/EditField.h"
 
 namespace bw {
-void CreateModule(Editor&) { throw std::logic_error("not built yet"); }
+namespace {
+
+bool IsModuleHeader(const std::string& line) { return Chars(line, 5, 8) == "****"; }
+
+// Whether a module header anywhere in the file carries the label. Both sides
+// are compared upper-cased: a hand-edited file may still hold lower case.
+// Every other header found draws the "check" box over the prompt.
+bool LabelTaken(Editor& ed, const std::string& label) {
+    std::string wanted = UpperCase(label);
+    TextReader in(ed.platform.Files(), ed.GameTextFileName);
+    while (!in.AtEnd()) {
+        std::string line = TrimLeft(in.ReadLine());
+        if (!IsModuleHeader(line)) continue;
+        if (UpperCase(Left(line, 4)) == wanted) {
+            in.Close();
+            return true;
+        }
+        DrawBox(ed, 116, 180, 34, 8, "check", 15, 10, 0, 0);
+    }
+    in.Close();
+    return false;
+}
+
+// Exactly four characters, not starting with a space: the copy-back strips
+// leading spaces, which would shift "****" out of columns 5 to 8 and lose
+// the module.
+bool LabelUsable(const std::string& label) { return label.size() == 4 && label[0] != ' '; }
+
+}  // namespace
+
+void CreateModule(Editor& ed) {
+    for (;;) {
+        DrawBox(ed, 116, 180, 34, 8, "LABLE:", 2, 10, 0, 0);
+        EditField(ed, 148, 180, 5, 15);
+        ed.NewLabel = ed.InputText;
+        if (LabelUsable(ed.NewLabel) && !LabelTaken(ed, ed.NewLabel)) break;
+    }
+    DrawBox(ed, 176, 180, 34, 8, "DESC:", 2, 10, 0, 0);
+    EditField(ed, 208, 180, 20, 15);
+    ed.NewDescription = ed.InputText;
+    ed.NewHeader = ed.NewLabel + "**** " + ed.NewDescription;
+
+    // The new module goes before the first close line after the server's
+    // directory line.
+    int InsertPending = 0;
+    ChangePass(ed, [&](const std::string& line, TextReader&, TextWriter& out) {
+        if (line == ed.CurrentServer) InsertPending = 1;
+        if (line == "#CLOSE#" && InsertPending == 1) {
+            out.WriteLine(UpperCase(ed.NewHeader));
+            out.WriteLine("****END");
+            InsertPending = 0;
+        }
+        out.WriteLine(line);
+    });
+    CopyBackGameText(ed);
+
+    DrawBox(ed, 19, 180, 280, 8, ed.NewHeader + " sub has been added", 0, 15, 0, 0);
+    ed.NewHeader.clear();
+    ed.NewLabel.clear();
+    ed.NewDescription.clear();
+    ed.ActionText = ed.CurrentServer;
+    ShowServerScreen(ed, 1);
+}
+
 }  // namespace bw

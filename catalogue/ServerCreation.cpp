@@ -1,9 +1,125 @@
-// Stub: replaced as the subsystem is built.
 #include "catalogue/ServerCreation.h"
-#include <stdexcept>
+
+#include <cmath>
+
+#include "catalogue/GameText.h"
+#include "catalogue/ServerScreen.h"
+#include "core/Text.h"
+#include "ui/Boxes.h"
+#include "ui/Display.h"
+#include "ui/EditField.h"
+#include "ui/Image.h"
 
 namespace bw {
-void ShowNewServerScreen(Editor&) { throw std::logic_error("not built yet"); }
-void LeaveNewServerScreen(Editor&) { throw std::logic_error("not built yet"); }
-bool CreateServerAtMapPoint(Editor&) { throw std::logic_error("not built yet"); }
+namespace {
+
+void ShowMessage(Editor& ed, const std::string& text) { DrawBox(ed, 19, 180, 280, 8, text, 0, 15, 0, 0); }
+
+// A map coordinate as exactly three digits.
+std::string ThreeDigits(int n) {
+    std::string digits = Digits(n);
+    while (digits.size() < 3) digits.insert(0, "0");
+    return digits;
+}
+
+// A server column is taken when any directory entry has the same map x,
+// whatever its map y.
+bool MapColumnTaken(const Editor& ed, const std::string& xDigits) {
+    for (int i = 1; i <= 100; ++i) {
+        const std::string& entry = ed.ServerEntries(i);
+        if (!entry.empty() && Chars(entry, 2, 4) == xDigits) return true;
+    }
+    return false;
+}
+
+// 0 to 898 from a generator seeded with the time of day, once per creation.
+int AddressSuffix(Editor& ed) {
+    ClockReading now = ed.platform.Now();
+    ed.platform.SeedRandom(static_cast<uint32_t>((now.hour * 60 + now.minute) * 60 + now.second));
+    return static_cast<int>(std::floor(ed.platform.Random() * 899));
+}
+
+// The new directory line goes into the first empty entry; a full table
+// stays as it is.
+void RememberServer(Editor& ed, const std::string& directoryLine) {
+    for (int i = 1; i <= 100; ++i) {
+        if (ed.ServerEntries(i).empty()) {
+            ed.ServerEntries(i) = directoryLine;
+            return;
+        }
+    }
+}
+
+// The company list and the game text file change together or not at all:
+// the list is written aside first and put in place only once the server
+// block is safely appended.
+void RecordServer(Editor& ed, const std::string& directoryLine) {
+    WriteCompanyList(ed);
+    AppendedBlock block;
+    try {
+        block = AppendServerBlock(ed, directoryLine);
+    } catch (...) {
+        DiscardCompanyList(ed);
+        throw;
+    }
+    try {
+        CommitCompanyList(ed);
+    } catch (...) {
+        TakeBackServerBlock(ed, block);
+        throw;
+    }
+}
+
+}  // namespace
+
+void ShowNewServerScreen(Editor& ed) {
+    ed.HotspotCount = 0;
+    DrawBox(ed, 304, 1, 10, 10, "QUIT", -3, 15, 0, 1);
+    DrawWindow(ed, 8, 15, 290, 150, "add new server", 1);
+    LoadImage(ed, "BIGMAP.img", 20, 40, 22500, 0);
+    ShowMessage(ed, "select a map location for the new server");
+    DrawBox(ed, 20, 40, 179, 124, "MAP", -1, 15, 0, 1);
+    DrawBox(ed, 269, 180, 37, 8, "CANCLE", 0, 10, 0, 1);
+}
+
+void LeaveNewServerScreen(Editor& ed) {
+    ed.HotspotCount = 0;
+    ShowServerScreen(ed, 0);
+}
+
+bool CreateServerAtMapPoint(Editor& ed) {
+    // The map point counts from a fixed origin at (11, 25), not from the
+    // picture's corner.
+    int mapX = ed.MouseX - 11;
+    int mapY = ed.MouseY - 25;
+    DrawCircle(ed, ed.MouseX, ed.MouseY, 2, 10);
+    ShowMessage(ed, "Enter a name for the new server");
+    DrawBox(ed, 19, 30, 180, 8, "SERVER:", 0, 10, 0, 0);
+    do EditField(ed, 53, 30, 28, 15);
+    while (ed.InputText.empty());
+    ed.NewServerName = ed.InputText;
+
+    std::string xDigits = ThreeDigits(mapX);
+    std::string yDigits = ThreeDigits(mapY);
+    if (MapColumnTaken(ed, xDigits)) {
+        ShowMessage(ed, "error: duplicate location... try again.");
+        ed.platform.WaitSeconds(2);
+        ed.ActionText = "ADD NEW SERVER";
+        return true;
+    }
+
+    ed.NewServerAddress = xDigits + "." + yDigits + ".000." + Digits(AddressSuffix(ed));
+    std::string directoryLine = "#" + ed.NewServerAddress + " " + ed.NewServerName;
+    RememberServer(ed, directoryLine);
+    RecordServer(ed, directoryLine);
+    ShowMessage(ed, UpperCase(directoryLine) + " has been created");
+    ed.NewServerAddress.clear();
+    ed.NewServerName.clear();
+    ed.InputText.clear();
+    ed.ActionText.clear();
+    ed.platform.WaitSeconds(1);
+    ShowServerScreen(ed, 0);
+    return false;
+}
+
 }  // namespace bw

@@ -1,7 +1,118 @@
-// Stub: replaced as the subsystem is built.
 #include "catalogue/ServerScreen.h"
-#include <stdexcept>
+
+#include "catalogue/TextFile.h"
+#include "core/Text.h"
+#include "ui/Boxes.h"
+#include "ui/Display.h"
+#include "ui/Image.h"
 
 namespace bw {
-void ShowServerScreen(Editor&, int) { throw std::logic_error("not built yet"); }
+namespace {
+
+int RowY(int r) { return 8 * r + 17; }
+
+bool IsDirectoryLine(const std::string& line) { return Chars(line, 1, 1) == "#" && Chars(line, 5, 5) == "."; }
+bool IsModuleHeader(const std::string& line) { return Chars(line, 5, 8) == "****"; }
+
+void DrawCommonFrame(Editor& ed) {
+    ClearScreen(ed);
+    ed.HotspotCount = 0;
+    DrawWindow(ed, 1, 1, 304, 180, "brasswhirl v1", 1);
+    LoadImage(ed, "EXIT.img", 304, 3, 100, 0);
+    DrawBox(ed, 304, 1, 10, 10, "QUIT", -3, 15, 0, 1);
+}
+
+// Every directory line of the game text file into ServerEntries, in file
+// order. Lines beyond the table's 100 entries are left out; entries after
+// the last line found keep what they held.
+void LoadDirectory(Editor& ed) {
+    TextReader in(ed.platform.Files(), ed.GameTextFileName);
+    int k = 0;
+    while (!in.AtEnd()) {
+        std::string line = TrimLeft(in.ReadLine());
+        if (!IsDirectoryLine(line)) continue;
+        ++k;
+        if (ed.ServerEntries.InRange(k)) ed.ServerEntries(k) = Left(line, 50);
+    }
+    in.Close();
+}
+
+// The module headers of CurrentServer's block into ModuleEntries from
+// DirectoryScroll + 1 on. The block is found by the first 16 characters of
+// CurrentServer and runs to the next close line. A server that is not found,
+// or whose line is the file's last, has no modules; headers beyond the
+// table's end are left out.
+void LoadModuleList(Editor& ed) {
+    std::string key = Left(ed.CurrentServer, 16);
+    TextReader in(ed.platform.Files(), ed.GameTextFileName);
+    bool found = false;
+    while (!found && !in.AtEnd()) found = Left(TrimLeft(in.ReadLine()), 16) == key;
+    int k = 0;
+    while (found && !in.AtEnd()) {
+        std::string line = TrimLeft(in.ReadLine());
+        if (IsModuleHeader(line)) {
+            ++k;
+            if (ed.ModuleEntries.InRange(ed.DirectoryScroll + k)) ed.ModuleEntries(ed.DirectoryScroll + k) = Left(line, 50);
+        }
+        if (line == "#CLOSE#") break;
+    }
+    in.Close();
+}
+
+void ShowDirectory(Editor& ed) {
+    DrawBox(ed, 246, 1, 47, 10, "preview", 10, 120, 0, 1);
+    DrawBox(ed, 18, 17, 280, 8, "Server Directory", 14, 0, 0, 1);
+    DrawBox(ed, 19, 180, 75, 8, "ADD NEW SERVER", 2, 10, 0, 1);
+    LoadImage(ed, "SELECT.img", 9, 181, 45, 0);
+    LoadDirectory(ed);
+    LoadImage(ed, "SELECT.img", 300, 15, 45, 0);
+    LoadImage(ed, "SELECT.img", 300, 170, 45, 0);
+    // The scroll bar walks down 15 pixels a page: y 22 at page 0, 142 at 80.
+    LoadImage(ed, "SCROLBAR.img", 300, ed.DirectoryScroll * 3 / 2 + 22, 280, 0);
+    DrawBox(ed, 300, 15, 10, 8, "scrollUP", -3, 15, 0, 1);
+    DrawBox(ed, 300, 170, 10, 8, "scrollDN", -3, 15, 0, 1);
+    for (int r = 1; r <= 19; ++r) {
+        const std::string& entry = ed.ServerEntries(ed.DirectoryScroll + r);
+        if (entry.empty()) continue;
+        LoadImage(ed, "PRGICON.img", 8, 8 * r + 18, 45, 0);
+        DrawBox(ed, 18, RowY(r), 280, 8, entry, 0, 15, 0, 1);
+    }
+    // Drawn anew for every filled entry; the last drawing shows the count.
+    int n = 0;
+    for (int i = 1; i <= 100; ++i) {
+        if (ed.ServerEntries(i).empty()) continue;
+        ++n;
+        DrawBox(ed, 96, 180, 65, 8, "total:" + NumberText(n), 2, 10, 0, 0);
+    }
+}
+
+void ShowModuleList(Editor& ed) {
+    DrawBox(ed, 19, 180, 95, 8, "ADD NEW SUB MODULE", 2, 10, 0, 1);
+    DrawBox(ed, 270, 1, 24, 10, "SAVE", 2, 120, 0, 0);
+    DrawBox(ed, 246, 1, 24, 10, "EDIT", 10, 120, 0, 0);
+    DrawBox(ed, 246, 1, 24, 10, "EDIT2", -3, 120, 0, 1);
+    DrawBox(ed, 228, 1, 19, 10, "DEL", 10, 120, 0, 0);
+    LoadImage(ed, "SELECT.img", 9, 181, 45, 0);
+    for (int i = 1; i <= 100; ++i) ed.ModuleEntries(i).clear();
+    ed.CurrentServer = ed.ActionText;
+    LoadModuleList(ed);
+    DrawBox(ed, 18, 17, 280, 8, ed.CurrentServer, 14, 0, 0, 0);
+    DrawBox(ed, 18, 17, 280, 8, "BACK", -3, 15, 0, 1);
+    LoadImage(ed, "BACK.img", 8, 18, 100, 0);
+    for (int r = 1; r <= 19; ++r) {
+        const std::string& entry = ed.ModuleEntries(ed.DirectoryScroll + r);
+        if (!entry.empty()) DrawBox(ed, 18, RowY(r), 280, 8, entry, 0, 15, 0, 1);
+    }
+}
+
+}  // namespace
+
+void ShowServerScreen(Editor& ed, int mode) {
+    DrawCommonFrame(ed);
+    if (mode == 0)
+        ShowDirectory(ed);
+    else if (mode == 1)
+        ShowModuleList(ed);
+}
+
 }  // namespace bw
