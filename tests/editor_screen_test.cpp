@@ -1,0 +1,437 @@
+// The module editor screen, the template catalogue, opening a module and the
+// line commands, driven through clicks on a headless editor.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "core/EventLoop.h"
+#include "editor/LineCommands.h"
+#include "editor/ModuleEditor.h"
+#include "editor/Templates.h"
+#include "support/World.h"
+
+namespace bw {
+namespace {
+
+using test::Session;
+using Lines = std::vector<std::string>;
+
+std::string Dat(std::initializer_list<std::string> lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+const std::string kServer = "#100.050.000.7 NORTHGATE BANK";
+
+// Two servers; ABCD has three lines, WXYZ one, EMPT none.
+const std::string kWorld = Dat({"", kServer, "ABCD**** LOGIN", "(BIG):Welcome", "hello there", "(GO):MENU",
+                                "****END", "WXYZ**** MENU", "(STOP)", "****END", "#CLOSE#", "",
+                                "#200.020.000.3 HARBOUR", "EMPT**** EMPTY", "****END", "#CLOSE#"});
+
+// A headless editor on `world` with its directory showing.
+struct Editing {
+    explicit Editing(const std::string& world = kWorld) : s(world.c_str()) {
+        s.Start();
+        ed().CurrentServer = kServer;
+    }
+    Editor& ed() { return *s.ed; }
+    void Open(const std::string& label) { ShowModuleEditor(ed(), label, 0); }
+    // The clicks run through the real event loop and dispatcher.
+    void Click(int x, int y) {
+        s.platform.QueueClick(x, y);
+        s.RunScript();
+    }
+    void ClickRow(int row) { Click(100, 8 * row + 21); }
+    void ClickTool(int x) { Click(x, 193); }
+    void Back() { Click(15, 184); }
+    void Forward() { Click(300, 184); }
+    void ClickPalette() { Click(150, 184); }
+    void Type(const std::string& keys) {
+        s.platform.QueueText(keys);
+        s.RunScript();
+    }
+    Lines Rows() {
+        Lines rows;
+        for (int r = 1; r <= 19; ++r) rows.push_back(ed().ModuleLines(r));
+        return rows;
+    }
+    Lines Hotspots() {
+        Lines labels;
+        for (int i = 1; i <= ed().HotspotCount; ++i) labels.push_back(ed().HotAction(i));
+        return labels;
+    }
+    Session s;
+};
+
+// Rows 1 to 19 from the given leading lines, the rest empty.
+Lines RowsOf(std::initializer_list<std::string> lead) {
+    Lines rows(lead);
+    rows.resize(19);
+    return rows;
+}
+
+// MouseX of each tool-strip hotspot, inside its rectangle.
+constexpr int kManual = 20, kErase = 40, kInsert = 60, kDeleteBlank = 80, kCopy = 100, kPaste = 120,
+              kCopyAll = 140, kPasteAll = 150, kCancle = 184;
+
+TEST(TemplateCatalogue, FillsAllSlotsAndRestoresSlotZero) {
+    Session s;
+    Editor& ed = *s.ed;
+    ed.TemplateList(0) = "a selected line";
+    FillTemplateList(ed);
+    EXPECT_EQ(ed.TemplateList(0), "(CLEAR)");
+    EXPECT_EQ(ed.TemplateList(1), "(GO):goto");
+    EXPECT_EQ(ed.TemplateList(15), "(SEL)(L):(LINK):GOTO:buttontext");
+    EXPECT_EQ(ed.TemplateList(26), "(BANK),ID#,Button lable,funds,goto");
+    EXPECT_EQ(ed.TemplateList(33), "(SECURE),6,log user,none,none");
+    EXPECT_EQ(ed.TemplateList(36), "(PLOTCHEK):###:GOTO");
+    EXPECT_EQ(ed.TemplateList(37), "(CLEAR)");
+    EXPECT_EQ(ed.TemplateList(38), "");
+    size_t longest = 0;
+    for (int slot = 1; slot <= 36; ++slot) {
+        EXPECT_EQ(ed.TemplateList(slot)[0], '(') << slot;
+        longest = std::max(longest, ed.TemplateList(slot).size());
+    }
+    EXPECT_EQ(longest, 36u);
+}
+
+TEST(LineKinds, FirstMatchingLeadingTagDecides) {
+    struct Case {
+        std::string line, icon;
+        int background, text;
+    };
+    const Case cases[] = {
+        {"(BIG):Server Title Text", "", 120, 15},
+        {"(big):lower case tag", "", 120, 10},
+        {"(BIG", "", 120, 10},
+        {"(SEL)(B):reset", "SELECT.img", 120, 15},
+        {"(SEL)(L):(LINK):GOTO:buttontext", "SELECT.img", 120, 15},
+        {"(SELECT):other", "", 120, 10},
+        {"****END", "", 120, 14},
+        {"****END and more", "", 120, 14},
+        {"****EN", "", 0, 15},
+        {"(SHOP),a", "SELECT.img", 10, 120},
+        {"(HARD),a", "SELECT.img", 10, 120},
+        {"(BANK),a", "SELECT.img", 10, 120},
+        {"(FILE),a", "SELECT.img", 10, 120},
+        {"(EXIT)(B)", "EXIT.img", 2, 10},
+        {"(EXIT)", "", 120, 10},
+        {"(BACK)(B):goto", "BACK.img", 2, 10},
+        {"(GO):goto", "", 120, 10},
+        {"plain text", "", 0, 15},
+        {" (GO):indented", "", 0, 15},
+        {"", "", 0, 15},
+    };
+    for (const Case& c : cases) {
+        LineStyle style = LineKindOf(c.line);
+        EXPECT_EQ(style.icon, c.icon) << c.line;
+        EXPECT_EQ(style.background, c.background) << c.line;
+        EXPECT_EQ(style.text, c.text) << c.line;
+    }
+}
+
+TEST(ModuleEditorScreen, ShowsRowsAndRegistersTheHotspotsInOrder) {
+    Editing e;
+    e.Open("ABCD");
+    EXPECT_EQ(e.ed().EditorActive, 1);
+    EXPECT_EQ(e.ed().CurrentModule, "ABCD");
+    EXPECT_EQ(e.Rows(), RowsOf({"(BIG):Welcome", "hello there", "(GO):MENU", "****END"}));
+    Lines expected = {"QUIT", "SAVE", "SAVE", "EDIT", kServer};
+    for (int r = 1; r <= 19; ++r) expected.push_back("ID: " + std::to_string(r));
+    EXPECT_EQ(e.Hotspots(), expected);
+    EXPECT_EQ(e.ed().HotY(6), 25);
+    EXPECT_EQ(e.ed().HotY(24), 169);
+
+    // Fill colour below the glyph rows of each row box.
+    auto fill = [&](int row) { return e.s.platform.Pixel(290, 8 * row + 24); };
+    EXPECT_EQ(fill(1), 120);  // BIG line
+    EXPECT_EQ(fill(2), 0);    // text line
+    EXPECT_EQ(fill(3), 120);  // command line
+    EXPECT_EQ(fill(4), 120);  // end marker
+    EXPECT_EQ(fill(5), 0);    // empty
+    EXPECT_EQ(e.s.platform.Pixel(200, 8 * 5 + 17), 120) << "an empty row still has its outline";
+    e.s.Snapshot("editor-screen");
+}
+
+TEST(ModuleEditorScreen, OpensFromTheModuleListAndReturnsThroughTheServerBar) {
+    Editing e;
+    e.ClickRow(1);  // the server in the directory
+    e.ClickRow(2);  // its second module
+    EXPECT_EQ(e.ed().CurrentModule, "WXYZ");
+    EXPECT_EQ(e.ed().CurrentServer, kServer);
+    EXPECT_EQ(e.Rows(), RowsOf({"(STOP)", "****END"}));
+    e.Click(100, 21);  // server bar
+    EXPECT_EQ(e.ed().EditorActive, 0);
+    EXPECT_EQ(e.ed().HotAction(e.ed().HotspotCount), "WXYZ**** MENU");
+}
+
+TEST(OpeningAModule, FindsTheHeaderAndReadsTheBodyWithoutCrashing) {
+    std::vector<std::string> longBody = {"LONG**** BIG"};
+    for (int i = 1; i <= 130; ++i) longBody.push_back("LINE " + std::to_string(i));
+    longBody.push_back("****END");
+    longBody.push_back("#CLOSE#");
+    std::string longFile;
+    for (const std::string& l : longBody) longFile += l + "\r\n";
+    Lines longTail;
+    for (int i = 19; i <= 130; ++i) longTail.push_back("LINE " + std::to_string(i));
+    Lines longRows;
+    for (int i = 1; i <= 18; ++i) longRows.push_back("LINE " + std::to_string(i));
+    longRows.push_back("****END");
+
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string label;
+        Lines rows, tail;
+    };
+    const Case cases[] = {
+        {"leading spaces go, case and tabs stay",
+         Dat({"#100.050.000.7 X", "  ABCD**** T", "   low\tcase", "  ****END", "#CLOSE#"}), "ABCD",
+         RowsOf({"low\tcase", "****END"}), {}},
+        {"an earlier line beginning with the label is not the header",
+         Dat({"#100.050.000.7 X", "ZZZZ**** INTRO", "WELCOME HOME", "****END", "WELC**** REAL", "MINE",
+              "****END", "#CLOSE#"}),
+         "WELC", RowsOf({"MINE", "****END"}), {}},
+        {"of two headers with one label the first is taken",
+         Dat({"DUPE**** ONE", "FIRST", "****END", "DUPE**** TWO", "SECOND", "****END"}), "DUPE",
+         RowsOf({"FIRST", "****END"}), {}},
+        {"a header on the last line opens empty", Dat({"#100.050.000.7 X", "LAST**** AT END"}), "LAST",
+         RowsOf({"****END"}), {}},
+        {"a label the file lacks opens empty", Dat({"#100.050.000.7 X", "#CLOSE#"}), "NONE",
+         RowsOf({"****END"}), {}},
+        {"a body without end marker stops before the next header",
+         Dat({"OPEN**** A", "ONE", "TWO", "NEXT**** B", "****END"}), "OPEN", RowsOf({"ONE", "TWO", "****END"}), {}},
+        {"... before the close line", Dat({"OPEN**** A", "ONE", "#CLOSE#", "MORE"}), "OPEN",
+         RowsOf({"ONE", "****END"}), {}},
+        {"... before a directory line", Dat({"OPEN**** A", "ONE", "", "#300.010.000.1 Y", "#CLOSE#"}), "OPEN",
+         RowsOf({"ONE", "", "****END"}), {}},
+        {"... at the end of the file", Dat({"OPEN**** A", "ONE"}), "OPEN", RowsOf({"ONE", "****END"}), {}},
+        {"an end marker with more after it is kept as read", Dat({"MARK**** A", "ONE", "****END OF IT", "X"}),
+         "MARK", RowsOf({"ONE", "****END OF IT"}), {}},
+        {"eighteen lines put the end marker in row 19",
+         Dat({"FULL**** A", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16",
+              "17", "18", "****END"}),
+         "FULL", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17", "18",
+                  "****END"}, {}},
+        {"a long body keeps its lines past row 18 in the tail", longFile, "LONG", longRows, longTail},
+    };
+    for (const Case& c : cases) {
+        Editing e(c.file);
+        e.ed().ModuleTail = {"left from before"};
+        ASSERT_NO_THROW(e.Open(c.label)) << c.what;
+        EXPECT_EQ(e.Rows(), c.rows) << c.what;
+        EXPECT_EQ(e.ed().ModuleTail, c.tail) << c.what;
+        for (int i = 20; i <= 100; ++i) EXPECT_EQ(e.ed().ModuleLines(i), "") << c.what << " entry " << i;
+    }
+}
+
+TEST(Palette, StepsThroughSlotsZeroToThirtySixAndWraps) {
+    Editing e;
+    e.Open("ABCD");
+    e.ClickRow(7);
+    EXPECT_EQ(e.ed().CurrentLine, 7);
+    EXPECT_EQ(e.ed().TemplateList(0), "");
+    e.ClickRow(2);  // rows are not hotspots while the strip shows
+    EXPECT_EQ(e.ed().CurrentLine, 7);
+
+    for (int i = 0; i < 3; ++i) e.Forward();
+    EXPECT_EQ(e.ed().PaletteIndex, 3);
+    EXPECT_EQ(e.ed().ActionText, "ID:7");
+    EXPECT_EQ(e.ed().HotAction(12), "(STOP)");
+
+    for (int i = 0; i < 4; ++i) e.Back();
+    EXPECT_EQ(e.ed().PaletteIndex, 36);
+    EXPECT_EQ(e.ed().HotAction(12), "(PLOTCHEK):###:GOTO");
+
+    e.Forward();
+    EXPECT_EQ(e.ed().PaletteIndex, 0);
+    for (int i = 0; i < 37; ++i) {
+        e.Forward();
+        EXPECT_NE(e.ed().HotAction(12), "(CLEAR)") << "step " << i;
+    }
+    EXPECT_EQ(e.ed().PaletteIndex, 0);
+    EXPECT_EQ(e.ed().CurrentLine, 7);
+}
+
+TEST(ToolStrip, RegistersThirteenHotspotsAndTheFirstWinsTheOverlap) {
+    Editing e;
+    e.Open("ABCD");
+    e.ClickRow(2);
+    EXPECT_EQ(e.ed().TemplateList(0), "hello there");
+    EXPECT_EQ(e.Hotspots(), (Lines{"QUIT", "MANUAL LINE EDIT", "ERASE LINE", "INSERT BLANK LINE",
+                                   "DELETE BLANK LINE", "COPY", "PASTE", "COPY ALL", "PASTE ALL", "CANCLE", "<",
+                                   "hello there", ">"}));
+    e.ed().MouseY = 193;
+    for (int x : {29, 34}) {
+        e.ed().MouseX = x;
+        EXPECT_EQ(e.ed().HotAction(HitTest(e.ed())), "MANUAL LINE EDIT") << x;
+    }
+    e.ed().MouseX = 35;
+    EXPECT_EQ(e.ed().HotAction(HitTest(e.ed())), "ERASE LINE");
+    e.s.Snapshot("editor-strip");
+}
+
+// Rows of ABCD after each command (row 4 holds its end marker).
+TEST(LineCommands, ChangeTheRowsInMemoryAndReturnToBrowsing) {
+    struct Step {
+        int row, tool;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        Lines rows;
+    };
+    const Case cases[] = {
+        {"ERASE LINE empties the line", {{2, kErase}}, RowsOf({"(BIG):Welcome", "", "(GO):MENU", "****END"})},
+        {"INSERT BLANK LINE moves the rest down and ends row 19",
+         {{2, kInsert}},
+         [] {
+             Lines r = RowsOf({"(BIG):Welcome", "", "hello there", "(GO):MENU", "****END"});
+             r[18] = "****END";
+             return r;
+         }()},
+        {"INSERT BLANK LINE at row 19 only marks it",
+         {{19, kInsert}},
+         [] {
+             Lines r = RowsOf({"(BIG):Welcome", "hello there", "(GO):MENU", "****END"});
+             r[18] = "****END";
+             return r;
+         }()},
+        {"INSERT BLANK LINE at row 1 opens an empty first row",
+         {{1, kInsert}},
+         [] {
+             Lines r = RowsOf({"", "(BIG):Welcome", "hello there", "(GO):MENU", "****END"});
+             r[18] = "****END";
+             return r;
+         }()},
+        {"COPY then PASTE", {{1, kCopy}, {5, kPaste}},
+         RowsOf({"(BIG):Welcome", "hello there", "(GO):MENU", "****END", "(BIG):Welcome"})},
+        {"PASTE before any COPY empties the line", {{3, kPaste}},
+         RowsOf({"(BIG):Welcome", "hello there", "", "****END"})},
+        {"PASTE ALL before any COPY ALL empties the body", {{6, kPasteAll}}, RowsOf({})},
+        {"COPY ALL then PASTE ALL gives the body back", {{1, kCopyAll}, {2, kErase}, {9, kPasteAll}},
+         RowsOf({"(BIG):Welcome", "hello there", "(GO):MENU", "****END"})},
+        {"CANCLE changes nothing", {{2, kCancle}}, RowsOf({"(BIG):Welcome", "hello there", "(GO):MENU", "****END"})},
+    };
+    for (const Case& c : cases) {
+        Editing e;
+        e.Open("ABCD");
+        for (const Step& step : c.steps) {
+            e.ClickRow(step.row);
+            e.ClickTool(step.tool);
+        }
+        EXPECT_EQ(e.Rows(), c.rows) << c.what;
+        EXPECT_EQ(e.ed().CurrentLine, 0) << c.what;
+        EXPECT_EQ(e.ed().ActionText, "") << c.what;
+        EXPECT_EQ(e.ed().HotspotCount, 24) << c.what;
+        EXPECT_EQ(e.ed().HotAction(6), "ID: 1") << c.what;
+    }
+}
+
+TEST(LineCommands, DeleteBlankLineOnlySoundsTheClick) {
+    Editing e;
+    e.Open("ABCD");
+    e.ClickRow(2);
+    size_t tones = e.s.platform.Tones().size();
+    e.ClickTool(kDeleteBlank);
+    EXPECT_EQ(e.s.platform.Tones().size(), tones + 1);
+    EXPECT_EQ(e.ed().CurrentLine, 2);
+    EXPECT_EQ(e.ed().HotspotCount, 13);
+    EXPECT_EQ(e.Rows(), RowsOf({"(BIG):Welcome", "hello there", "(GO):MENU", "****END"}));
+}
+
+TEST(LineCommands, ClipboardOutlivesTheModule) {
+    Editing e;
+    e.Open("ABCD");
+    e.ClickRow(2);
+    e.ClickTool(kCopy);
+    e.ClickRow(1);
+    e.ClickTool(kCopyAll);
+    e.Open("WXYZ");
+    e.ClickRow(1);
+    e.ClickTool(kPaste);
+    EXPECT_EQ(e.Rows(), RowsOf({"hello there", "****END"}));
+    e.ClickRow(3);
+    e.ClickTool(kPasteAll);
+    EXPECT_EQ(e.Rows(), RowsOf({"(BIG):Welcome", "hello there", "(GO):MENU", "****END"}));
+    EXPECT_EQ(e.ed().CurrentModule, "WXYZ");
+}
+
+TEST(LineCommands, InsertIntoAFullModuleKeepsItsLastLine) {
+    Editing e(Dat({"FULL**** A", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15",
+                   "16", "17", "18", "****END"}));
+    e.Open("FULL");
+    e.ClickRow(5);
+    e.ClickTool(kInsert);
+    EXPECT_EQ(e.Rows(), (Lines{"1", "2", "3", "4", "", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15",
+                               "16", "17", "****END"}));
+    EXPECT_EQ(e.ed().ModuleTail, Lines{"18"});
+    e.ClickRow(1);
+    e.ClickTool(kInsert);
+    EXPECT_EQ(e.ed().ModuleTail, (Lines{"17", "18"}));
+    e.ClickRow(19);
+    e.ClickTool(kInsert);
+    EXPECT_EQ(e.ed().ModuleTail, (Lines{"17", "18"})) << "row 19 pushes nothing";
+}
+
+TEST(LineCommands, TypedAndTemplateTextIsStoredUpperCased) {
+    struct Case {
+        const char* what;
+        int row;
+        int forward;  // palette steps before the bar is clicked; -1: MANUAL LINE EDIT
+        std::string keys;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"typed text, Enter", 2, -1, "\b\b\b\b\bworld\r", "HELLO WORLD"},
+        {"typed text, Tab", 5, -1, "new line\t", "NEW LINE"},
+        {"Escape gives back the line, upper-cased", 2, -1, "xyz\x1b", "HELLO THERE"},
+        {"template confirmed unchanged", 2, 1, "\r", "(GO):GOTO"},
+        {"template edited", 2, 3, "ped\r", "(STOP)PED"},
+        {"Escape at a template keeps the line", 3, 12, "\x1b", "(GO):MENU"},
+        {"slot 0 of a command line opens it", 3, 0, "X\r", "(GO):MENUX"},
+    };
+    for (const Case& c : cases) {
+        Editing e;
+        e.Open("ABCD");
+        e.ClickRow(c.row);
+        if (c.forward < 0) {
+            e.ClickTool(kManual);
+        } else {
+            for (int i = 0; i < c.forward; ++i) e.Forward();
+            e.ClickPalette();
+        }
+        e.Type(c.keys);
+        EXPECT_EQ(e.ed().ModuleLines(c.row), c.stored) << c.what;
+        EXPECT_EQ(e.ed().FieldPrefill, 0) << c.what;
+        EXPECT_EQ(e.ed().InputText, "") << c.what;
+        EXPECT_EQ(e.ed().CurrentLine, 0) << c.what;
+        EXPECT_EQ(e.ed().HotspotCount, 24) << c.what;
+    }
+}
+
+TEST(LineCommands, SlotZeroTextIsDispatchedLikeAnyLabel) {
+    Editing e(Dat({"#100.050.000.7 X", "ABCD**** T", "save", "SAVE", "", "hello", "ID:999", "****END",
+                   "#CLOSE#"}));
+    e.Open("ABCD");
+    // Rows that match no test leave the strip as it was.
+    for (int row : {3, 4, 6}) {
+        e.ClickRow(row);
+        e.ClickPalette();
+        EXPECT_EQ(e.ed().HotspotCount, 13) << row;
+        EXPECT_EQ(e.ed().CurrentLine, row) << row;
+        e.ClickTool(kCancle);
+    }
+    // A line reading SAVE saves: the file comes back upper-cased.
+    e.ClickRow(2);
+    e.ClickPalette();
+    EXPECT_EQ(e.s.world.Read("gametext.dat"),
+              Dat({"#100.050.000.7 X", "ABCD**** T", "SAVE", "SAVE", "", "HELLO", "ID:999", "****END", "#CLOSE#"}));
+    EXPECT_EQ(e.ed().HotspotCount, 24);
+}
+
+}  // namespace
+}  // namespace bw
