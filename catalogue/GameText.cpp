@@ -169,4 +169,21 @@ void CommitCompanyList(Editor& ed) {
 
 void DiscardCompanyList(Editor& ed) { AbandonReplace(ed.platform.Files(), kCompanyFileName); }
 
+void RecordServer(Editor& ed, const std::string& directoryLine) {
+    WriteCompanyList(ed);
+    AppendedBlock block;
+    try {
+        block = AppendServerBlock(ed, directoryLine);
+    } catch (...) {
+        DiscardCompanyList(ed);
+        throw;
+    }
+    try {
+        CommitCompanyList(ed);
+    } catch (...) {
+        TakeBackServerBlock(ed, block);
+        throw;
+    }
+}
+
 }  // namespace bw

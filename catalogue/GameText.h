@@ -65,4 +65,10 @@ void CommitCompanyList(Editor& ed);
 // Drops the list written by WriteCompanyList. Never throws.
 void DiscardCompanyList(Editor& ed);
 
+// A new server into both files, which change together or not at all: the
+// company list (from ServerEntries, which must hold the server already) is
+// written aside, the server block appended, and only then the list put in
+// place. Any failure leaves gametext.dat and company.dat as they were.
+void RecordServer(Editor& ed, const std::string& directoryLine);
+
 }  // namespace bw

@@ -50,26 +50,6 @@ void RememberServer(Editor& ed, const std::string& directoryLine) {
     }
 }
 
-// The company list and the game text file change together or not at all:
-// the list is written aside first and put in place only once the server
-// block is safely appended.
-void RecordServer(Editor& ed, const std::string& directoryLine) {
-    WriteCompanyList(ed);
-    AppendedBlock block;
-    try {
-        block = AppendServerBlock(ed, directoryLine);
-    } catch (...) {
-        DiscardCompanyList(ed);
-        throw;
-    }
-    try {
-        CommitCompanyList(ed);
-    } catch (...) {
-        TakeBackServerBlock(ed, block);
-        throw;
-    }
-}
-
 }  // namespace
 
 void ShowNewServerScreen(Editor& ed) {

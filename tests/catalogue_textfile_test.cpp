@@ -1,0 +1,105 @@
+// The line layer every reader and writer of the game text file goes through.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "catalogue/TextFile.h"
+#include "platform/Fatal.h"
+#include "support/World.h"
+
+namespace bw {
+namespace {
+
+using Lines = std::vector<std::string>;
+using namespace std::string_literals;
+
+// Reads with the editor's rule: test for the end before the first read only
+// to see an empty file, then read-then-test.
+Lines ReadAll(const std::string& bytes) {
+    test::TempWorld world(nullptr);
+    world.Write("in.txt", bytes);
+    TextReader in(SystemFiles(), "in.txt");
+    Lines lines;
+    while (!in.AtEnd()) lines.push_back(in.ReadLine());
+    in.Close();
+    return lines;
+}
+
+struct ReadCase {
+    const char* name;
+    std::string bytes;
+    Lines lines;
+};
+
+class TextReaderLines : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(TextReaderLines, SplitsAsTheRuntimeDid) { EXPECT_EQ(ReadAll(GetParam().bytes), GetParam().lines); }
+
+const std::string kLong300(300, 'q');
+// Longer than a read block, so the CR LF pair straddles a block boundary.
+const std::string kLongBlock(64 * 1024 - 1, 'z');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextReaderLines,
+    testing::Values(
+        ReadCase{"CrLf", "ONE\r\nTWO\r\n", {"ONE", "TWO"}},
+        ReadCase{"LastLineUnterminated", "ONE\r\nTWO", {"ONE", "TWO"}},
+        ReadCase{"BareCrEndsLine", "ONE\rTWO\r", {"ONE", "TWO"}},
+        ReadCase{"EmptyLines", "\r\n\r\nX\r\n", {"", "", "X"}},
+        ReadCase{"LoneLfStaysInLine", "ONE\nTWO\r\n", {"ONE\nTWO"}},
+        ReadCase{"LfOnlyFileIsOneLine", "ONE\nTWO\n", {"ONE\nTWO\n"}},
+        ReadCase{"CrAfterLoneLfStays", "ONE\n\rTWO\r\nTHREE", {"ONE\n\rTWO", "THREE"}},
+        ReadCase{"NulDropped", "O\0NE\r\n\0TWO"s, {"ONE", "TWO"}},
+        ReadCase{"Byte26EndsData", "ONE\r\n\x1aTWO\r\n", {"ONE"}},
+        ReadCase{"Byte26CutsLine", "ONE\r\nTW\x1aO\r\n", {"ONE", "TW"}},
+        ReadCase{"Byte26AfterCr", "ONE\r\x1a\n", {"ONE"}},
+        ReadCase{"OnlyByte26", "\x1a", {}},
+        ReadCase{"Empty", "", {}},
+        ReadCase{"Line300", kLong300 + "\r\nEND\r\n", {kLong300, "END"}},
+        ReadCase{"CrLfAcrossBlocks", kLongBlock + "\r\n" + kLongBlock + "X\r\nEND", {kLongBlock, kLongBlock + "X", "END"}}),
+    [](const testing::TestParamInfo<ReadCase>& c) { return std::string(c.param.name); });
+
+TEST(TextReader, ReadingPastTheDataStopsTheProgram) {
+    test::TempWorld world(nullptr);
+    world.Write("in.txt", "ONE\r\n\x1aLATER\r\n");
+    TextReader in(SystemFiles(), "in.txt");
+    EXPECT_EQ(in.ReadLine(), "ONE");
+    EXPECT_TRUE(in.AtEnd());
+    try {
+        in.ReadLine();
+        FAIL() << "read past the end";
+    } catch (const FatalError& e) {
+        EXPECT_STREQ(e.what(), kInputPastEnd);
+    }
+
+    world.Write("empty.txt", "");
+    TextReader empty(SystemFiles(), "empty.txt");
+    EXPECT_THROW(empty.ReadLine(), FatalError);
+}
+
+TEST(TextReader, MissingFileIsFileNotFound) {
+    test::TempWorld world(nullptr);
+    try {
+        TextReader in(SystemFiles(), "gametext.dat");
+        FAIL() << "opened a missing file";
+    } catch (const FatalError& e) {
+        EXPECT_STREQ(e.what(), kFileNotFound);
+    }
+    EXPECT_FALSE(world.Exists("gametext.dat"));
+}
+
+TEST(TextWriter, WritesCrLfAndEmptiesTheFile) {
+    test::TempWorld world(nullptr);
+    world.Write("out.txt", "OLD CONTENT THAT IS LONGER\r\n");
+    TextWriter out(SystemFiles(), "out.txt");
+    out.WriteLine("a b");
+    out.WriteLine("");
+    out.WriteLine(kLong300);
+    out.Close();
+    EXPECT_EQ(world.Read("out.txt"), "a b\r\n\r\n" + kLong300 + "\r\n");
+    EXPECT_EQ(ReadAll(world.Read("out.txt")), (Lines{"a b", "", kLong300}));
+}
+
+}  // namespace
+}  // namespace bw

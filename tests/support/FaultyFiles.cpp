@@ -1,0 +1,61 @@
+#include "support/FaultyFiles.h"
+
+#include "platform/Fatal.h"
+
+namespace bw::test {
+namespace {
+
+class FaultyFile : public RawFile {
+public:
+    FaultyFile(FaultyFiles& owner, std::unique_ptr<RawFile> real) : owner_(owner), real_(std::move(real)) {}
+
+    size_t Read(uint8_t* buffer, size_t n) override { return real_->Read(buffer, n); }
+    void Write(const uint8_t* data, size_t n) override {
+        try {
+            owner_.Check(FaultyFiles::kWrite);
+        } catch (...) {
+            real_->Write(data, n / 2);
+            real_->Flush();
+            throw;
+        }
+        real_->Write(data, n);
+    }
+    void Flush() override {
+        owner_.Check(FaultyFiles::kFlush);
+        real_->Flush();
+    }
+    void Sync() override {
+        owner_.Check(FaultyFiles::kSync);
+        real_->Sync();
+    }
+    void Close() override {
+        if (closed_) return;
+        closed_ = true;
+        owner_.Check(FaultyFiles::kClose);
+        real_->Close();
+    }
+    int64_t Size() override { return real_->Size(); }
+    void Seek(int64_t position) override { real_->Seek(position); }
+    void Truncate(int64_t size) override { real_->Truncate(size); }
+
+private:
+    FaultyFiles& owner_;
+    std::unique_ptr<RawFile> real_;
+    bool closed_ = false;
+};
+
+}  // namespace
+
+void FaultyFiles::Check(Op op) {
+    ++counts_[op];
+    if (op == failOp_ && counts_[op] == failAt_) {
+        failed_ = true;
+        throw FatalError(kDiskFull);
+    }
+}
+
+std::unique_ptr<RawFile> FaultyFiles::Open(const std::string& path, OpenMode mode) {
+    return std::make_unique<FaultyFile>(*this, real_.Open(path, mode));
+}
+
+}  // namespace bw::test
