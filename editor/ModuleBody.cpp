@@ -14,10 +14,13 @@ bool IsHeaderOf(const std::string& trimmed, const std::string& label) {
 }
 
 BodyLineKind ClassifyBodyLine(const std::string& trimmed) {
-    if (Chars(trimmed, 1, 7) == kEndMarker) return BodyLineKind::EndMarker;
-    bool header = Chars(trimmed, 5, 8) == "****";
-    bool closeLine = trimmed == "#CLOSE#";
-    bool directoryLine = Chars(trimmed, 1, 1) == "#" && Chars(trimmed, 5, 5) == ".";
+    // Judged as the file reads after the copy-back has upper-cased it, so a
+    // hand-written "****end" or "#close#" bounds the body from the start.
+    const std::string line = UpperCase(trimmed);
+    if (Chars(line, 1, 7) == kEndMarker) return BodyLineKind::EndMarker;
+    bool header = Chars(line, 5, 8) == "****";
+    bool closeLine = line == "#CLOSE#";
+    bool directoryLine = Chars(line, 1, 1) == "#" && Chars(line, 5, 5) == ".";
     if (header || closeLine || directoryLine) return BodyLineKind::Outside;
     return BodyLineKind::Script;
 }
@@ -60,7 +63,7 @@ void PlaceModuleBody(Editor& ed, const FileBody& body) {
 
 int FirstEndRow(Editor& ed) {
     for (int row = 1; row <= kRowsWritten; ++row) {
-        if (ClassifyBodyLine(UpperCase(TrimLeft(ed.ModuleLines(row)))) == BodyLineKind::EndMarker) return row;
+        if (ClassifyBodyLine(TrimLeft(ed.ModuleLines(row))) == BodyLineKind::EndMarker) return row;
     }
     return kRowsWritten + 1;
 }

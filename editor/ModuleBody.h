@@ -21,6 +21,7 @@ enum class BodyLineKind {
     Outside,    // a module header, close line or directory line: the body
                 // ended before it (only a hand-edited file gets here)
 };
+// Letter case does not count: every rewrite upper-cases the file.
 BodyLineKind ClassifyBodyLine(const std::string& trimmed);
 
 // A body as the file holds it, read right after its header.
@@ -40,7 +41,7 @@ FileBody ReadModuleBody(TextReader& in);
 void PlaceModuleBody(Editor& ed, const FileBody& body);
 
 // The first row of 1..18 that will be an end marker in the file once the
-// copy-back has trimmed and upper-cased it; 19 when rows 1..18 are all body.
+// copy-back has trimmed it; 19 when rows 1..18 are all body.
 int FirstEndRow(Editor& ed);
 
 // The body a save writes: rows before the first end marker (at most 18),

@@ -69,6 +69,9 @@ bool LabelAvailable(Editor& ed, const std::string& label) {
 
 void SaveModule(Editor& ed) {
     WriteModule(ed, std::nullopt);
+    // The rewrite upper-cased the header of a hand-written lower-case label;
+    // the editor follows it, or the next save would no longer find it.
+    ed.CurrentModule = UpperCase(ed.CurrentModule);
     ShowResult(ed, "changes has been saved");
     ShowModuleEditor(ed, ed.CurrentModule, 1);
 }

@@ -49,7 +49,9 @@ struct Editing {
     void Back() { Click(15, 184); }
     void Forward() { Click(300, 184); }
     void ClickPalette() { Click(150, 184); }
-    void Type(const std::string& keys) {
+    // A click that opens the text field, and the keys typed into it.
+    void ClickAndType(int x, int y, const std::string& keys) {
+        s.platform.QueueClick(x, y);
         s.platform.QueueText(keys);
         s.RunScript();
     }
@@ -399,12 +401,11 @@ TEST(LineCommands, TypedAndTemplateTextIsStoredUpperCased) {
         e.Open("ABCD");
         e.ClickRow(c.row);
         if (c.forward < 0) {
-            e.ClickTool(kManual);
+            e.ClickAndType(kManual, 193, c.keys);
         } else {
             for (int i = 0; i < c.forward; ++i) e.Forward();
-            e.ClickPalette();
+            e.ClickAndType(150, 184, c.keys);
         }
-        e.Type(c.keys);
         EXPECT_EQ(e.ed().ModuleLines(c.row), c.stored) << c.what;
         EXPECT_EQ(e.ed().FieldPrefill, 0) << c.what;
         EXPECT_EQ(e.ed().InputText, "") << c.what;

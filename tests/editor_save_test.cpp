@@ -1,0 +1,265 @@
+// Writing a module back ("SAVE") and changing its header ("EDIT"): the exact
+// game text file after each, driven through clicks and keys.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "editor/ModuleEditor.h"
+#include "support/World.h"
+
+namespace bw {
+namespace {
+
+using test::Session;
+using Lines = std::vector<std::string>;
+
+std::string Dat(const Lines& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+Lines Join(std::initializer_list<Lines> parts) {
+    Lines all;
+    for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+Lines Numbered(int from, int to) {
+    Lines lines;
+    for (int i = from; i <= to; ++i) lines.push_back("LINE " + std::to_string(i));
+    return lines;
+}
+
+Lines Empty(int n) { return Lines(static_cast<size_t>(n)); }
+
+const std::string kServer = "#100.050.000.7 NORTH";
+
+// ABCD: lines A, B, C and the end marker, between two other modules.
+const Lines kBefore = {"", kServer, "INTR**** FIRST", "(GO):ABCD", "****END"};
+const Lines kAbcd = {"ABCD**** LOGIN", "A", "B", "C", "****END"};
+const Lines kAfter = {"WXYZ**** MENU", "(STOP)", "****END", "#CLOSE#"};
+
+constexpr int kErase = 40, kInsert = 60, kPasteAll = 150;
+
+struct Editing {
+    explicit Editing(const Lines& world) : s(Dat(world).c_str()) {
+        s.Start();
+        ed().CurrentServer = kServer;
+    }
+    Editor& ed() { return *s.ed; }
+    std::string File() { return s.world.Read("gametext.dat"); }
+    void Open(const std::string& label) { ShowModuleEditor(ed(), label, 0); }
+    void Click(int x, int y, const std::string& keys = "") {
+        s.platform.QueueClick(x, y);
+        s.platform.QueueText(keys);
+        s.RunScript();
+    }
+    void Tool(int row, int x, const std::string& keys = "") {
+        Click(100, 8 * row + 21);
+        Click(x, 193, keys);
+    }
+    void TypeLine(int row, const std::string& keys) { Tool(row, 20, keys); }
+    void Save() { Click(280, 5); }
+    void Edit(const std::string& keys) { Click(258, 5, keys); }
+    Session s;
+};
+
+TEST(SaveModule, WritesTheBodyInMemoryInPlaceOfTheOldOne) {
+    const Lines world = Join({kBefore, kAbcd, kAfter});
+    struct Case {
+        const char* what;
+        std::function<void(Editing&)> edit;
+        Lines body;  // what stands between ABCD's header and the next module
+    };
+    const Case cases[] = {
+        {"unchanged", [](Editing&) {}, {"A", "B", "C", "****END"}},
+        {"erasing the end marker leaves eighteen rows",
+         [](Editing& e) { e.Tool(4, kErase); },
+         Join({{"A", "B", "C"}, Empty(15), {"****END"}})},
+        {"row 19 is never written",
+         [](Editing& e) {
+             e.Tool(4, kErase);
+             e.TypeLine(19, "lost\r");
+         },
+         Join({{"A", "B", "C"}, Empty(15), {"****END"}})},
+        {"only lines before the first of two end markers",
+         [](Editing& e) { e.Tool(2, kInsert); },
+         {"A", "", "B", "C", "****END"}},
+        {"PASTE ALL from an empty clipboard", [](Editing& e) { e.Tool(1, kPasteAll); },
+         Join({Empty(18), {"****END"}})},
+        {"typed lines come out upper-cased", [](Editing& e) { e.TypeLine(2, "\bbee\r"); },
+         {"A", "BEE", "C", "****END"}},
+        {"a typed end marker ends the body as the file will read it",
+         [](Editing& e) { e.TypeLine(2, "\b****end here\r"); },
+         {"A", "****END"}},
+    };
+    for (const Case& c : cases) {
+        Editing e(world);
+        e.Open("ABCD");
+        c.edit(e);
+        e.Save();
+        std::string expected = Dat(Join({kBefore, {"ABCD**** LOGIN"}, c.body, kAfter}));
+        EXPECT_EQ(e.File(), expected) << c.what;
+        EXPECT_EQ(e.ed().CurrentModule, "ABCD") << c.what;
+        EXPECT_EQ(e.ed().HotspotCount, 24) << c.what << ": back on the editor screen";
+        e.Save();
+        EXPECT_EQ(e.File(), expected) << c.what << ": a second save changes nothing";
+    }
+}
+
+TEST(SaveModule, UpperCasesAndTrimsTheWholeFile) {
+    Editing e({"", "  #100.050.000.7 north", "  intr**** first", "   (go):abcd", "****end", "abcd**** login",
+               "  a", "****end", "#close#"});
+    e.Open("abcd");
+    e.TypeLine(1, "\bb\r");
+    e.Save();
+    EXPECT_EQ(e.File(), Dat({"", "#100.050.000.7 NORTH", "INTR**** FIRST", "(GO):ABCD", "****END",
+                             "ABCD**** LOGIN", "B", "****END", "#CLOSE#"}));
+    // The file now holds the label upper-cased; the next save must still find it.
+    e.Tool(2, kInsert);
+    e.TypeLine(2, "c\r");
+    e.Save();
+    EXPECT_EQ(e.File(), Dat({"", "#100.050.000.7 NORTH", "INTR**** FIRST", "(GO):ABCD", "****END",
+                             "ABCD**** LOGIN", "B", "C", "****END", "#CLOSE#"}));
+}
+
+TEST(SaveModule, ReplacesOnlyTheHeaderItOpened) {
+    struct Case {
+        const char* what;
+        Lines world;
+        std::string label;
+        Lines saved;
+    };
+    const Case cases[] = {
+        {"a script line beginning with the label is not the header",
+         {kServer, "INTR**** FIRST", "WELCOME", "****END", "WELC**** REAL", "MINE", "****END", "#CLOSE#"}, "WELC",
+         {kServer, "INTR**** FIRST", "WELCOME", "****END", "WELC**** REAL", "MINE", "NEW", "****END", "#CLOSE#"}},
+        {"a later header with the same label is copied through",
+         {kServer, "DUPE**** ONE", "FIRST", "****END", "DUPE**** TWO", "SECOND", "****END", "#CLOSE#"}, "DUPE",
+         {kServer, "DUPE**** ONE", "FIRST", "NEW", "****END", "DUPE**** TWO", "SECOND", "****END", "#CLOSE#"}},
+        {"a header on the last line gets its body",
+         {kServer, "LAST**** AT END"}, "LAST", {kServer, "LAST**** AT END", "NEW", "****END"}},
+        {"a label the file lacks leaves the file as it was",
+         {kServer, "#CLOSE#"}, "NONE", {kServer, "#CLOSE#"}},
+    };
+    for (const Case& c : cases) {
+        Editing e(c.world);
+        e.Open(c.label);
+        // Row 1 holds the end marker of a short body, or the body's first line.
+        int row = e.ed().ModuleLines(1) == "****END" ? 1 : 2;
+        e.Tool(row, kInsert);
+        e.TypeLine(row, "new\r");
+        e.Save();
+        EXPECT_EQ(e.File(), Dat(c.saved)) << c.what;
+    }
+}
+
+TEST(SaveModule, KeepsHandEditedBodiesWhole) {
+    struct Case {
+        const char* what;
+        Lines world;
+        std::function<void(Editing&)> edit;
+        Lines saved;
+    };
+    const Lines full = Numbered(1, 18);
+    const Lines longBody = Numbered(1, 40);
+    const Case cases[] = {
+        {"a long body survives a save",
+         Join({{kServer, "LONG**** A"}, longBody, {"****END", "#CLOSE#"}}), [](Editing&) {},
+         Join({{kServer, "LONG**** A"}, longBody, {"****END", "#CLOSE#"}})},
+        {"a long body with an insert keeps every line",
+         Join({{kServer, "LONG**** A"}, longBody, {"****END", "#CLOSE#"}}),
+         [](Editing& e) { e.Tool(3, kInsert); },
+         Join({{kServer, "LONG**** A"}, Numbered(1, 2), {""}, Numbered(3, 40), {"****END", "#CLOSE#"}})},
+        {"a full module with an insert keeps its line 18",
+         Join({{kServer, "FULL**** A"}, full, {"****END", "#CLOSE#"}}), [](Editing& e) { e.Tool(1, kInsert); },
+         Join({{kServer, "FULL**** A"}, {""}, full, {"****END", "#CLOSE#"}})},
+        {"a body without end marker is closed before the next module",
+         {kServer, "OPEN**** A", "ONE", "TWO", "NEXT**** B", "KEEP", "****END", "#CLOSE#"}, [](Editing&) {},
+         {kServer, "OPEN**** A", "ONE", "TWO", "****END", "NEXT**** B", "KEEP", "****END", "#CLOSE#"}},
+        {"... before the close line and the next server",
+         {kServer, "OPEN**** A", "ONE", "#CLOSE#", "", "#200.020.000.3 SOUTH", "#CLOSE#"}, [](Editing&) {},
+         {kServer, "OPEN**** A", "ONE", "****END", "#CLOSE#", "", "#200.020.000.3 SOUTH", "#CLOSE#"}},
+        {"the tail travels with COPY ALL and PASTE ALL",
+         Join({{kServer, "SHRT**** A", "S", "****END", "LONG**** B"}, longBody, {"****END", "#CLOSE#"}}),
+         [](Editing& e) {
+             e.Open("LONG");
+             e.Tool(1, 140);
+             e.Open("SHRT");
+             e.Tool(1, kPasteAll);
+         },
+         Join({{kServer, "SHRT**** A"}, longBody, {"****END", "LONG**** B"}, longBody, {"****END", "#CLOSE#"}})},
+    };
+    for (const Case& c : cases) {
+        Editing e(c.world);
+        e.Open(c.world[1].substr(0, 4));
+        c.edit(e);
+        e.Save();
+        EXPECT_EQ(e.File(), Dat(c.saved)) << c.what;
+        e.Open(e.ed().CurrentModule);
+        e.Save();
+        EXPECT_EQ(e.File(), Dat(c.saved)) << c.what << ": opened again and saved";
+    }
+}
+
+TEST(ChangeHeader, WritesTheNewHeaderAndTheBodyInMemory) {
+    const Lines world = Join({kBefore, kAbcd, kAfter});
+    struct Case {
+        const char* what;
+        std::string keys;
+        std::string header;
+    };
+    const Case cases[] = {
+        {"same label, new description", "ABCD\rnew words\r", "ABCD**** NEW WORDS"},
+        {"own label in lower case, Tab confirms", "abcd\tx\t", "ABCD**** X"},
+        {"Escape at DESC gives an empty description", "ZZ99\rtyped\x1b", "ZZ99**** "},
+        {"Escape at LABLE keeps the label", "QQ\x1b" "desc\r", "ABCD**** DESC"},
+        {"asks again until a label is fit", "ab\r abc\rwxyz\rintr\rnew1\rd\r", "NEW1**** D"},
+    };
+    for (const Case& c : cases) {
+        Editing e(world);
+        e.Open("ABCD");
+        e.Tool(2, kErase);  // unsaved: the header change writes it too
+        e.Edit(c.keys);
+        EXPECT_EQ(e.File(), Dat(Join({kBefore, {c.header, "A", "", "C", "****END"}, kAfter}))) << c.what;
+        EXPECT_EQ(e.ed().ActionText, kServer) << c.what;
+        EXPECT_EQ(e.ed().EditorActive, 0) << c.what;
+        EXPECT_EQ(e.ed().CurrentModule, "ABCD") << c.what;
+        EXPECT_EQ(e.ed().NewHeader + e.ed().NewLabel + e.ed().NewDescription, "") << c.what;
+        // The module list shows the module under its new header.
+        EXPECT_EQ(e.ed().ModuleEntries(2), c.header) << c.what;
+    }
+}
+
+TEST(ChangeHeader, TheModuleOpensAgainByItsNewLabel) {
+    Editing e(Join({kBefore, kAbcd, kAfter}));
+    e.Click(100, 8 * 1 + 21);  // the server
+    e.Click(100, 8 * 2 + 21);  // ABCD
+    e.Edit("efgh\rrenamed\r");
+    e.Click(100, 8 * 2 + 21);
+    EXPECT_EQ(e.ed().CurrentModule, "EFGH");
+    EXPECT_EQ(e.ed().ModuleLines(3), "C");
+}
+
+TEST(TypicalPath, ServerModuleLineTemplateSave) {
+    Editing e(Join({kBefore, kAbcd, kAfter}));
+    e.Click(100, 8 * 1 + 21);  // server row: its module list
+    EXPECT_EQ(e.ed().CurrentServer, kServer);
+    e.Click(100, 8 * 2 + 21);  // module row: the editor
+    EXPECT_EQ(e.ed().CurrentModule, "ABCD");
+    e.Click(100, 8 * 2 + 21);  // line row: selected
+    e.Click(300, 184);          // ">": slot 1
+    e.s.Snapshot("typical-palette");
+    e.Click(150, 184, "\r");    // the template, confirmed
+    EXPECT_EQ(e.ed().ModuleLines(2), "(GO):GOTO");
+    e.Save();
+    EXPECT_EQ(e.File(), Dat(Join({kBefore, {"ABCD**** LOGIN", "A", "(GO):GOTO", "C", "****END"}, kAfter})));
+    e.s.Snapshot("typical-saved");
+}
+
+}  // namespace
+}  // namespace bw
