@@ -196,5 +196,33 @@ TEST(RunEditor, FailureAtStartUpShowsTheFatalScreenAndEndsWithStatusOne) {
     EXPECT_FALSE(s.platform.InGraphicsMode()) << "the earlier display mode is back";
 }
 
+TEST(RunEditor, QuitAndClosingTheWindowEndWithStatusZero) {
+    // Closing the window is the platform's ProgramExit while the editor waits.
+    struct ClosablePlatform : HeadlessPlatform {
+        bool closeWhenIdle = false;
+        void WaitRetrace() override {
+            if (closeWhenIdle && PendingSteps() == 0) throw ProgramExit{0};
+            HeadlessPlatform::WaitRetrace();
+        }
+    };
+    for (bool viaQuit : {true, false}) {
+        TempWorld world("\r\n#100.050.000.7 ALPHA BASE\r\n#CLOSE#\r\n");
+        ClosablePlatform platform;
+        platform.SetArtFallback(test::AssetFolder());
+        platform.closeWhenIdle = !viaQuit;
+        if (viaQuit) platform.QueueClick(309, 6);  // the invisible hotspot over the exit icon
+        platform.QueueIdleFrames(2);
+        EXPECT_EQ(RunEditor(platform), 0) << (viaQuit ? "QUIT" : "window closed");
+        EXPECT_FALSE(platform.InGraphicsMode());
+    }
+}
+
+TEST(RunEditor, AScriptThatRunsOutIsNotMistakenForAnEnd) {
+    TempWorld world("\r\n#100.050.000.7 ALPHA BASE\r\n#CLOSE#\r\n");
+    HeadlessPlatform platform;
+    platform.SetArtFallback(test::AssetFolder());
+    EXPECT_THROW(RunEditor(platform), ScriptExhausted);
+}
+
 }  // namespace
 }  // namespace bw
