@@ -1,0 +1,223 @@
+// The text entry field, driven by scripted keys on a headless screen. Each
+// case is run twice: once with the closing key held back, so the field is
+// caught open (the script runs out) and the caret can be seen, and once to
+// the end for the result.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/Fatal.h"
+#include "platform/Headless.h"
+#include "ui/Display.h"
+#include "ui/EditField.h"
+#include "ui/Text.h"
+
+namespace bw {
+namespace {
+
+using Screen = std::vector<uint8_t>;
+const std::string kLeft = HeadlessPlatform::ExtendedKey(75);
+const std::string kRight = HeadlessPlatform::ExtendedKey(77);
+
+std::string Repeat(const std::string& key, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += key;
+    return out;
+}
+
+// Keys as one string; an extended key is "\0" + scan code.
+std::vector<std::string> Keys(const std::string& script) {
+    std::vector<std::string> keys;
+    for (size_t i = 0; i < script.size(); ++i) {
+        if (script[i] == '\0' && i + 1 < script.size()) {
+            keys.push_back(script.substr(i, 2));
+            ++i;
+        } else {
+            keys.push_back(script.substr(i, 1));
+        }
+    }
+    return keys;
+}
+
+class Field : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Every code but the space gets its own ink pattern in glyph rows
+        // 1 to 6 (row 0 stays blank, as the field's moved band starts one
+        // row below the glyphs), so a misplaced character shows.
+        for (int c = 0; c < 256; ++c)
+            for (int r = 1; r < 7; ++r)
+                for (int q = 0; q < 4; ++q)
+                    if (c != ' ' && (c * 7 + r * 5 + q * 3) % 3 == 0) ed.FontData[static_cast<size_t>(35 * c + 5 * r + q)] = 1;
+        ed.CursorSprite.bytes = {48, 0, 8, 0};
+        ed.CursorSprite.bytes.resize(4 + 48, 0x40);
+        ed.CurrentLine = 3;
+        ed.ModuleLines(3) = "LINE";
+    }
+
+    // Runs the field on `keys`; false when the script ran out with it open.
+    bool Run(int x, int width, const std::string& keys) {
+        for (const std::string& key : Keys(keys)) platform.QueueKey(key);
+        try {
+            EditField(ed, x, kY, width, 15);
+            return true;
+        } catch (const ScriptExhausted&) {
+            return false;
+        }
+    }
+    Screen Shot() const { return Screen(platform.Screen(), platform.Screen() + kScreenWidth * kScreenHeight); }
+
+    // "" when the screen shows what Expected draws, else where it differs.
+    std::string Differs(int x, const std::string& text, int caretPos, bool open) {
+        Screen got = Shot();
+        Screen want = Expected(x, text, caretPos, open);
+        std::string report;
+        int wrong = 0;
+        for (size_t i = 0; i < got.size(); ++i) {
+            if (got[i] == want[i]) continue;
+            if (++wrong <= 5)
+                report += " (" + std::to_string(i % kScreenWidth) + "," + std::to_string(i / kScreenWidth) + ") is " +
+                          std::to_string(got[i]) + " not " + std::to_string(want[i]) + ";";
+        }
+        return wrong ? std::to_string(wrong) + " pixels differ:" + report : "";
+    }
+
+    // What the screen must show: the text drawn whole, then the caret at
+    // CaretPos, or the cleared caret cell once the field was left.
+    Screen Expected(int x, const std::string& text, int caretPos, bool open) {
+        ClearScreen(ed);
+        DrawText(ed, " " + text, x, kY, 15, 0, 0);
+        int X = x + 5 * caretPos;
+        if (open)
+            PutBlockClipped(ed, X, kY + 1, ed.CursorSprite, kXorMode);
+        else
+            FillRect(ed, X - 1, kY + 1, X + 5, kY + 7, 0);
+        Screen picture = Shot();
+        ClearScreen(ed);
+        return picture;
+    }
+
+    static constexpr int kY = 180;
+    HeadlessPlatform platform;
+    Editor ed{platform};
+};
+
+struct FieldCase {
+    const char* what;
+    int prefill;
+    std::string start;  // ModuleLines(CurrentLine) for prefill 1, ActionText for 2
+    int x, width;
+    std::string keys;  // without the closing key
+    std::string close;
+    std::string result;
+    std::string shown;  // the text left on the screen
+    int caretPos;       // where the caret stands before the closing key
+};
+
+TEST_F(Field, KeysEditTheTextAndTheScreenFollows) {
+    const FieldCase cases[] = {
+        {"empty start", 0, "", 53, 28, "", "\r", "", "", 1},
+        {"typing", 0, "", 53, 28, "AB", "\r", "AB", "AB", 3},
+        {"fifth character refused in width 5", 0, "", 148, 5, "ABCDE", "\r", "ABCD", "ABCD", 5},
+        {"Tab ends like Enter", 0, "", 208, 20, "AB", "\t", "AB", "AB", 3},
+        {"Escape gives the module line; typed text stays shown", 0, "", 53, 28, "AB", "\x1b", "LINE", "AB", 3},
+        {"start from the module line", 1, "LINE", 16, 55, "", "\r", "LINE", "LINE", 5},
+        {"start from the action label", 2, "(GO):A", 16, 55, "", "\r", "(GO):A", "(GO):A", 7},
+        {"Backspace before C in ABCD", 1, "ABCD", 16, 55, kLeft + kLeft + "\b", "\r", "ACD", "ACD", 2},
+        {"insert in the middle", 1, "ABCD", 16, 55, kLeft + kLeft + "XY", "\r", "ABXYCD", "ABXYCD", 5},
+        {"Left back and Right again", 1, "ABCD", 16, 55, Repeat(kLeft, 3) + Repeat(kRight, 2), "\r", "ABCD", "ABCD", 4},
+        {"no move past either end, no Backspace at the start", 1, "AB", 16, 55,
+         kRight + Repeat(kLeft, 3) + "\b" + Repeat(kRight, 3), "\r", "AB", "AB", 3},
+        {"other extended keys ignored", 0, "", 53, 28,
+         "A" + HeadlessPlatform::ExtendedKey(71) + HeadlessPlatform::ExtendedKey(79) +
+             HeadlessPlatform::ExtendedKey(83) + HeadlessPlatform::ExtendedKey(72) +
+             HeadlessPlatform::ExtendedKey(80) + HeadlessPlatform::ExtendedKey(59) +
+             HeadlessPlatform::ExtendedKey(68) + "B",
+         "\r", "AB", "AB", 3},
+        {"trailing spaces dropped by an insertion", 1, "AB  ", 16, 55, kLeft + kLeft + "X", "\r", "ABX", "ABX", 4},
+        {"one Left keeps the space before X", 1, "AB  ", 16, 55, kLeft + "X", "\r", "AB X", "AB X", 5},
+        {"a start text too long to type into is kept", 1, "ABCDEFG", 148, 5, "X", "\r", "ABCDEFG", "ABCDEFG", 8},
+        {"until it is short enough", 1, "ABCDEFG", 148, 5, "X\b\b\b\bXY", "\r", "ABCX", "ABCX", 5},
+    };
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ed.FieldPrefill = c.prefill;
+        if (c.prefill == 1) ed.ModuleLines(ed.CurrentLine) = c.start;
+        if (c.prefill == 2) ed.ActionText = c.start;
+
+        ClearScreen(ed);
+        ASSERT_FALSE(Run(c.x, c.width, c.keys));
+        EXPECT_EQ(Differs(c.x, c.shown, c.caretPos, true), "") << "the field while open";
+
+        ClearScreen(ed);
+        ASSERT_TRUE(Run(c.x, c.width, c.keys + c.close));
+        EXPECT_EQ(ed.InputText, c.result);
+        EXPECT_EQ(ed.FieldExitKey, static_cast<unsigned char>(c.close[0]));
+        EXPECT_EQ(Differs(c.x, c.shown, c.caretPos, false), "") << "the field once left";
+        ed.ModuleLines(ed.CurrentLine) = "LINE";
+    }
+}
+
+TEST_F(Field, EscapeAfterAnEmptyStartIsToldFromAnEmptyEnter) {
+    ed.ModuleLines(ed.CurrentLine) = "";
+    ASSERT_TRUE(Run(53, 28, "\x1b"));
+    EXPECT_EQ(ed.InputText, "");
+    EXPECT_EQ(ed.FieldExitKey, 27);
+    ASSERT_TRUE(Run(53, 28, "\r"));
+    EXPECT_EQ(ed.FieldExitKey, 13);
+}
+
+// A hand-edited module line longer than the screen is wide: the caret and
+// the moved block clip at the edge, and the whole tail survives.
+TEST_F(Field, ALineLongerThanTheScreenEditsWithoutLoss) {
+    std::string line;
+    for (int i = 0; i < 70; ++i) line += i % 9 == 8 ? ' ' : static_cast<char>('A' + i % 26);
+    ASSERT_EQ(line.size(), 70u);
+    ASSERT_NE(line.back(), ' ');
+    struct Case {
+        int x, width, lefts;
+        std::string edit;
+    } cases[] = {
+        {16, 55, 0, "\b"},             // caret beyond the right edge
+        {16, 55, 5, "\b"},             // still beyond it
+        {16, 55, 11, "\b"},            // caret straddling the edge
+        {16, 55, 14, "\b\b"},          // block clipped at the edge
+        {16, 55, 40, "\b"},            // a tail of 40 characters
+        {16, 55, 60, "\b"},            // a tail of 60: beyond what the block carries
+        {16, 55, 68, "\b\b\b"},
+        {16, 55, 70, "\b"},            // nothing before the caret
+        {16, 55, 50, Repeat("\b", 17) + "XYZ"},  // short enough to type again, tail of 50
+        {16, 55, 52, Repeat("\b", 17) + "Q"},    // insertion with a tail of 52
+        {150, 90, 60, "\bQR"},        // insertions with the block clipped at the edge
+        {100, 90, 45, "QR"},           // a tail of 45 that runs off the screen
+        {150, 90, 3, "QR"},            // caret beyond the edge
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "x " << c.x << ", " << c.lefts << " Left, then " << c.edit.size() << " keys");
+        // The expected result, edited as a plain string.
+        std::string text = line;
+        size_t caret = text.size() - static_cast<size_t>(c.lefts);  // characters before the caret
+        for (char key : c.edit) {
+            if (key == '\b') {
+                if (caret == 0) continue;
+                text.erase(--caret, 1);
+            } else if (static_cast<int>(text.size()) < c.width - 1) {
+                text.insert(caret++, 1, key);
+            }
+        }
+        ed.FieldPrefill = 1;
+        ed.ModuleLines(ed.CurrentLine) = line;
+        ClearScreen(ed);
+        ASSERT_FALSE(Run(c.x, c.width, Repeat(kLeft, c.lefts) + c.edit));
+        EXPECT_EQ(Differs(c.x, text, static_cast<int>(caret) + 1, true), "") << "the field while open";
+        ClearScreen(ed);
+        ASSERT_TRUE(Run(c.x, c.width, Repeat(kLeft, c.lefts) + c.edit + "\r"));
+        EXPECT_EQ(ed.InputText, text);
+        EXPECT_EQ(Differs(c.x, text, static_cast<int>(caret) + 1, false), "") << "the field once left";
+    }
+}
+
+}  // namespace
+}  // namespace bw
