@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "editor/ModuleEditor.h"
+#include "editor/SaveModule.h"
+#include "platform/Fatal.h"
+#include "support/FaultyFiles.h"
 #include "support/World.h"
 
 namespace bw {
@@ -111,6 +114,8 @@ TEST(SaveModule, WritesTheBodyInMemoryInPlaceOfTheOldOne) {
     }
 }
 
+// A hand-written lower-case file: its lower-case close line still ends the
+// body, and the save leaves every line trimmed and upper-cased.
 TEST(SaveModule, UpperCasesAndTrimsTheWholeFile) {
     Editing e({"", "  #100.050.000.7 north", "  intr**** first", "   (go):abcd", "****end", "abcd**** login",
                "  a", "****end", "#close#"});
@@ -125,6 +130,35 @@ TEST(SaveModule, UpperCasesAndTrimsTheWholeFile) {
     e.Save();
     EXPECT_EQ(e.File(), Dat({"", "#100.050.000.7 NORTH", "INTR**** FIRST", "(GO):ABCD", "****END",
                              "ABCD**** LOGIN", "B", "C", "****END", "#CLOSE#"}));
+}
+
+TEST(SaveModule, AFullDiskNeverLeavesAHalfWrittenFile) {
+    using test::FaultyFiles;
+    const Lines world = Join({kBefore, kAbcd, kAfter});
+    const std::string before = Dat(world);
+    const std::string after = Dat(Join({kBefore, {"ABCD**** LOGIN", "A", "", "C", "****END"}, kAfter}));
+    for (FaultyFiles::Op op : {FaultyFiles::kWrite, FaultyFiles::kFlush, FaultyFiles::kClose, FaultyFiles::kSync,
+                               FaultyFiles::kRename}) {
+        for (int n = 1;; ++n) {
+            FaultyFiles faulty;
+            Editing e(world);
+            e.Open("ABCD");
+            e.Tool(2, kErase);
+            e.s.platform.SetFiles(faulty);
+            faulty.FailAt(op, n);
+            try {
+                SaveModule(e.ed());
+            } catch (const FatalError& error) {
+                EXPECT_STREQ(error.what(), "Disk full");
+            }
+            if (!faulty.Failed()) {
+                EXPECT_EQ(e.File(), after) << test::OpName(op);
+                EXPECT_GT(n, 1) << test::OpName(op) << " was never called";
+                break;
+            }
+            EXPECT_TRUE(e.File() == before || e.File() == after) << test::OpName(op) << " " << n << "\n" << e.File();
+        }
+    }
 }
 
 TEST(SaveModule, ReplacesOnlyTheHeaderItOpened) {
