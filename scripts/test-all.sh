@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Builds and runs every test of brasswhirl:
+#   1. a warnings-as-errors build (RelWithDebInfo) and its unit and headless tests,
+#   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
+#   3. the real-window test: the SDL program under Xvfb, driven with xdotool.
+# Prints each test runner's summary line, then one line "N passed, N failed"
+# for everything, and exits non-zero when anything failed (a build that fails
+# counts as one failure). Installs the packages it needs first.
+#
+#   BW_TEST_BUILD_ROOT  where the two build folders go (default: the checkout)
+set -uo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+builds=${BW_TEST_BUILD_ROOT:-$root}
+werror_build=$builds/build-werror
+sanitize_build=$builds/build-sanitize
+jobs=$(nproc 2>/dev/null || echo 2)
+
+"$root/scripts/install-deps.sh" test || exit 1
+
+total_passed=0
+total_failed=0
+summaries=()
+started=$SECONDS
+
+# Records one ctest run: its summary line is "P% tests passed, F tests failed
+# out of N". A run that prints none (it crashed, or found no tests) fails.
+record_ctest() {
+  local stage=$1 log=$2 status=$3 line failed count
+  line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  if [[ -z "$line" ]]; then
+    summaries+=("$stage: no test summary (ctest exit status $status)")
+    total_failed=$((total_failed + 1))
+    return
+  fi
+  failed=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
+  count=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/' <<<"$line")
+  if [[ $status -ne 0 && $failed -eq 0 ]]; then
+    failed=1   # ctest failed for another reason (a timeout in discovery, ...)
+  fi
+  total_passed=$((total_passed + count - failed))
+  total_failed=$((total_failed + failed))
+  summaries+=("$stage: $line")
+}
+
+# configure_and_build STAGE FOLDER CMAKE-ARGS...; a failure counts as one.
+configure_and_build() {
+  local stage=$1 folder=$2
+  shift 2
+  local t0=$SECONDS
+  echo "=== $stage: configure and build in $folder"
+  if cmake -S "$root" -B "$folder" "$@" && cmake --build "$folder" -j"$jobs"; then
+    echo "=== $stage: built in $((SECONDS - t0)) s"
+    return 0
+  fi
+  summaries+=("$stage: BUILD FAILED")
+  total_failed=$((total_failed + 1))
+  return 1
+}
+
+# run_ctest STAGE FOLDER CTEST-ARGS...
+run_ctest() {
+  local stage=$1 folder=$2
+  shift 2
+  local t0=$SECONDS log status
+  log=$(mktemp)
+  echo "=== $stage: ctest"
+  ctest --test-dir "$folder" --output-on-failure --timeout 600 "$@" 2>&1 | tee "$log"
+  status=${PIPESTATUS[0]}
+  record_ctest "$stage" "$log" "$status"
+  rm -f "$log"
+  echo "=== $stage: ran in $((SECONDS - t0)) s"
+}
+
+if configure_and_build "warnings-as-errors" "$werror_build" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRASSWHIRL_WERROR=ON; then
+  run_ctest "unit and headless tests" "$werror_build" -LE e2e -j"$jobs"
+  e2e_build_ok=1
+else
+  e2e_build_ok=0
+fi
+
+if configure_and_build "sanitizers" "$sanitize_build" \
+    -DCMAKE_BUILD_TYPE=Debug -DBRASSWHIRL_SANITIZE=ON; then
+  ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    run_ctest "unit and headless tests (ASan+UBSan)" "$sanitize_build" -LE e2e -j"$jobs"
+fi
+
+if [[ $e2e_build_ok -eq 1 ]]; then
+  # The e2e tests are registered only when Xvfb and xdotool are present;
+  # install-deps put them there, so finding none is a failure.
+  if ctest --test-dir "$werror_build" -N -L e2e | grep -qE 'Total Tests: [1-9]'; then
+    run_ctest "real-window test (Xvfb)" "$werror_build" -L e2e
+  else
+    summaries+=("real-window test (Xvfb): not registered (xvfb-run, xdotool, xwd or the SDL program missing)")
+    total_failed=$((total_failed + 1))
+  fi
+fi
+
+echo
+echo "=== summary ($((SECONDS - started)) s)"
+for line in "${summaries[@]}"; do echo "$line"; done
+echo "$total_passed passed, $total_failed failed"
+[[ $total_failed -eq 0 ]]

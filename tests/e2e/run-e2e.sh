@@ -1,0 +1,430 @@
+#!/usr/bin/env bash
+# The real-window test: starts the SDL program under its own Xvfb and drives
+# it only from outside, as a person would, with xdotool (pointer moves,
+# clicks, typed keys), then checks the files it wrote, its exit status and
+# screenshot pixels.
+#
+#   run-e2e.sh PROGRAM XSHOT CASE
+#     PROGRAM  the brasswhirl executable
+#     XSHOT    the bw_xshot helper (reads the xwd screenshots)
+#     CASE     authoring | fatal
+#
+# Positions are given as the editor's MouseX/MouseY. The pointer goes to the
+# centre of picture column MouseX + 1, row MouseY + 1, mapped through the
+# window's geometry: the editor reads raw x as twice the column under the
+# pointer and subtracts one after halving it.
+#
+# On failure the screenshots (as PNG), the world folder and the program's
+# output stay in the artifact folder named in the message; BW_E2E_KEEP=1
+# keeps them after a pass too.
+set -uo pipefail
+
+program=$(realpath "${1:?program}")
+xshot=$(realpath "${2:?bw_xshot}")
+case_name=${3:?case}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# Every case runs on an X server of its own.
+if [[ -z "${BW_E2E_INSIDE_X:-}" ]]; then
+  export BW_E2E_INSIDE_X=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+fi
+
+export SDL_AUDIODRIVER=dummy
+# The test maps picture to window with the default 4:3 aspect correction.
+unset BRASSWHIRL_SQUARE_PIXELS BRASSWHIRL_FULLSCREEN
+aspect_w=4
+aspect_h=3
+
+artifacts=$(mktemp -d "${TMPDIR:-/tmp}/brasswhirl-e2e-$case_name-XXXXXX")
+world=$artifacts/world
+mkdir -p "$world"
+pid=
+wid=
+win_w=0
+win_h=0
+shot_number=0
+last_shot=
+
+# True while the program runs (an ended child stays a zombie until waited for).
+alive() {
+  local state
+  state=$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null) || return 1
+  [[ -n "$state" && "$state" != Z ]]
+}
+
+note() { printf '[%6.2fs] %s\n' "$(awk "BEGIN{print $(date +%s.%N) - $t_start}")" "$*"; }
+t_start=$(date +%s.%N)
+
+fail() {
+  echo "FAIL ($case_name): $*" >&2
+  if [[ -n "$pid" ]] && alive; then
+    [[ -n "$wid" ]] && screenshot "at-failure" >/dev/null 2>&1
+    kill "$pid" 2>/dev/null
+  fi
+  if [[ -s "$artifacts/stderr.txt" ]]; then
+    echo "--- program stderr:" >&2
+    cat "$artifacts/stderr.txt" >&2
+  fi
+  echo "--- screenshots, world folder and output kept in $artifacts" >&2
+  exit 1
+}
+
+start_program() {
+  (cd "$world" && exec "$program") >"$artifacts/stdout.txt" 2>"$artifacts/stderr.txt" &
+  pid=$!
+  note "started $program as pid $pid in $world"
+  # SDL's titles are UTF-8, which xdotool's name search misses: find the
+  # window by the program's PID.
+  local tries
+  for ((tries = 0; tries < 100; tries++)); do
+    alive || fail "the program ended before its window appeared"
+    wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+    [[ -n "$wid" ]] && break
+    sleep 0.1
+  done
+  [[ -n "$wid" ]] || fail "no visible window of pid $pid after 10 s"
+  local geometry
+  geometry=$(xdotool getwindowgeometry --shell "$wid") || fail "no geometry for window $wid"
+  win_w=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+  win_h=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
+  note "window $wid is ${win_w}x${win_h}"
+  ((win_w >= 320 && win_h >= 200)) || fail "window ${win_w}x${win_h} is smaller than the picture"
+}
+
+# Window position of the centre of picture column $1, row $2.
+window_point() {
+  awk -v c="$1" -v r="$2" -v W="$win_w" -v H="$win_h" -v aw="$aspect_w" -v ah="$aspect_h" 'BEGIN {
+    w = W; h = W * ah / aw
+    if (h > H) { h = H; w = H * aw / ah }
+    printf "%d %d\n", int((W - w) / 2 + (c + 0.5) * w / 320), int((H - h) / 2 + (r + 0.5) * h / 200)
+  }'
+}
+
+point_at() {  # MouseX MouseY
+  local x y
+  read -r x y < <(window_point $(($1 + 1)) $(($2 + 1)))
+  xdotool mousemove --window "$wid" "$x" "$y"
+}
+
+click() {  # MouseX MouseY what
+  note "click ($1, $2) ${3:-}"
+  point_at "$1" "$2"
+  sleep 0.15
+  xdotool mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+  sleep 0.15
+}
+
+type_text() {
+  note "type '$1'"
+  xdotool type --delay 60 -- "$1"
+  sleep 0.15
+}
+
+press() {
+  note "key $1"
+  xdotool key "$1"
+  sleep 0.15
+}
+
+# Saves the window as xwd and PNG; prints the xwd path.
+screenshot() {
+  shot_number=$((shot_number + 1))
+  local base
+  base=$(printf '%s/shot-%02d-%s' "$artifacts" "$shot_number" "$1")
+  xwd -silent -id "$wid" -out "$base.xwd" || fail "xwd could not read window $wid"
+  "$xshot" "$base.xwd" --aspect "$aspect_w:$aspect_h" --png "$base.png" || fail "bw_xshot could not read $base.xwd"
+  # Only the newest dump is queried; the PNGs are what a person looks at.
+  [[ -n "$last_shot" ]] && rm -f "$last_shot"
+  last_shot=$base.xwd
+  echo "$base.xwd"
+}
+
+# Queries the last screenshot.
+colour_at() { "$xshot" "$last_shot" --aspect "$aspect_w:$aspect_h" "pixel:$1,$2"; }
+count_colour() { "$xshot" "$last_shot" --aspect "$aspect_w:$aspect_h" "count:$1"; }
+
+# Colours of the VGA default palette as its DAC holds them (6 bits a
+# channel; bw_xshot answers in these units, so (252,252,84) and (255,255,85)
+# both read as colour 14).
+black="0 0 0"            # 0
+green="0 42 0"           # 2
+light_green="21 63 21"   # 10
+yellow="63 63 21"        # 14
+white="63 63 63"         # 15
+dark_green="0 28 0"      # 120
+
+# wait_for WHAT "C R COLOUR" ...: waits (up to 8 s) until every listed
+# picture pixel shows its colour.
+wait_for() {
+  local what=$1 deadline=$((SECONDS + 8)) condition c r want got ok
+  shift
+  while :; do
+    alive || fail "the program ended while waiting for: $what"
+    screenshot "${what// /-}" >/dev/null
+    ok=1
+    for condition in "$@"; do
+      read -r c r want <<<"$condition"
+      got=$(colour_at "$c" "$r")
+      if [[ "$got" != "$want" ]]; then ok=0; break; fi
+    done
+    if ((ok)); then note "seen: $what"; return 0; fi
+    ((SECONDS < deadline)) || fail "waiting for $what: pixel ($c, $r) is ($got), expected ($want); see ${last_shot%.xwd}.png"
+    sleep 0.2
+  done
+}
+
+# wait_for_count WHAT RECT COLOUR OP N: waits until the number of pixels of
+# COLOUR in RECT (x0,y0,x1,y1) satisfies OP N (gt, eq).
+wait_for_count() {
+  local what=$1 rect=$2 colour=$3 op=$4 n=$5 deadline=$((SECONDS + 8)) got
+  while :; do
+    alive || fail "the program ended while waiting for: $what"
+    screenshot "${what// /-}" >/dev/null
+    got=$(count_colour "$rect,${colour// /,}")
+    if { [[ $op == gt ]] && ((got > n)); } || { [[ $op == eq ]] && ((got == n)); }; then
+      note "seen: $what"
+      return 0
+    fi
+    ((SECONDS < deadline)) || fail "waiting for $what: $got pixels of ($colour) in $rect, expected $op $n; see ${last_shot%.xwd}.png"
+    sleep 0.2
+  done
+}
+
+# Waits (up to 10 s) for the program to end; sets exit_status.
+exit_status=
+wait_exit() {
+  (sleep 10 && kill -9 "$pid" 2>/dev/null) &
+  local dog=$!
+  wait "$pid"
+  exit_status=$?
+  kill "$dog" 2>/dev/null
+  wait "$dog" 2>/dev/null
+  [[ $exit_status -eq 137 ]] && exit_status="still running after 10 s (killed)"
+  pid=
+}
+
+# Compares a file byte for byte and shows the difference line by line.
+same_bytes() {  # actual expected what
+  if ! cmp -s "$1" "$2"; then
+    echo "--- $3 differs (expected, then actual; ^M is the carriage return):" >&2
+    diff <(cat -A "$2") <(cat -A "$1") >&2
+    fail "$3 is not as expected"
+  fi
+}
+
+# The screens, told apart by a few pixels (centres of uniform areas).
+on_directory=("290 9 $light_green" "200 24 $yellow" "100 40 $black")
+on_module_list=("290 9 $green" "200 24 $yellow")
+on_map_screen=("100 40 $white" "100 164 $white")
+on_editor=("290 9 $light_green" "18 173 $dark_green" "200 187 $black")
+on_strip=("200 187 $light_green")
+row_y() { echo $((8 * $1 + 17 + 4)); }         # MouseY of the middle of row r
+row_bg() { echo "250 $((8 * $1 + 24))"; }      # an inner pixel of row r below its text
+
+case_authoring() {
+  cp "$here/authoring/gametext.dat" "$world/gametext.dat"
+  start_program
+  wait_for "directory" "${on_directory[@]}"
+  # The palette: heading box colour 14, ADD NEW SERVER box colour 2, black.
+  wait_for "directory colours" "200 24 $yellow" "90 187 $green" "150 150 $black" "270 9 $light_green"
+
+  # A map column that a server already uses is refused and nothing changes.
+  click 56 184 "ADD NEW SERVER"
+  wait_for "new-server map" "${on_map_screen[@]}"
+  click 61 80 "MAP at map x 050, taken"
+  wait_for_count "SERVER prompt" "19,30,60,37" "$light_green" gt 0
+  type_text "Dup"
+  press Return
+  wait_for_count "map again" "19,30,60,37" "$light_green" eq 0
+  same_bytes "$world/gametext.dat" "$here/authoring/gametext.dat" "gametext.dat after a refused location"
+  [[ -e "$world/company.dat" ]] && fail "company.dat written for a refused location"
+
+  # A new server at pointer (120, 80): map point (109, 55).
+  wait_for "new-server map" "${on_map_screen[@]}"
+  click 120 80 "MAP at map x 109"
+  wait_for_count "SERVER prompt" "19,30,60,37" "$light_green" gt 0
+  type_text "Northbank"
+  local created_at
+  created_at=$(date +%s)
+  press Return
+  wait_for "directory with three servers" "${on_directory[@]}" "18 $(row_y 3) $dark_green"
+
+  local line suffix
+  line=$(grep -a '^#109\.055\.000\.' "$world/gametext.dat" | tr -d '\r')
+  [[ "$line" =~ ^#109\.055\.000\.(0|[1-9][0-9]{0,2})\ NORTHBANK$ ]] || fail "new directory line is '$line'"
+  suffix=${BASH_REMATCH[1]}
+  ((suffix <= 898)) || fail "address suffix $suffix is above 898"
+  note "address suffix $suffix"
+  sed "s/@SUFFIX@/$suffix/" "$here/authoring/expected-after-create.dat" >"$artifacts/expected-after-create.dat"
+  same_bytes "$world/gametext.dat" "$artifacts/expected-after-create.dat" "gametext.dat after server creation"
+
+  local stamp
+  stamp=$(head -n 1 "$world/company.dat" | tr -d '\r')
+  [[ "$stamp" =~ ^\*created\ on:\ ([0-9]{2})-([0-9]{2})-([0-9]{4})\ ([0-9]{2}:[0-9]{2}:[0-9]{2}):\ w/\ brasswhirl\ v1$ ]] ||
+    fail "company.dat header is '$stamp'"
+  local written
+  written=$(date -d "${BASH_REMATCH[3]}-${BASH_REMATCH[1]}-${BASH_REMATCH[2]} ${BASH_REMATCH[4]}" +%s) ||
+    fail "company.dat time stamp '$stamp' is no date"
+  ((written - created_at <= 120 && created_at - written <= 120)) ||
+    fail "company.dat time stamp is $((written - created_at)) s off the local time of the creation"
+  sed -e "s/@SUFFIX@/$suffix/" -e "s/@STAMP@/${BASH_REMATCH[1]}-${BASH_REMATCH[2]}-${BASH_REMATCH[3]} ${BASH_REMATCH[4]}/" \
+    "$here/authoring/expected-company.dat" >"$artifacts/expected-company.dat"
+  same_bytes "$world/company.dat" "$artifacts/expected-company.dat" "company.dat"
+
+  # Open the new server and give it a module.
+  click 158 "$(row_y 3)" "row 3, NORTHBANK"
+  wait_for "module list" "${on_module_list[@]}"
+  click 66 184 "ADD NEW SUB MODULE"
+  wait_for "LABLE prompt" "140 187 $green"
+  type_text "nb01"
+  press Return
+  wait_for "DESC prompt" "200 187 $green"
+  type_text "gate"
+  press Return
+  wait_for "module list with the module" "${on_module_list[@]}" "18 $(row_y 1) $dark_green"
+
+  # Open it: an empty body, the end marker on row 1.
+  click 158 "$(row_y 1)" "module row 1"
+  wait_for "module editor" "${on_editor[@]}" "$(row_bg 1) $dark_green"
+
+  # Two blank lines above the end marker.
+  local i
+  for i in 1 2; do
+    click 158 "$(row_y 1)" "select row 1"
+    wait_for "tool strip" "${on_strip[@]}"
+    click 61 193 "INSERT BLANK LINE"
+    wait_for "editor, end marker on row $((i + 1))" "${on_editor[@]}" "$(row_bg $((i + 1))) $dark_green"
+  done
+
+  # Row 1 from the template catalogue: ">" once shows "(GO):goto".
+  click 158 "$(row_y 1)" "select row 1"
+  wait_for "tool strip" "${on_strip[@]}"
+  click 301 184 ">"
+  sleep 0.3
+  click 157 184 "the template on the palette bar"
+  wait_for "template field" "200 187 $black"
+  press Return
+  wait_for "editor, row 1 a command" "${on_editor[@]}" "$(row_bg 1) $dark_green" "$(row_bg 3) $dark_green"
+
+  # Row 2 typed by hand.
+  click 158 "$(row_y 2)" "select row 2"
+  wait_for "tool strip" "${on_strip[@]}"
+  click 22 193 "MANUAL LINE EDIT"
+  wait_for "line field" "200 187 $black"
+  type_text "hello world"
+  press Return
+  wait_for_count "editor, row 2 text" "21,33,100,39" "$white" gt 0
+
+  # COPY row 2, insert a blank line at row 1 and PASTE into it.
+  click 158 "$(row_y 2)" "select row 2"
+  wait_for "tool strip" "${on_strip[@]}"
+  click 99 193 "COPY"
+  wait_for "editor" "${on_editor[@]}"
+  click 158 "$(row_y 1)" "select row 1"
+  wait_for "tool strip" "${on_strip[@]}"
+  click 61 193 "INSERT BLANK LINE"
+  wait_for "editor, end marker on row 4" "${on_editor[@]}" "$(row_bg 4) $dark_green" "$(row_bg 2) $dark_green"
+  click 158 "$(row_y 1)" "select row 1"
+  wait_for "tool strip" "${on_strip[@]}"
+  click 122 193 "PASTE"
+  wait_for_count "editor, row 1 pasted" "21,25,100,31" "$white" gt 0
+
+  # ERASE row 3 (the copied line).
+  click 158 "$(row_y 3)" "select row 3"
+  wait_for "tool strip" "${on_strip[@]}"
+  click 42 193 "ERASE LINE"
+  wait_for_count "editor, row 3 empty" "21,41,290,47" "$white" eq 0
+
+  click 282 6 "SAVE"
+  wait_for "editor after SAVE" "${on_editor[@]}"
+  sleep 0.3
+  sed "s/@SUFFIX@/$suffix/" "$here/authoring/expected-after-save.dat" >"$artifacts/expected-after-save.dat"
+  same_bytes "$world/gametext.dat" "$artifacts/expected-after-save.dat" "gametext.dat after SAVE"
+
+  # Back through the server bar, open the module again: it loads as saved.
+  click 140 21 "server bar"
+  wait_for "module list" "${on_module_list[@]}"
+  click 158 "$(row_y 1)" "module row 1"
+  wait_for "module editor, saved lines" "${on_editor[@]}" "$(row_bg 1) $black" "$(row_bg 2) $dark_green" \
+    "$(row_bg 4) $dark_green"
+
+  # A new header: label and description.
+  click 258 6 "EDIT"
+  wait_for "LABLE prompt" "140 187 $green"
+  type_text "nb02"
+  press Return
+  wait_for "DESC prompt" "200 187 $green"
+  type_text "north gate"
+  press Return
+  wait_for "module list" "${on_module_list[@]}" "18 $(row_y 1) $dark_green"
+
+  click 158 21 "BACK"
+  wait_for "directory" "${on_directory[@]}"
+  click 309 6 "QUIT"
+  wait_exit
+  [[ "$exit_status" == 0 ]] || fail "exit status after QUIT is $exit_status, expected 0"
+
+  sed "s/@SUFFIX@/$suffix/" "$here/authoring/expected-gametext.dat" >"$artifacts/expected-gametext.dat"
+  same_bytes "$world/gametext.dat" "$artifacts/expected-gametext.dat" "gametext.dat at the end"
+  same_bytes "$world/company.dat" "$artifacts/expected-company.dat" "company.dat at the end"
+}
+
+case_fatal() {
+  # No gametext.dat: the art comes from beside the program, the directory
+  # cannot be read.
+  start_program
+  wait_for_count "error text on row 1" "0,0,111,7" "$white" gt 0
+  sleep 0.3
+  screenshot "fatal" >/dev/null
+  # The message, an optional line naming the file, then the prompt; the same
+  # lines go to stderr.
+  mapfile -t lines < <(tr -d '\r' <"$artifacts/stderr.txt")
+  [[ "${lines[0]:-}" == "File not found" ]] || fail "stderr line 1 is '${lines[0]:-}', expected 'File not found'"
+  local last=$((${#lines[@]} - 1))
+  [[ "${lines[$last]}" == "Hit any key to return to system" ]] ||
+    fail "stderr ends with '${lines[$last]}', expected 'Hit any key to return to system'"
+  ((last <= 2)) || fail "stderr has ${#lines[@]} lines: ${lines[*]}"
+  [[ $last -eq 1 || "${lines[1]}" == gametext.dat ]] || fail "the second line names '${lines[1]}', not gametext.dat"
+  # On screen: each line in its row of the 8 x 8 grid, white on black, its
+  # cells from column 1 on and nothing to their right; nothing below.
+  local i top width inside outside white_total=0
+  for ((i = 0; i <= last; i++)); do
+    top=$((8 * i))
+    width=$((8 * ${#lines[$i]}))
+    inside=$(count_colour "0,$top,$((width - 1)),$((top + 7)),${white// /,}")
+    outside=$(count_colour "$width,$top,319,$((top + 7)),${white// /,}")
+    ((inside > 2 * ${#lines[$i]})) || fail "grid row $((i + 1)) ('${lines[$i]}') shows only $inside white pixels; see ${last_shot%.xwd}.png"
+    ((outside == 0)) || fail "grid row $((i + 1)) has $outside white pixels right of '${lines[$i]}'; see ${last_shot%.xwd}.png"
+    white_total=$((white_total + inside))
+  done
+  local below black_count
+  below=$(count_colour "0,$((8 * last + 8)),319,199,${white// /,}")
+  ((below == 0)) || fail "$below white pixels below the message; see ${last_shot%.xwd}.png"
+  black_count=$(count_colour "0,0,319,199,${black// /,}")
+  ((black_count + white_total == 64000)) || fail "the screen is not black apart from the message; see ${last_shot%.xwd}.png"
+
+  point_at 160 100
+  press space
+  wait_exit
+  [[ "$exit_status" == 1 ]] || fail "exit status after the key is $exit_status, expected 1"
+  local left
+  left=$(ls -A "$world")
+  [[ -z "$left" ]] || fail "the failed start left files behind: $left"
+}
+
+case "$case_name" in
+  authoring) case_authoring ;;
+  fatal) case_fatal ;;
+  *) echo "unknown case $case_name" >&2; exit 2 ;;
+esac
+
+note "passed"
+if [[ -n "${BW_E2E_KEEP:-}" ]]; then
+  echo "screenshots and world folder kept in $artifacts"
+else
+  rm -rf "$artifacts"
+fi
+exit 0
