@@ -7,6 +7,7 @@
 #include "editor/ModuleBody.h"
 #include "editor/ModuleEditor.h"
 #include "ui/Boxes.h"
+#include "ui/Display.h"
 #include "ui/EditField.h"
 
 namespace bw {
@@ -17,7 +18,10 @@ constexpr int kEscape = 27;
 void ShowResult(Editor& ed, const std::string& message) { DrawBox(ed, 19, 180, 280, 8, message, 0, 15, 0, 0); }
 
 std::string AskLabel(Editor& ed) {
-    for (;;) {
+    for (bool again = false;; again = true) {
+        // The field draws only glyph pixels: a refused answer is wiped first
+        // so that it does not show through the next one.
+        if (again) FillRect(ed, 148, 180, 175, 188, 0);
         DrawBox(ed, 116, 180, 34, 8, "LABLE:", 2, 10, 0, 0);
         ed.FieldPrefill = 0;
         EditField(ed, 148, 180, 5, 15);
