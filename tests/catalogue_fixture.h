@@ -1,13 +1,45 @@
-// Test support for the catalogue suites: an editor on a headless platform
-// in a throwaway world folder, with the file names the outer loop sets.
+// Test support for the catalogue suites: the real editor on a headless
+// platform in a throwaway world folder, with the screen kept at every timed
+// wait (where the result messages show) and helpers to compare parts of the
+// screen with what the toolkit draws for a given box or picture.
 #pragma once
+#include <array>
 #include <string>
+#include <vector>
 
 #include "core/Editor.h"
+#include "core/EventLoop.h"
+#include "core/Program.h"
+#include "platform/Fatal.h"
 #include "platform/Headless.h"
 #include "support/World.h"
+#include "ui/Boxes.h"
+#include "ui/Image.h"
 
 namespace bw::test {
+
+using ScreenPixels = std::array<uint8_t, kScreenWidth * kScreenHeight>;
+
+inline ScreenPixels CopyScreen(const Platform& p) {
+    ScreenPixels pixels;
+    std::copy(p.Screen(), p.Screen() + pixels.size(), pixels.begin());
+    return pixels;
+}
+
+// Keeps the screen as it was at each WaitSeconds: the message bar then shows
+// the message the wait is for.
+class RecordingPlatform : public HeadlessPlatform {
+public:
+    bool WaitSeconds(int seconds) override {
+        waits.push_back({seconds, CopyScreen(*this)});
+        return HeadlessPlatform::WaitSeconds(seconds);
+    }
+    struct Wait {
+        int seconds;
+        ScreenPixels screen;
+    };
+    std::vector<Wait> waits;
+};
 
 struct CatalogueWorld {
     explicit CatalogueWorld(const std::string& gametext = "") : world(nullptr) {
@@ -18,9 +50,92 @@ struct CatalogueWorld {
     }
     std::string GameText() const { return world.Read("gametext.dat"); }
 
+    // Start-up and the outer loop head: the directory is showing.
+    void Start() {
+        StartUp(ed);
+        OuterLoopHead(ed);
+    }
+    // The event loop until the script runs out; the exit status when the
+    // program ended, -1 when the editor was left waiting.
+    int Run() {
+        try {
+            for (;;) {
+                EventLoop(ed);
+                OuterLoopHead(ed);
+            }
+        } catch (const ScriptExhausted&) {
+            return -1;
+        } catch (const ProgramExit& exit) {
+            return exit.status;
+        }
+    }
+    // A click in the middle of a box as registered.
+    void ClickBox(int x, int y, int w, int h) { platform.QueueClick(x + w / 2, y + h / 2); }
+    void Snapshot(const std::string& name) const { platform.SavePng("/tmp/brasswhirl-" + name + ".png", 3); }
+
     TempWorld world;
+    RecordingPlatform platform;
+    Editor ed{platform};
+};
+
+struct Hotspot {
+    int x, y, w, h;
+    std::string label;
+    bool operator==(const Hotspot&) const = default;
+};
+
+inline std::vector<Hotspot> Hotspots(const Editor& ed) {
+    std::vector<Hotspot> all;
+    for (int i = 1; i <= ed.HotspotCount; ++i)
+        all.push_back({ed.HotX(i), ed.HotY(i), ed.HotW(i), ed.HotH(i), ed.HotAction(i)});
+    return all;
+}
+
+inline std::ostream& operator<<(std::ostream& os, const Hotspot& h) {
+    return os << "(" << h.x << "," << h.y << " " << h.w << "x" << h.h << " \"" << h.label << "\")";
+}
+
+// A blank screen with the same font and box colours as `like`, to draw the
+// expected look of one element on.
+struct Reference {
+    explicit Reference(const Editor& like) {
+        ed.FontData = like.FontData;
+        ed.BoxEdgeColor = like.BoxEdgeColor;
+        ed.BoxOutlineColor = like.BoxOutlineColor;
+        platform.SetArtFallback(AssetFolder());
+    }
     HeadlessPlatform platform;
     Editor ed{platform};
 };
+
+// Whether the rectangle (x, y) to (x + w, y + h) of `screen` looks as the box
+// would draw it.
+inline bool ShowsBox(const Editor& like, const ScreenPixels& screen, int x, int y, int w, int h,
+                     const std::string& caption, int bg, int fg) {
+    Reference ref(like);
+    DrawBox(ref.ed, x, y, w, h, caption, bg, fg, 0, 0);
+    for (int py = y; py <= y + h; ++py)
+        for (int px = x; px <= x + w; ++px)
+            if (screen[static_cast<size_t>(py * kScreenWidth + px)] != ref.platform.Pixel(px, py)) return false;
+    return true;
+}
+
+// Whether the picture file shows with its corner at (x, y).
+inline bool ShowsImage(const Editor& like, const ScreenPixels& screen, const std::string& file, int x, int y) {
+    Reference ref(like);
+    LoadImage(ref.ed, file, x, y, 30000, 0);
+    // The pixels the picture covers: those it sets on a screen of 0 and on
+    // a screen of 255 alike.
+    Reference back(like);
+    std::fill(back.platform.Screen(), back.platform.Screen() + kScreenWidth * kScreenHeight, uint8_t{255});
+    LoadImage(back.ed, file, x, y, 30000, 0);
+    for (int py = 0; py < kScreenHeight; ++py)
+        for (int px = 0; px < kScreenWidth; ++px) {
+            bool covered = ref.platform.Pixel(px, py) != 0 || back.platform.Pixel(px, py) != 255;
+            if (covered && screen[static_cast<size_t>(py * kScreenWidth + px)] != ref.platform.Pixel(px, py))
+                return false;
+        }
+    return true;
+}
 
 }  // namespace bw::test
