@@ -109,13 +109,13 @@ struct Reference {
 };
 
 // Whether the rectangle (x, y) to (x + w, y + h) of `screen` looks as the box
-// would draw it.
+// would draw it; up to column lastX only, when a later box covers the rest.
 inline bool ShowsBox(const Editor& like, const ScreenPixels& screen, int x, int y, int w, int h,
-                     const std::string& caption, int bg, int fg) {
+                     const std::string& caption, int bg, int fg, int lastX = kScreenWidth) {
     Reference ref(like);
     DrawBox(ref.ed, x, y, w, h, caption, bg, fg, 0, 0);
     for (int py = y; py <= y + h; ++py)
-        for (int px = x; px <= x + w; ++px)
+        for (int px = x; px <= std::min(x + w, lastX); ++px)
             if (screen[static_cast<size_t>(py * kScreenWidth + px)] != ref.platform.Pixel(px, py)) return false;
     return true;
 }

@@ -1,0 +1,263 @@
+// Server creation on the world map and module creation, driven through the
+// real screens and event loop.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "catalogue/ModuleCreation.h"
+#include "catalogue_fixture.h"
+#include "core/Text.h"
+#include "support/FaultyFiles.h"
+
+namespace bw {
+namespace {
+
+using test::CatalogueWorld;
+using test::Hotspot;
+using test::Hotspots;
+using test::ShowsBox;
+using Lines = std::vector<std::string>;
+
+Lines SplitCrLf(const std::string& bytes) {
+    Lines lines;
+    size_t start = 0;
+    for (size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(bytes.substr(start, end - start));
+    if (start < bytes.size()) lines.push_back(bytes.substr(start));
+    return lines;
+}
+
+const std::vector<Hotspot> kNewServerScreen = {
+    {304, 1, 10, 10, "QUIT"}, {20, 40, 179, 124, "MAP"}, {269, 180, 37, 8, "CANCLE"}};
+
+void ClickAddNewServer(CatalogueWorld& w) { w.ClickBox(19, 180, 75, 8); }
+
+// The time of day, in whole seconds, whose seed draws the wanted suffix.
+int SecondsGiving(Platform& p, int suffix) {
+    for (int s = 0; s < 86400; ++s) {
+        p.SeedRandom(static_cast<uint32_t>(s));
+        if (static_cast<int>(std::floor(p.Random() * 899)) == suffix) return s;
+    }
+    return -1;
+}
+
+TEST(ServerCreation, WorkedExampleNorthbank) {
+    CatalogueWorld w("\r\n#010.016.000.5 FIRST HUB\r\n#CLOSE#\r\n");
+    int s = SecondsGiving(w.platform, 517);
+    ASSERT_GE(s, 0);
+    w.platform.SetClock({2026, 12, 20, s / 3600, s / 60 % 60, s % 60, 0});
+    w.Start();
+
+    ClickAddNewServer(w);
+    w.Run();
+    EXPECT_EQ(Hotspots(w.ed), kNewServerScreen);
+    test::ScreenPixels screen = test::CopyScreen(w.platform);
+    EXPECT_TRUE(ShowsBox(w.ed, screen, 19, 180, 280, 8, "select a map location for the new server", 0, 15, 268));
+    EXPECT_TRUE(ShowsBox(w.ed, screen, 269, 180, 37, 8, "CANCLE", 0, 10));
+    EXPECT_EQ(screen[40 * kScreenWidth + 20], 15);  // the map's outline
+    w.Snapshot("catalogue-new-server");
+
+    w.platform.QueueClick(120, 80);
+    w.platform.QueueText("Northbank\r");
+    w.Run();
+    EXPECT_EQ(w.GameText(), "\r\n#010.016.000.5 FIRST HUB\r\n#CLOSE#\r\n\r\n#109.055.000.517 NORTHBANK\r\n#CLOSE#\r\n");
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "12-20-2026 %02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+    EXPECT_EQ(w.world.Read("company.dat"), std::string("*created on: ") + stamp +
+                                               ": w/ brasswhirl v1\r\n010.016.000.5 FIRST HUB\r\n109.055.000.517 NORTHBANK\r\n");
+
+    ASSERT_EQ(w.platform.waits.size(), 1u);
+    EXPECT_EQ(w.platform.waits[0].seconds, 1);
+    const test::ScreenPixels& atMessage = w.platform.waits[0].screen;
+    EXPECT_TRUE(ShowsBox(w.ed, atMessage, 19, 180, 280, 8, "#109.055.000.517 NORTHBANK has been created", 0, 15));
+    EXPECT_EQ(atMessage[80 * kScreenWidth + 122], 10);  // the marker circle around the click
+    EXPECT_EQ(atMessage[78 * kScreenWidth + 120], 10);
+
+    // Back on the directory, read again from the file.
+    EXPECT_EQ(w.ed.ServerEntries(2), "#109.055.000.517 NORTHBANK");
+    EXPECT_EQ(w.ed.HotAction(3), "Server Directory");
+    EXPECT_EQ(w.ed.NewServerName + w.ed.NewServerAddress + w.ed.InputText + w.ed.ActionText, "");
+    EXPECT_EQ(w.platform.Tones().size(), 2u);
+}
+
+TEST(ServerCreation, TakenMapColumnIsRefusedAndTheMapShownAgain) {
+    const std::string world = "\r\n#109.130.000.1 OLD\r\n#CLOSE#\r\n";
+    CatalogueWorld w(world);
+    w.Start();
+    ClickAddNewServer(w);
+    w.platform.QueueClick(120, 80);  // map x 109, another height
+    w.platform.QueueText("Dup\r");
+    w.Run();
+    ASSERT_EQ(w.platform.waits.size(), 1u);
+    EXPECT_EQ(w.platform.waits[0].seconds, 2);
+    EXPECT_TRUE(ShowsBox(w.ed, w.platform.waits[0].screen, 19, 180, 280, 8, "error: duplicate location... try again.",
+                         0, 15));
+    EXPECT_EQ(Hotspots(w.ed), kNewServerScreen);
+    EXPECT_EQ(w.platform.Tones().size(), 2u);  // no click tone for the restart
+    EXPECT_EQ(w.GameText(), world);
+    EXPECT_FALSE(w.world.Exists("company.dat"));
+    EXPECT_EQ(w.ed.NewServerName, "Dup");
+
+    w.platform.QueueClick(121, 100);  // the next column is free
+    w.platform.QueueText("Fresh\r");
+    w.Run();
+    Lines lines = SplitCrLf(w.GameText());
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[3], "");
+    EXPECT_EQ(Left(lines[4], 13), "#110.075.000.");
+    EXPECT_EQ(lines[5], "#CLOSE#");
+}
+
+TEST(ServerCreation, MapEdgesEmptyNamesAndTheFirstServerOfAnEmptyWorld) {
+    CatalogueWorld w("");
+    w.Start();
+    ClickAddNewServer(w);
+    w.platform.QueueClick(20, 60);  // on the outline: not the map
+    w.Run();
+    EXPECT_EQ(w.platform.Tones().size(), 1u);
+    w.platform.QueueClick(21, 41);
+    w.platform.QueueText("\r\rEdge\r");  // an empty name asks again
+    w.Run();
+    Lines company = SplitCrLf(w.world.Read("company.dat"));
+    ASSERT_EQ(company.size(), 2u);
+    Lines lines = SplitCrLf(w.GameText());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(company[1], lines[1].substr(1));
+    const std::string first = lines[1];
+    EXPECT_EQ(Left(first, 13), "#010.016.000.");
+    EXPECT_EQ(first.substr(first.size() - 5), " EDGE");
+    std::string suffix = first.substr(13, first.size() - 18);
+    EXPECT_TRUE(suffix.size() >= 1 && suffix.size() <= 3 && (suffix == "0" || suffix[0] != '0')) << suffix;
+
+    ClickAddNewServer(w);
+    w.platform.QueueClick(198, 163);
+    w.platform.QueueText("far corner\r");
+    w.Run();
+    lines = SplitCrLf(w.GameText());
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1], first);
+    EXPECT_EQ(Left(lines[4], 13), "#187.138.000.");
+    EXPECT_EQ(lines[4].substr(lines[4].size() - 11), " FAR CORNER");
+    EXPECT_EQ(SplitCrLf(w.world.Read("company.dat")).size(), 3u);
+}
+
+TEST(ServerCreation, WithAFullDirectoryTheServerIsAppendedButNotListed) {
+    std::string world;
+    for (int i = 1; i <= 100; ++i) world += "\r\n#" + std::to_string(100 + i).substr(0, 3) + ".016.000.1 S" + std::to_string(i) + "\r\n#CLOSE#\r\n";
+    CatalogueWorld w(world);
+    w.Start();
+    ClickAddNewServer(w);
+    w.platform.QueueClick(21, 100);  // map x 10, free
+    w.platform.QueueText("extra\r");
+    w.Run();
+    Lines lines = SplitCrLf(w.GameText());
+    EXPECT_EQ(Left(lines[lines.size() - 2], 13), "#010.075.000.");
+    Lines company = SplitCrLf(w.world.Read("company.dat"));
+    ASSERT_EQ(company.size(), 101u);
+    EXPECT_EQ(company[100], "200.016.000.1 S100");
+    EXPECT_EQ(w.ed.ServerEntries(100), "#200.016.000.1 S100");
+}
+
+TEST(ServerCreation, AFailureLeavesBothFilesAsTheyWere) {
+    const std::string world = "\r\n#010.016.000.5 FIRST HUB\r\n#CLOSE#\r\n";
+    CatalogueWorld w(world);
+    w.world.Write("company.dat", "OLD LIST\r\n");
+    w.Start();
+    test::FaultyFiles faulty;
+    faulty.FailAt(test::FaultyFiles::kRename, 1);  // putting company.dat in place, after the append
+    w.platform.SetFiles(faulty);
+    ClickAddNewServer(w);
+    w.platform.QueueClick(120, 80);
+    w.platform.QueueText("Northbank\r");
+    try {
+        w.Run();
+        FAIL() << "the failure was not reported";
+    } catch (const FatalError& e) {
+        EXPECT_STREQ(e.what(), kDiskFull);
+    }
+    EXPECT_EQ(w.GameText(), world);
+    EXPECT_EQ(w.world.Read("company.dat"), "OLD LIST\r\n");
+}
+
+void OpenModuleListOfRow(CatalogueWorld& w, int row) { w.ClickBox(18, 8 * row + 17, 280, 8); }
+void ClickAddNewSubModule(CatalogueWorld& w) { w.ClickBox(19, 180, 95, 8); }
+
+TEST(ModuleCreation, WorkedExampleAndTheWholeFileUpperCased) {
+    CatalogueWorld w(
+        "\r\n  #010.016.000.1 first\r\n  xy99**** other\r\n  a line\r\n****END\r\n#CLOSE#\r\n"
+        "\r\n#020.016.000.2 SECOND\r\n#CLOSE#\r\n");
+    w.Start();
+    OpenModuleListOfRow(w, 2);
+    ClickAddNewSubModule(w);
+    w.platform.QueueText("ab12\rlogin screen\r");
+    w.Run();
+    EXPECT_EQ(w.GameText(),
+              "\r\n#010.016.000.1 FIRST\r\nXY99**** OTHER\r\nA LINE\r\n****END\r\n#CLOSE#\r\n"
+              "\r\n#020.016.000.2 SECOND\r\nAB12**** LOGIN SCREEN\r\n****END\r\n#CLOSE#\r\n");
+    // The scratch file stays, in the case the change pass wrote it.
+    EXPECT_EQ(w.world.Read("gamecode.dat"),
+              "\r\n#010.016.000.1 first\r\nxy99**** other\r\na line\r\n****END\r\n#CLOSE#\r\n"
+              "\r\n#020.016.000.2 SECOND\r\nAB12**** LOGIN SCREEN\r\n****END\r\n#CLOSE#\r\n");
+    EXPECT_EQ(w.ed.CurrentServer, "#020.016.000.2 SECOND");
+    EXPECT_EQ(w.ed.ActionText, w.ed.CurrentServer);
+    EXPECT_EQ(w.ed.ModuleEntries(1), "AB12**** LOGIN SCREEN");
+    EXPECT_EQ(w.ed.HotAction(5), "AB12**** LOGIN SCREEN");
+    EXPECT_EQ(w.ed.NewHeader + w.ed.NewLabel + w.ed.NewDescription, "");
+    w.Snapshot("catalogue-module-added");
+}
+
+TEST(ModuleCreation, RefusedLabelsAskAgain) {
+    CatalogueWorld w(
+        "\r\n#010.016.000.1 ONE\r\nab12**** never rewritten\r\n****END\r\n#CLOSE#\r\n"
+        "\r\n#020.016.000.2 TWO\r\n  CD34**** INDENTED\r\nEF56 IS A SCRIPT LINE\r\n****END\r\n#CLOSE#\r\n");
+    w.Start();
+    OpenModuleListOfRow(w, 2);
+    ClickAddNewSubModule(w);
+    // Too short; a leading space; used in another server by a lower-case
+    // header; used by an indented header; then a label only a script line
+    // begins with, which is free. The empty description is kept.
+    w.platform.QueueText("ab1\r ab1\rAB12\rcd34\ref56\r\r");
+    w.Run();
+    EXPECT_EQ(w.GameText(),
+              "\r\n#010.016.000.1 ONE\r\nAB12**** NEVER REWRITTEN\r\n****END\r\n#CLOSE#\r\n"
+              "\r\n#020.016.000.2 TWO\r\nCD34**** INDENTED\r\nEF56 IS A SCRIPT LINE\r\n****END\r\n"
+              "EF56**** \r\n****END\r\n#CLOSE#\r\n");
+    EXPECT_EQ(w.platform.PendingSteps(), 0u);
+}
+
+struct InsertCase {
+    const char* name;
+    std::string world;
+    std::string server;
+    std::string after;
+};
+
+TEST(ModuleCreation, WhereTheModuleGoes) {
+    const InsertCase cases[] = {
+        {"BlockWithoutCloseLine",
+         "\r\n#010.016.000.1 OPEN\r\nAA11**** A\r\n****END\r\n\r\n#020.016.000.2 NEXT\r\n#CLOSE#\r\n",
+         "#010.016.000.1 OPEN",
+         "\r\n#010.016.000.1 OPEN\r\nAA11**** A\r\n****END\r\n\r\n#020.016.000.2 NEXT\r\nQR12**** D\r\n****END\r\n#CLOSE#\r\n"},
+        {"NoCloseLineAfterTheServer", "\r\n#CLOSE#\r\n#010.016.000.1 open\r\n", "#010.016.000.1 open",
+         "\r\n#CLOSE#\r\n#010.016.000.1 OPEN\r\n"},
+        {"ServerNotInTheFile", "\r\n#010.016.000.1 here\r\n#CLOSE#\r\n", "#099.016.000.1 GONE",
+         "\r\n#010.016.000.1 HERE\r\n#CLOSE#\r\n"},
+        {"EmptyWorld", "", "#099.016.000.1 GONE", ""},
+    };
+    for (const InsertCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CatalogueWorld w(c.world);
+        w.Start();
+        w.ed.CurrentServer = c.server;
+        w.platform.QueueText("qr12\rd\r");
+        CreateModule(w.ed);
+        EXPECT_EQ(w.GameText(), c.after);
+        EXPECT_EQ(w.ed.ActionText, c.server);
+    }
+}
+
+}  // namespace
+}  // namespace bw
