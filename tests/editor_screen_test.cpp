@@ -418,8 +418,9 @@ TEST(LineCommands, SlotZeroTextIsDispatchedLikeAnyLabel) {
     Editing e(Dat({"#100.050.000.7 X", "ABCD**** T", "save", "SAVE", "", "hello", "ID:999", "****END",
                    "#CLOSE#"}));
     e.Open("ABCD");
-    // Rows that match no test leave the strip as it was.
-    for (int row : {3, 4, 6}) {
+    // Rows that match no test (a lower-case "save", an empty line, plain text,
+    // an "ID:" text naming no row, the end marker) leave the strip as it was.
+    for (int row : {1, 3, 4, 5, 6}) {
         e.ClickRow(row);
         e.ClickPalette();
         EXPECT_EQ(e.ed().HotspotCount, 13) << row;
