@@ -14,20 +14,21 @@ namespace {
 // that puts it in place stays within one folder (and one file system).
 std::string TempPathFor(const std::string& path) { return path + ".tmp"; }
 
-// Opens the temporary file for the new content of `path`. A write-protected
-// `path` still refuses the change, as it did when the file was emptied and
-// written in place.
+// Opens the temporary file for the new content of `path`, with the old
+// file's permissions before any content goes in. A write-protected `path`
+// still refuses the change, as it did when the file was emptied and written
+// in place.
 TextWriter BeginReplace(FileServices& files, const std::string& path) {
     if (files.Exists(path)) files.Open(path, OpenMode::ReadWrite)->Close();
-    return TextWriter(files, TempPathFor(path));
+    TextWriter out(files, TempPathFor(path));
+    files.CopyPermissions(path, TempPathFor(path));
+    return out;
 }
 
 // The temporary file is complete and on the disk: it takes the old file's
-// place in one step, with the old file's permissions.
+// place in one step.
 void FinishReplace(FileServices& files, const std::string& path) {
-    std::string temp = TempPathFor(path);
-    files.CopyPermissions(path, temp);
-    files.Rename(temp, path);
+    files.Rename(TempPathFor(path), path);
     files.SyncFolderOf(path);
 }
 

@@ -110,13 +110,19 @@ TEST(ServerCreation, TakenMapColumnIsRefusedAndTheMapShownAgain) {
     EXPECT_EQ(lines[5], "#CLOSE#");
 }
 
-TEST(ServerCreation, MapEdgesEmptyNamesAndTheFirstServerOfAnEmptyWorld) {
+TEST(ServerCreation, CancelMapEdgesEmptyNamesAndTheFirstServerOfAnEmptyWorld) {
     CatalogueWorld w("");
     w.Start();
     ClickAddNewServer(w);
+    w.ClickBox(269, 180, 37, 8);  // CANCLE: back to the directory
+    w.Run();
+    EXPECT_EQ(w.ed.HotAction(3), "Server Directory");
+    EXPECT_EQ(w.GameText(), "");
+    ClickAddNewServer(w);
     w.platform.QueueClick(20, 60);  // on the outline: not the map
     w.Run();
-    EXPECT_EQ(w.platform.Tones().size(), 1u);
+    EXPECT_EQ(Hotspots(w.ed), kNewServerScreen);
+    EXPECT_EQ(w.platform.Tones().size(), 3u);
     w.platform.QueueClick(21, 41);
     w.platform.QueueText("\r\rEdge\r");  // an empty name asks again
     w.Run();

@@ -109,7 +109,7 @@ const std::string kBlock = "\r\n#109.055.000.517 NORTHBANK\r\n#CLOSE#\r\n";
 const std::string kFar(200, 'B');
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, AppendServerBlockCases,
+    GameText, AppendServerBlockCases,
     testing::Values(AppendCase{"EmptyFile", "", kBlock},
                     AppendCase{"EndsInCrLf", "#CLOSE#\r\n", "#CLOSE#\r\n" + kBlock},
                     // The empty line ends a last line written without CR LF.

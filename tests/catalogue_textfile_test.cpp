@@ -41,7 +41,7 @@ const std::string kLong300(300, 'q');
 const std::string kLongBlock(64 * 1024 - 1, 'z');
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, TextReaderLines,
+    LineLayer, TextReaderLines,
     testing::Values(
         ReadCase{"CrLf", "ONE\r\nTWO\r\n", {"ONE", "TWO"}},
         ReadCase{"LastLineUnterminated", "ONE\r\nTWO", {"ONE", "TWO"}},
