@@ -2,7 +2,9 @@
 # Builds and runs every test of brasswhirl:
 #   1. a warnings-as-errors build (RelWithDebInfo) and its unit and headless tests,
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
-#   3. the real-window test: the SDL program under Xvfb, driven with xdotool.
+#   3. the real-window test: the SDL program under Xvfb, driven with xdotool,
+#      and the installed program (installed into the build folder) on a
+#      world folder that holds only gametext.dat.
 # Prints each test runner's summary line, then one line "N passed, N failed"
 # for everything, and exits non-zero when anything failed (a build that fails
 # counts as one failure). Installs the packages it needs first.
@@ -73,7 +75,8 @@ run_ctest() {
 }
 
 if configure_and_build "warnings-as-errors" "$werror_build" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRASSWHIRL_WERROR=ON; then
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRASSWHIRL_WERROR=ON \
+    -DCMAKE_INSTALL_PREFIX="$werror_build/installed"; then
   run_ctest "unit and headless tests" "$werror_build" -LE e2e -j"$jobs"
   e2e_build_ok=1
 else

@@ -7,7 +7,7 @@
 #   run-e2e.sh PROGRAM XSHOT CASE
 #     PROGRAM  the brasswhirl executable
 #     XSHOT    the bw_xshot helper (reads the xwd screenshots)
-#     CASE     authoring | fatal
+#     CASE     authoring | fatal | installed
 #
 # Positions are given as the editor's MouseX/MouseY. The pointer goes to the
 # centre of picture column MouseX + 1, row MouseY + 1, mapped through the
@@ -415,9 +415,31 @@ case_fatal() {
   [[ -z "$left" ]] || fail "the failed start left files behind: $left"
 }
 
+case_installed() {
+  # PROGRAM is the installed one: PREFIX/bin/brasswhirl with its art set in
+  # PREFIX/share/brasswhirl. A world folder holding only gametext.dat opens.
+  local art name
+  art=$(dirname "$program")/../share/brasswhirl
+  for name in system1.fnt window.img CURSOR.img BIGMAP.img CMICONS.img EXIT.img BACK.img SELECT.img \
+    PRGICON.img SAVEICON.img SCROLBAR.img; do
+    [[ -s "$art/$name" ]] || fail "the install lacks $art/$name"
+  done
+  cp "$here/authoring/gametext.dat" "$world/gametext.dat"
+  start_program
+  wait_for "directory with two servers" "${on_directory[@]}" "18 $(row_y 1) $dark_green" "18 $(row_y 2) $dark_green"
+  click 309 6 "QUIT"
+  wait_exit
+  [[ "$exit_status" == 0 ]] || fail "exit status after QUIT is $exit_status, expected 0"
+  local left
+  left=$(ls -A "$world")
+  [[ "$left" == gametext.dat ]] || fail "the world folder now holds: $left"
+  same_bytes "$world/gametext.dat" "$here/authoring/gametext.dat" "gametext.dat"
+}
+
 case "$case_name" in
   authoring) case_authoring ;;
   fatal) case_fatal ;;
+  installed) case_installed ;;
   *) echo "unknown case $case_name" >&2; exit 2 ;;
 esac
 
