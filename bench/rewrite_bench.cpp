@@ -20,7 +20,8 @@ namespace {
 std::string LargeWorld(int servers) {
     std::string text;
     for (int s = 0; s < servers; ++s) {
-        text += "\r\n  #" + std::to_string(100 + s % 88) + ".050.000." + std::to_string(s) + " server " + std::to_string(s) + "\r\n";
+        text += "\r\n  #" + std::to_string(100 + s % 88) + ".050.000." + std::to_string(s) + " server " +
+                std::to_string(s) + "\r\n";
         for (int m = 0; m < 8; ++m) {
             text += "m" + std::to_string(1000 + s * 8 + m).substr(1) + "**** module\r\n";
             for (int l = 0; l < 18; ++l) text += "(SEL)(L):(LINK):GOTO:a button text of some length\r\n";
@@ -45,9 +46,7 @@ struct Folder {
     std::filesystem::path folder, previous;
 };
 
-void WriteWorld(int servers) {
-    std::ofstream("gametext.dat", std::ios::binary) << LargeWorld(servers);
-}
+void WriteWorld(int servers) { std::ofstream("gametext.dat", std::ios::binary) << LargeWorld(servers); }
 
 void BM_Rewrite(benchmark::State& state) {
     Folder folder;

@@ -52,7 +52,8 @@ void LoadModuleList(Editor& ed) {
         std::string line = TrimLeft(in.ReadLine());
         if (IsModuleHeader(line)) {
             ++k;
-            if (ed.ModuleEntries.InRange(ed.DirectoryScroll + k)) ed.ModuleEntries(ed.DirectoryScroll + k) = Left(line, 50);
+            if (ed.ModuleEntries.InRange(ed.DirectoryScroll + k))
+                ed.ModuleEntries(ed.DirectoryScroll + k) = Left(line, 50);
         }
         if (line == "#CLOSE#") break;
     }

@@ -65,8 +65,9 @@ TEST(ServerCreation, WorkedExampleNorthbank) {
     EXPECT_EQ(w.GameText(), "\r\n#010.016.000.5 FIRST HUB\r\n#CLOSE#\r\n\r\n#109.055.000.517 NORTHBANK\r\n#CLOSE#\r\n");
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, "12-20-2026 %02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
-    EXPECT_EQ(w.world.Read("company.dat"), std::string("*created on: ") + stamp +
-                                               ": w/ brasswhirl v1\r\n010.016.000.5 FIRST HUB\r\n109.055.000.517 NORTHBANK\r\n");
+    EXPECT_EQ(w.world.Read("company.dat"),
+              std::string("*created on: ") + stamp +
+                  ": w/ brasswhirl v1\r\n010.016.000.5 FIRST HUB\r\n109.055.000.517 NORTHBANK\r\n");
 
     ASSERT_EQ(w.platform.waits.size(), 1u);
     EXPECT_EQ(w.platform.waits[0].seconds, 1);
@@ -92,8 +93,8 @@ TEST(ServerCreation, TakenMapColumnIsRefusedAndTheMapShownAgain) {
     w.Run();
     ASSERT_EQ(w.platform.waits.size(), 1u);
     EXPECT_EQ(w.platform.waits[0].seconds, 2);
-    EXPECT_TRUE(ShowsBox(w.ed, w.platform.waits[0].screen, 19, 180, 280, 8, "error: duplicate location... try again.",
-                         0, 15));
+    EXPECT_TRUE(
+        ShowsBox(w.ed, w.platform.waits[0].screen, 19, 180, 280, 8, "error: duplicate location... try again.", 0, 15));
     EXPECT_EQ(Hotspots(w.ed), kNewServerScreen);
     EXPECT_EQ(w.platform.Tones().size(), 2u);  // no click tone for the restart
     EXPECT_EQ(w.GameText(), world);
@@ -152,7 +153,9 @@ TEST(ServerCreation, CancelMapEdgesEmptyNamesAndTheFirstServerOfAnEmptyWorld) {
 
 TEST(ServerCreation, WithAFullDirectoryTheServerIsAppendedButNotListed) {
     std::string world;
-    for (int i = 1; i <= 100; ++i) world += "\r\n#" + std::to_string(100 + i).substr(0, 3) + ".016.000.1 S" + std::to_string(i) + "\r\n#CLOSE#\r\n";
+    for (int i = 1; i <= 100; ++i)
+        world +=
+            "\r\n#" + std::to_string(100 + i).substr(0, 3) + ".016.000.1 S" + std::to_string(i) + "\r\n#CLOSE#\r\n";
     CatalogueWorld w(world);
     w.Start();
     ClickAddNewServer(w);
@@ -246,7 +249,8 @@ TEST(ModuleCreation, WhereTheModuleGoes) {
         {"BlockWithoutCloseLine",
          "\r\n#010.016.000.1 OPEN\r\nAA11**** A\r\n****END\r\n\r\n#020.016.000.2 NEXT\r\n#CLOSE#\r\n",
          "#010.016.000.1 OPEN",
-         "\r\n#010.016.000.1 OPEN\r\nAA11**** A\r\n****END\r\n\r\n#020.016.000.2 NEXT\r\nQR12**** D\r\n****END\r\n#CLOSE#\r\n"},
+         "\r\n#010.016.000.1 OPEN\r\nAA11**** A\r\n****END\r\n\r\n#020.016.000.2 NEXT\r\nQR12**** "
+         "D\r\n****END\r\n#CLOSE#\r\n"},
         {"NoCloseLineAfterTheServer", "\r\n#CLOSE#\r\n#010.016.000.1 open\r\n", "#010.016.000.1 open",
          "\r\n#CLOSE#\r\n#010.016.000.1 OPEN\r\n"},
         {"ServerNotInTheFile", "\r\n#010.016.000.1 here\r\n#CLOSE#\r\n", "#099.016.000.1 GONE",

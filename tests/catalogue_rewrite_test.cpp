@@ -53,8 +53,9 @@ TEST(Rewrite, CopyBackTrimsUpperCasesAndKeepsTheScratchFile) {
         "\r\n#010.016.000.5 FIRST HUB\r\nAB12**** LOGIN\r\n\tTABBED LINE\r\n****END\r\n#CLOSE#\r\nNEW TAIL\r\n";
     EXPECT_EQ(w.GameText(), expected);
     // The scratch file keeps what the change pass wrote, trimmed but in its own case.
-    EXPECT_EQ(w.world.Read("gamecode.dat"),
-              "\r\n#010.016.000.5 first hub\r\nab12**** login\r\n\tTabbed line\r\n****END\r\n#CLOSE#\r\n  new tail\r\n");
+    EXPECT_EQ(
+        w.world.Read("gamecode.dat"),
+        "\r\n#010.016.000.5 first hub\r\nab12**** login\r\n\tTabbed line\r\n****END\r\n#CLOSE#\r\n  new tail\r\n");
     EXPECT_EQ(FileMode("gametext.dat"), std::to_string(0640));
     EXPECT_FALSE(w.world.Exists("gametext.dat.tmp"));
 }
@@ -116,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AppendCase{"LastLineUnterminated", "#CLOSE#", "#CLOSE#" + kBlock},
                     AppendCase{"Byte26Overwritten", "#CLOSE#\r\n\x1a", "#CLOSE#\r\n" + kBlock},
                     // Bytes after the 26 never come back as lines.
-                    AppendCase{"AfterByte26Cut", "#CLOSE#\r\n\x1aOLD LINE\r\nOLD LINE TWO, LONGER THAN THE BLOCK ITSELF\r\n",
+                    AppendCase{"AfterByte26Cut",
+                               "#CLOSE#\r\n\x1aOLD LINE\r\nOLD LINE TWO, LONGER THAN THE BLOCK ITSELF\r\n",
                                "#CLOSE#\r\n" + kBlock},
                     // Only the last 128 bytes are searched.
                     AppendCase{"Byte26FarBack", "A\x1a" + kFar, "A\x1a" + kFar + kBlock}),
@@ -136,12 +138,9 @@ struct StampCase {
 
 TEST(CompanyList, StampRoundsSecondsWithoutDayRollover) {
     const StampCase cases[] = {
-        {{2026, 12, 20, 13, 5, 9, 49}, "12-20-2026 13:05:09"},
-        {{2026, 12, 20, 13, 5, 9, 50}, "12-20-2026 13:05:10"},
-        {{2026, 1, 2, 9, 59, 59, 99}, "01-02-2026 10:00:00"},
-        {{1999, 3, 4, 23, 59, 59, 49}, "03-04-1999 23:59:59"},
-        {{1999, 3, 4, 23, 59, 59, 50}, "03-04-1999 23:59:59"},
-        {{1999, 3, 4, 0, 0, 0, 0}, "03-04-1999 00:00:00"},
+        {{2026, 12, 20, 13, 5, 9, 49}, "12-20-2026 13:05:09"}, {{2026, 12, 20, 13, 5, 9, 50}, "12-20-2026 13:05:10"},
+        {{2026, 1, 2, 9, 59, 59, 99}, "01-02-2026 10:00:00"},  {{1999, 3, 4, 23, 59, 59, 49}, "03-04-1999 23:59:59"},
+        {{1999, 3, 4, 23, 59, 59, 50}, "03-04-1999 23:59:59"}, {{1999, 3, 4, 0, 0, 0, 0}, "03-04-1999 00:00:00"},
     };
     for (const StampCase& c : cases) {
         CatalogueWorld w;
@@ -165,7 +164,8 @@ TEST(CompanyList, ListsEntriesUntilTheFirstEmptyOneAndReplacesOnlyOnCommit) {
     EXPECT_EQ(w.world.Read("company.dat"),
               "*created on: 06-07-2026 08:09:10: w/ brasswhirl v1\r\n"
               "010.016.000.5 FIRST HUB\r\n"
-              "011.016.000.898 " + std::string(28, 'N') + "\r\n");
+              "011.016.000.898 " +
+                  std::string(28, 'N') + "\r\n");
     EXPECT_FALSE(w.world.Exists("company.dat.tmp"));
 }
 
@@ -251,7 +251,8 @@ TEST(RewriteFailures, FileSizeLimitLosesNothing) {
     for (int i = 0; i < 300; ++i) world += "SCRIPT LINE " + std::to_string(i) + "\r\n";
     {
         CatalogueWorld w(world);
-        int result = InChildWithSizeLimit(world.size() + 3, [&] { RewriteAddingAfterClose(w.ed, std::string(100, 'x')); });
+        int result =
+            InChildWithSizeLimit(world.size() + 3, [&] { RewriteAddingAfterClose(w.ed, std::string(100, 'x')); });
         EXPECT_EQ(result, 0);
         EXPECT_EQ(w.GameText(), world);
     }

@@ -33,7 +33,7 @@ std::string Servers(int count) {
 }
 
 const std::vector<Hotspot> kDirectoryFixed = {
-    {304, 1, 10, 10, "QUIT"},           {246, 1, 47, 10, "preview"},   {18, 17, 280, 8, "Server Directory"},
+    {304, 1, 10, 10, "QUIT"},           {246, 1, 47, 10, "preview"},  {18, 17, 280, 8, "Server Directory"},
     {19, 180, 75, 8, "ADD NEW SERVER"}, {300, 15, 10, 8, "scrollUP"}, {300, 170, 10, 8, "scrollDN"},
 };
 
@@ -178,7 +178,8 @@ TEST(ModuleList, TakesTheHeadersOfTheServersBlock) {
 
 TEST(ModuleList, ManyModulesFillTheTableFromTheScrollIndexWithoutOverrunning) {
     std::string world = "\r\n#010.016.000.1 BIG\r\n";
-    for (int i = 1; i <= 25; ++i) world += "M" + std::to_string(100 + i) + "**** MODULE " + std::to_string(i) + "\r\n****END\r\n";
+    for (int i = 1; i <= 25; ++i)
+        world += "M" + std::to_string(100 + i) + "**** MODULE " + std::to_string(i) + "\r\n****END\r\n";
     world += "#CLOSE#\r\n";
     CatalogueWorld w(world);
     w.Start();
@@ -210,9 +211,8 @@ TEST(CatalogueScreens, DemoWorldOpensAndItsServersList) {
     w.ClickBox(18, 25, 280, 8);  // the first server's row
     w.Run();
     EXPECT_EQ(w.ed.CurrentServer, "#024.030.000.311 GLACIER RELAY");
-    EXPECT_EQ(Entries(w.ed.ModuleEntries),
-              (Lines{"GR01**** RELAY LOGIN", "GR02**** RELAY CONSOLE", "GR03**** ROUTING TABLE",
-                     "GR04**** MAINTENANCE LOG"}));
+    EXPECT_EQ(Entries(w.ed.ModuleEntries), (Lines{"GR01**** RELAY LOGIN", "GR02**** RELAY CONSOLE",
+                                                  "GR03**** ROUTING TABLE", "GR04**** MAINTENANCE LOG"}));
     w.Snapshot("catalogue-demo-module-list");
     w.ClickBox(18, 17, 280, 8);  // BACK
     w.Run();

@@ -40,25 +40,24 @@ const std::string kLong300(300, 'q');
 // Longer than a read block, so the CR LF pair straddles a block boundary.
 const std::string kLongBlock(64 * 1024 - 1, 'z');
 
-INSTANTIATE_TEST_SUITE_P(
-    LineLayer, TextReaderLines,
-    testing::Values(
-        ReadCase{"CrLf", "ONE\r\nTWO\r\n", {"ONE", "TWO"}},
-        ReadCase{"LastLineUnterminated", "ONE\r\nTWO", {"ONE", "TWO"}},
-        ReadCase{"BareCrEndsLine", "ONE\rTWO\r", {"ONE", "TWO"}},
-        ReadCase{"EmptyLines", "\r\n\r\nX\r\n", {"", "", "X"}},
-        ReadCase{"LoneLfStaysInLine", "ONE\nTWO\r\n", {"ONE\nTWO"}},
-        ReadCase{"LfOnlyFileIsOneLine", "ONE\nTWO\n", {"ONE\nTWO\n"}},
-        ReadCase{"CrAfterLoneLfStays", "ONE\n\rTWO\r\nTHREE", {"ONE\n\rTWO", "THREE"}},
-        ReadCase{"NulDropped", "O\0NE\r\n\0TWO"s, {"ONE", "TWO"}},
-        ReadCase{"Byte26EndsData", "ONE\r\n\x1aTWO\r\n", {"ONE"}},
-        ReadCase{"Byte26CutsLine", "ONE\r\nTW\x1aO\r\n", {"ONE", "TW"}},
-        ReadCase{"Byte26AfterCr", "ONE\r\x1a\n", {"ONE"}},
-        ReadCase{"OnlyByte26", "\x1a", {}},
-        ReadCase{"Empty", "", {}},
-        ReadCase{"Line300", kLong300 + "\r\nEND\r\n", {kLong300, "END"}},
-        ReadCase{"CrLfAcrossBlocks", kLongBlock + "\r\n" + kLongBlock + "X\r\nEND", {kLongBlock, kLongBlock + "X", "END"}}),
-    [](const testing::TestParamInfo<ReadCase>& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(LineLayer, TextReaderLines,
+                         testing::Values(ReadCase{"CrLf", "ONE\r\nTWO\r\n", {"ONE", "TWO"}},
+                                         ReadCase{"LastLineUnterminated", "ONE\r\nTWO", {"ONE", "TWO"}},
+                                         ReadCase{"BareCrEndsLine", "ONE\rTWO\r", {"ONE", "TWO"}},
+                                         ReadCase{"EmptyLines", "\r\n\r\nX\r\n", {"", "", "X"}},
+                                         ReadCase{"LoneLfStaysInLine", "ONE\nTWO\r\n", {"ONE\nTWO"}},
+                                         ReadCase{"LfOnlyFileIsOneLine", "ONE\nTWO\n", {"ONE\nTWO\n"}},
+                                         ReadCase{"CrAfterLoneLfStays", "ONE\n\rTWO\r\nTHREE", {"ONE\n\rTWO", "THREE"}},
+                                         ReadCase{"NulDropped", "O\0NE\r\n\0TWO"s, {"ONE", "TWO"}},
+                                         ReadCase{"Byte26EndsData", "ONE\r\n\x1aTWO\r\n", {"ONE"}},
+                                         ReadCase{"Byte26CutsLine", "ONE\r\nTW\x1aO\r\n", {"ONE", "TW"}},
+                                         ReadCase{"Byte26AfterCr", "ONE\r\x1a\n", {"ONE"}},
+                                         ReadCase{"OnlyByte26", "\x1a", {}}, ReadCase{"Empty", "", {}},
+                                         ReadCase{"Line300", kLong300 + "\r\nEND\r\n", {kLong300, "END"}},
+                                         ReadCase{"CrLfAcrossBlocks",
+                                                  kLongBlock + "\r\n" + kLongBlock + "X\r\nEND",
+                                                  {kLongBlock, kLongBlock + "X", "END"}}),
+                         [](const testing::TestParamInfo<ReadCase>& c) { return std::string(c.param.name); });
 
 TEST(TextReader, ReadingPastTheDataStopsTheProgram) {
     test::TempWorld world(nullptr);

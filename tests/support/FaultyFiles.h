@@ -36,9 +36,7 @@ public:
     }
     void Remove(const std::string& path) override { real_.Remove(path); }
     void SyncFolderOf(const std::string& path) override { real_.SyncFolderOf(path); }
-    void CopyPermissions(const std::string& from, const std::string& to) override {
-        real_.CopyPermissions(from, to);
-    }
+    void CopyPermissions(const std::string& from, const std::string& to) override { real_.CopyPermissions(from, to); }
 
 private:
     FileServices& real_;
