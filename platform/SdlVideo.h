@@ -44,6 +44,7 @@ private:
     SDL_Texture* upscaled_ = nullptr;  // whole multiple of it, a render target
     int upscaledW_ = 0, upscaledH_ = 0;
     int maxTextureW_ = 0, maxTextureH_ = 0;
+    int windowedW_ = 0, windowedH_ = 0;  // the size before going fullscreen
     bool smooth_ = false;
     bool visible_ = false;
     bool fitted_ = false;
