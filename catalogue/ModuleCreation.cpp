@@ -51,20 +51,27 @@ void CreateModule(Editor& ed) {
     ed.NewHeader = ed.NewLabel + "**** " + ed.NewDescription;
 
     // The new module goes before the first close line after the server's
-    // directory line.
+    // directory line, once. A directory line is known by its first 50
+    // characters, as the directory lists it; a block that runs to the end of
+    // the file without a close line ends there.
     int InsertPending = 0;
-    ChangePass(ed, [&](const std::string& line, TextReader&, TextWriter& out) {
-        if (line == ed.CurrentServer) InsertPending = 1;
-        if (line == "#CLOSE#" && InsertPending == 1) {
-            out.WriteLine(UpperCase(ed.NewHeader));
-            out.WriteLine("****END");
-            InsertPending = 0;
-        }
+    bool inserted = false;
+    auto insert = [&](TextWriter& out) {
+        out.WriteLine(UpperCase(ed.NewHeader));
+        out.WriteLine("****END");
+        InsertPending = 0;
+        inserted = true;
+    };
+    ChangePass(ed, [&](const std::string& line, TextReader& in, TextWriter& out) {
+        if (!inserted && !ed.CurrentServer.empty() && Left(line, 50) == ed.CurrentServer) InsertPending = 1;
+        if (line == "#CLOSE#" && InsertPending == 1) insert(out);
         out.WriteLine(line);
+        if (InsertPending == 1 && in.AtEnd()) insert(out);
     });
     CopyBackGameText(ed);
 
-    DrawBox(ed, 19, 180, 280, 8, ed.NewHeader + " sub has been added", 0, 15, 0, 0);
+    DrawBox(ed, 19, 180, 280, 8,
+            inserted ? ed.NewHeader + " sub has been added" : "error: server not found... nothing added.", 0, 15, 0, 0);
     ed.NewHeader.clear();
     ed.NewLabel.clear();
     ed.NewDescription.clear();

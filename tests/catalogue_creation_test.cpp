@@ -251,8 +251,17 @@ TEST(ModuleCreation, WhereTheModuleGoes) {
          "#010.016.000.1 OPEN",
          "\r\n#010.016.000.1 OPEN\r\nAA11**** A\r\n****END\r\n\r\n#020.016.000.2 NEXT\r\nQR12**** "
          "D\r\n****END\r\n#CLOSE#\r\n"},
-        {"NoCloseLineAfterTheServer", "\r\n#CLOSE#\r\n#010.016.000.1 open\r\n", "#010.016.000.1 open",
-         "\r\n#CLOSE#\r\n#010.016.000.1 OPEN\r\n"},
+        // A block without a close line up to the end of the file ends there.
+        {"NoCloseLineAfterTheServer", "\r\n#CLOSE#\r\n#010.016.000.1 open\r\nAA11**** A", "#010.016.000.1 open",
+         "\r\n#CLOSE#\r\n#010.016.000.1 OPEN\r\nAA11**** A\r\nQR12**** D\r\n****END\r\n"},
+        // The directory knows a long line by its first 50 characters.
+        {"LongDirectoryLine", "\r\n#010.016.000.1 " + std::string(50, 'L') + "\r\n#CLOSE#\r\n",
+         "#010.016.000.1 " + std::string(35, 'L'),
+         "\r\n#010.016.000.1 " + std::string(50, 'L') + "\r\nQR12**** D\r\n****END\r\n#CLOSE#\r\n"},
+        // Two identical directory lines: one module, so the label stays unique.
+        {"TwinDirectoryLines", "#010.016.000.1 TWIN\r\n#CLOSE#\r\n#010.016.000.1 TWIN\r\n#CLOSE#\r\n",
+         "#010.016.000.1 TWIN",
+         "#010.016.000.1 TWIN\r\nQR12**** D\r\n****END\r\n#CLOSE#\r\n#010.016.000.1 TWIN\r\n#CLOSE#\r\n"},
         {"ServerNotInTheFile", "\r\n#010.016.000.1 here\r\n#CLOSE#\r\n", "#099.016.000.1 GONE",
          "\r\n#010.016.000.1 HERE\r\n#CLOSE#\r\n"},
         {"EmptyWorld", "", "#099.016.000.1 GONE", ""},
