@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -213,6 +214,28 @@ TEST_F(PlayerLaunch, AProgramThatCannotStartIsIllegalFunctionCall) {
     } catch (const FatalError& e) {
         EXPECT_STREQ(e.what(), kIllegalFunctionCall);
     }
+}
+
+TEST_F(PlayerLaunch, NoRoomForAnotherProcessIsOutOfMemory) {
+    Script("ironveil.exe", "exit 0");
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NPROC, &saved), 0);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_NPROC, &none), 0);
+    std::optional<std::string> error;
+    pid_t pid = -1;
+    try {
+        pid = StartProgram("./ironveil.exe", "ironveil.exe");
+    } catch (const FatalError& e) {
+        error = e.what();
+    }
+    setrlimit(RLIMIT_NPROC, &saved);
+    if (!error) {
+        while (!ProgramFinished(pid)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        GTEST_SKIP() << "the process limit does not bind this user";
+    }
+    EXPECT_EQ(*error, kOutOfMemory);
 }
 
 }  // namespace
