@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 
 #include "platform/Fatal.h"
@@ -45,6 +46,15 @@ struct SdlSession {
         // The first click on the window counts, as there were no windows on DOS.
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) throw FatalError(SDL_GetError());
+        // With no display SDL falls back to drawing into memory: the editor
+        // would wait for ever behind a window nobody can see.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if (driver && (!asked || !*asked) &&
+            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+            SDL_Quit();
+            throw FatalError("No available video device");
+        }
     }
     ~SdlSession() { SDL_Quit(); }
     SdlSession(const SdlSession&) = delete;
