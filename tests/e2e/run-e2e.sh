@@ -31,10 +31,17 @@ if [[ -z "${BW_E2E_INSIDE_X:-}" ]]; then
 fi
 
 export SDL_AUDIODRIVER=dummy
-# The test maps picture to window with the default 4:3 aspect correction.
-unset BRASSWHIRL_SQUARE_PIXELS BRASSWHIRL_FULLSCREEN
-aspect_w=4
-aspect_h=3
+# The picture fills the window at 4:3, or at 8:5 with square pixels; the
+# window settings of the caller's environment are kept (fullscreen aside:
+# the test needs the window's own geometry).
+unset BRASSWHIRL_FULLSCREEN
+if [[ "${BRASSWHIRL_SQUARE_PIXELS:-}" == 1 ]]; then
+  aspect_w=8
+  aspect_h=5
+else
+  aspect_w=4
+  aspect_h=3
+fi
 
 artifacts=$(mktemp -d "${TMPDIR:-/tmp}/brasswhirl-e2e-$case_name-XXXXXX")
 world=$artifacts/world
@@ -90,15 +97,28 @@ start_program() {
   win_h=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
   note "window $wid is ${win_w}x${win_h}"
   ((win_w >= 320 && win_h >= 200)) || fail "window ${win_w}x${win_h} is smaller than the picture"
+  # Below 2x the smoothed 4:3 step blends neighbouring rows even at a
+  # pixel's centre, and no colour could be read exactly.
+  if ((win_w < 640)) && [[ "${BRASSWHIRL_NEAREST:-}" != 1 && "${BRASSWHIRL_SQUARE_PIXELS:-}" != 1 ]]; then
+    fail "window ${win_w}x${win_h}: colours need 2x or more, or BRASSWHIRL_NEAREST=1"
+  fi
 }
 
-# Window position of the centre of picture column $1, row $2.
+# Window position of picture column $1, row $2: the middle one of the window
+# pixels that show it (at small scales a picture row may own only one).
 window_point() {
-  awk -v c="$1" -v r="$2" -v W="$win_w" -v H="$win_h" -v aw="$aspect_w" -v ah="$aspect_h" 'BEGIN {
-    w = W; h = W * ah / aw
-    if (h > H) { h = H; w = H * aw / ah }
-    printf "%d %d\n", int((W - w) / 2 + (c + 0.5) * w / 320), int((H - h) / 2 + (r + 0.5) * h / 200)
-  }'
+  awk -v c="$1" -v r="$2" -v W="$win_w" -v H="$win_h" -v aw="$aspect_w" -v ah="$aspect_h" '
+    function ceil(v) { return (v == int(v)) ? v : int(v) + 1 }
+    function middle(i, from, size, n,   a, b) {
+      a = ceil(from + i * size / n); b = ceil(from + (i + 1) * size / n) - 1
+      if (b < a) b = a
+      return int((a + b) / 2)
+    }
+    BEGIN {
+      w = W; h = W * ah / aw
+      if (h > H) { h = H; w = H * aw / ah }
+      printf "%d %d\n", middle(c, (W - w) / 2, w, 320), middle(r, (H - h) / 2, h, 200)
+    }'
 }
 
 point_at() {  # MouseX MouseY

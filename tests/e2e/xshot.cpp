@@ -5,8 +5,9 @@
 //   bw_xshot FILE.xwd [--aspect W:H] [--png OUT.png] QUERY...
 //
 // The picture fills the largest W:H rectangle (default 4:3) centred in the
-// window. Each picture pixel is read at the centre of its area, where the
-// scaler's smoothing cannot blend it with its neighbours.
+// window. Each picture pixel is read at the middle of the window pixels that
+// show it, where the scaler's smoothing (from 2x on) cannot blend it with
+// its neighbours.
 //
 // Colours are answered as the VGA DAC holds them, 6 bits a channel (0..63):
 // a backend may widen 63 to 252 or to 255, and both are the same colour.
@@ -18,6 +19,7 @@
 // --png writes the sampled picture (320 x 200), for looking at a failure.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -97,11 +99,18 @@ std::vector<Rgb> Sample(const Dump& dump, int aspectW, int aspectH) {
         shownW = dump.height * static_cast<double>(aspectW) / aspectH;
     }
     double left = (dump.width - shownW) / 2, top = (dump.height - shownH) / 2;
+    // The middle one of the window pixels that show picture pixel i (at
+    // small scales a picture row may own a single window row).
+    auto middle = [](int i, double from, double size, int n, int limit) {
+        int a = static_cast<int>(std::ceil(from + i * size / n));
+        int b = static_cast<int>(std::ceil(from + (i + 1) * size / n)) - 1;
+        return std::clamp((a + std::max(a, b)) / 2, 0, limit - 1);
+    };
     std::vector<Rgb> picture(kWidth * kHeight);
     for (int r = 0; r < kHeight; ++r) {
+        int y = middle(r, top, shownH, kHeight, dump.height);
         for (int c = 0; c < kWidth; ++c) {
-            int x = static_cast<int>(left + (c + 0.5) * shownW / kWidth);
-            int y = static_cast<int>(top + (r + 0.5) * shownH / kHeight);
+            int x = middle(c, left, shownW, kWidth, dump.width);
             picture[static_cast<size_t>(r * kWidth + c)] = dump.At(x, y);
         }
     }
