@@ -6,7 +6,8 @@
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
 #   3. the real-window test: the SDL program under Xvfb, driven with xdotool,
 #      and the installed program (installed into the build folder) on a
-#      world folder that holds only gametext.dat.
+#      world folder that holds only gametext.dat; then the same walk on the
+#      sanitizer build of the program.
 # Prints each test runner's summary line, then one line "N passed, N failed"
 # for everything, and exits non-zero when anything failed (a build that fails
 # counts as one failure). Installs the packages it needs first.
@@ -88,9 +89,12 @@ fi
 
 if configure_and_build "sanitizers" "$sanitize_build" \
     -DCMAKE_BUILD_TYPE=Debug -DBRASSWHIRL_SANITIZE=ON; then
+  sanitize_build_ok=1
   ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_ctest "unit and headless tests (ASan+UBSan)" "$sanitize_build" -LE e2e -j"$jobs"
+else
+  sanitize_build_ok=0
 fi
 
 if [[ $e2e_build_ok -eq 1 ]]; then
@@ -102,6 +106,15 @@ if [[ $e2e_build_ok -eq 1 ]]; then
     summaries+=("real-window test (Xvfb): not registered (xvfb-run, xdotool, xwd or the SDL program missing)")
     total_failed=$((total_failed + 1))
   fi
+fi
+
+if [[ $sanitize_build_ok -eq 1 ]]; then
+  # The real program under the sanitizers. Leak checking is off here: the
+  # system's D-Bus and X libraries that SDL loads keep allocations to the
+  # end; every other ASan or UBSan report still stops the program, and the
+  # test then fails.
+  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    run_ctest "real-window test (Xvfb, ASan+UBSan)" "$sanitize_build" -L e2e
 fi
 
 echo
