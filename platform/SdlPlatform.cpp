@@ -162,7 +162,13 @@ public:
         keys_.pop_front();
         return key;
     }
-    void DiscardKeys() override { keys_.clear(); }
+    void DiscardKeys() override {
+        // Also the keys the window system has delivered but no frame has
+        // taken in yet: they were typed before, too.
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+        keys_.clear();
+    }
 
     void Tone(int frequency, int ticks) override { speaker_.Play(frequency, ticks); }
 
