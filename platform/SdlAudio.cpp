@@ -1,17 +1,8 @@
 #include "platform/SdlAudio.h"
 
-#include <cmath>
-#include <cstring>
-
 namespace bw {
 namespace {
 
-// The speaker's timer ticked 18.2 times a second; frequencies below 37 Hz
-// were not accepted by the original's sound statement.
-constexpr double kTicksPerSecond = 18.2;
-constexpr int kLowestFrequency = 37;
-// Loud enough to hear, well short of full scale: a square wave is harsh.
-constexpr Sint16 kAmplitude = 5000;
 // How long the device runs on silence before it is paused again.
 constexpr Uint32 kPauseAfterMs = 250;
 
@@ -28,7 +19,7 @@ SdlSpeaker::SdlSpeaker() {
     want.callback = &SdlSpeaker::Fill;
     want.userdata = this;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device_ != 0) rate_ = have.freq;
+    if (device_ != 0) wave_.emplace(have.freq);
 }
 
 SdlSpeaker::~SdlSpeaker() {
@@ -38,15 +29,9 @@ SdlSpeaker::~SdlSpeaker() {
 
 void SdlSpeaker::Play(int frequency, int ticks) {
     if (device_ == 0) return;
-    bool sound = frequency >= kLowestFrequency && ticks > 0;
     SDL_LockAudioDevice(device_);
-    if (sound) {
-        halfWave_ = rate_ / (2.0 * frequency);
-        phase_ = 0;
-        remaining_ = std::lround(ticks / kTicksPerSecond * rate_);
-    } else {
-        remaining_ = 0;
-    }
+    wave_->Start(frequency, ticks);
+    bool sound = wave_->Sounding();
     SDL_UnlockAudioDevice(device_);
     if (sound && !running_) {
         SDL_PauseAudioDevice(device_, 0);
@@ -58,7 +43,7 @@ void SdlSpeaker::Play(int frequency, int ticks) {
 void SdlSpeaker::Idle() {
     if (device_ == 0 || !running_) return;
     SDL_LockAudioDevice(device_);
-    bool over = remaining_ == 0;
+    bool over = !wave_->Sounding();
     SDL_UnlockAudioDevice(device_);
     if (!over) return;
     Uint32 now = SDL_GetTicks();
@@ -73,18 +58,7 @@ void SdlSpeaker::Idle() {
 
 void SdlSpeaker::Fill(void* self, Uint8* stream, int length) {
     auto* s = static_cast<SdlSpeaker*>(self);
-    auto* out = reinterpret_cast<Sint16*>(stream);
-    int samples = length / static_cast<int>(sizeof(Sint16));
-    for (int i = 0; i < samples; ++i) {
-        if (s->remaining_ <= 0) {
-            out[i] = 0;
-            continue;
-        }
-        out[i] = s->phase_ < s->halfWave_ ? kAmplitude : static_cast<Sint16>(-kAmplitude);
-        s->phase_ += 1.0;
-        if (s->phase_ >= 2.0 * s->halfWave_) s->phase_ = std::fmod(s->phase_, 2.0 * s->halfWave_);
-        --s->remaining_;
-    }
+    s->wave_->Fill(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(length) / sizeof(int16_t));
 }
 
 }  // namespace bw

@@ -2,6 +2,10 @@
 #pragma once
 #include <SDL.h>
 
+#include <optional>
+
+#include "platform/SquareWave.h"
+
 namespace bw {
 
 class SdlSpeaker {
@@ -25,13 +29,10 @@ private:
 
     SDL_AudioDeviceID device_ = 0;
     bool subsystem_ = false;
-    int rate_ = 44100;
     bool running_ = false;
     Uint32 quietSince_ = 0;
     // Shared with the audio thread, under SDL_LockAudioDevice.
-    double halfWave_ = 0;  // samples per half period
-    double phase_ = 0;     // samples into the current period
-    long remaining_ = 0;   // samples of the tone still to play
+    std::optional<SquareWave> wave_;
 };
 
 }  // namespace bw

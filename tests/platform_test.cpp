@@ -14,6 +14,7 @@
 #include "platform/Platform.h"
 #include "platform/Presentation.h"
 #include "platform/ProcessRun.h"
+#include "platform/SquareWave.h"
 #include "support/World.h"
 
 namespace bw {
@@ -152,6 +153,33 @@ TEST(Presentation, FramePacingKeepsTheRhythmAndResyncsWhenFarBehind) {
     EXPECT_EQ(NextFrameDeadline(t0, t0 + frame + milliseconds(5), frame), t0 + frame);
     // Far behind (a long action): start afresh instead of racing to catch up.
     EXPECT_EQ(NextFrameDeadline(t0, t0 + 10 * frame, frame), t0 + 10 * frame);
+}
+
+TEST(SquareWave, LastsItsTicksAtItsFrequency) {
+    SquareWave wave(44100);
+    wave.Start(441, 1);  // one tick: 44100 / 18.2 = 2423 samples, half period 50
+    std::vector<int16_t> out(3000, 123);
+    wave.Fill(out.data(), out.size());
+    size_t sounding = 0, flips = 0;
+    while (sounding < out.size() && out[sounding] != 0) ++sounding;
+    for (size_t i = 1; i < sounding; ++i) flips += (out[i] > 0) != (out[i - 1] > 0);
+    EXPECT_EQ(sounding, 2423u);
+    EXPECT_EQ(flips, 2423u / 50);
+    EXPECT_GT(out[0], 0);
+    EXPECT_EQ(out[50], -out[0]);
+    for (size_t i = sounding; i < out.size(); ++i) ASSERT_EQ(out[i], 0) << i;
+    EXPECT_FALSE(wave.Sounding());
+
+    // Below the speaker's range, or for no time: silence, also cutting off a tone.
+    for (auto [frequency, ticks] : {std::pair{36, 5}, {440, 0}}) {
+        wave.Start(440, 5);
+        wave.Start(frequency, ticks);
+        EXPECT_FALSE(wave.Sounding()) << frequency << " Hz, " << ticks << " ticks";
+    }
+    // Far above half the sample rate it still fills without running away.
+    wave.Start(32767, 1);
+    wave.Fill(out.data(), out.size());
+    EXPECT_FALSE(wave.Sounding());
 }
 
 // A folder with executable scripts standing in for the game player.
