@@ -45,6 +45,10 @@ struct SdlSession {
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         // The first click on the window counts, as there were no windows on DOS.
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        // An editor waiting for its author is no game: let the screen blank,
+        // and let the desktop compose the window like any other.
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) throw FatalError(SDL_GetError());
         // With no display SDL falls back to drawing into memory: the editor
         // would wait for ever behind a window nobody can see.
