@@ -86,8 +86,12 @@ void EraseLine(Editor& ed) {
 
 void InsertBlankLine(Editor& ed) {
     // A line pushed out of row 18 is still part of the body: it goes to the
-    // front of the hidden tail instead of being lost.
-    if (ed.CurrentLine <= 18 && FirstEndRow(ed) == 19) {
+    // front of the hidden tail instead of being lost. An empty row 18 with
+    // nothing behind it is only the padding of a short body (an erased end
+    // marker, an empty paste) and drops off as before, so such a body never
+    // grows past the 18 rows a save writes.
+    bool bodyGoesOn = !ed.ModuleLines(18).empty() || !ed.ModuleTail.empty();
+    if (ed.CurrentLine <= 18 && FirstEndRow(ed) == 19 && bodyGoesOn) {
         ed.ModuleTail.insert(ed.ModuleTail.begin(), ed.ModuleLines(18));
     }
     for (int i = kRows; i >= ed.CurrentLine; --i) ed.ModuleLines(i) = ed.ModuleLines(i - 1);

@@ -92,7 +92,18 @@ TEST(SaveModule, WritesTheBodyInMemoryInPlaceOfTheOldOne) {
         {"only lines before the first of two end markers",
          [](Editing& e) { e.Tool(2, kInsert); },
          {"A", "", "B", "C", "****END"}},
+        {"an insert after erasing the end marker still writes eighteen rows",
+         [](Editing& e) {
+             e.Tool(4, kErase);
+             e.Tool(2, kInsert);
+         },
+         Join({{"A", "", "B", "C"}, Empty(14), {"****END"}})},
         {"PASTE ALL from an empty clipboard", [](Editing& e) { e.Tool(1, kPasteAll); },
+         Join({Empty(18), {"****END"}})},
+        {"... and an insert into that empty body", [](Editing& e) {
+             e.Tool(1, kPasteAll);
+             e.Tool(5, kInsert);
+         },
          Join({Empty(18), {"****END"}})},
         {"typed lines come out upper-cased", [](Editing& e) { e.TypeLine(2, "\bbee\r"); },
          {"A", "BEE", "C", "****END"}},
