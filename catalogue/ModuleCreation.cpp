@@ -11,6 +11,9 @@ namespace bw {
 namespace {
 
 bool IsModuleHeader(const std::string& line) { return Chars(line, 5, 8) == "****"; }
+// Letter case does not count: a never-rewritten file may still say "#close#",
+// and the copy-back about to run makes it "#CLOSE#" anyway.
+bool IsCloseLine(const std::string& line) { return UpperCase(line) == "#CLOSE#"; }
 
 // Whether a module header anywhere in the file carries the label. Both sides
 // are compared upper-cased: a hand-edited file may still hold lower case.
@@ -64,7 +67,7 @@ void CreateModule(Editor& ed) {
     };
     ChangePass(ed, [&](const std::string& line, TextReader& in, TextWriter& out) {
         if (!inserted && !ed.CurrentServer.empty() && Left(line, 50) == ed.CurrentServer) InsertPending = 1;
-        if (line == "#CLOSE#" && InsertPending == 1) insert(out);
+        if (IsCloseLine(line) && InsertPending == 1) insert(out);
         out.WriteLine(line);
         if (InsertPending == 1 && in.AtEnd()) insert(out);
     });

@@ -13,6 +13,9 @@ int RowY(int r) { return 8 * r + 17; }
 
 bool IsDirectoryLine(const std::string& line) { return Chars(line, 1, 1) == "#" && Chars(line, 5, 5) == "."; }
 bool IsModuleHeader(const std::string& line) { return Chars(line, 5, 8) == "****"; }
+// Letter case does not count, as for module insertion: a never-rewritten
+// "#close#" ends the block that the next rewrite gives a "#CLOSE#".
+bool IsCloseLine(const std::string& line) { return UpperCase(line) == "#CLOSE#"; }
 
 void DrawCommonFrame(Editor& ed) {
     ClearScreen(ed);
@@ -55,7 +58,7 @@ void LoadModuleList(Editor& ed) {
             if (ed.ModuleEntries.InRange(ed.DirectoryScroll + k))
                 ed.ModuleEntries(ed.DirectoryScroll + k) = Left(line, 50);
         }
-        if (line == "#CLOSE#") break;
+        if (IsCloseLine(line)) break;
     }
     in.Close();
 }

@@ -262,6 +262,12 @@ TEST(ModuleCreation, WhereTheModuleGoes) {
         {"TwinDirectoryLines", "#010.016.000.1 TWIN\r\n#CLOSE#\r\n#010.016.000.1 TWIN\r\n#CLOSE#\r\n",
          "#010.016.000.1 TWIN",
          "#010.016.000.1 TWIN\r\nQR12**** D\r\n****END\r\n#CLOSE#\r\n#010.016.000.1 TWIN\r\n#CLOSE#\r\n"},
+        // A never-rewritten lower-case close line still ends the block.
+        {"LowerCaseCloseLine",
+         "\r\n#010.016.000.1 one\r\n#close#\r\n\r\n#020.016.000.2 two\r\nAA11**** A\r\n****end\r\n#close#\r\n",
+         "#010.016.000.1 one",
+         "\r\n#010.016.000.1 ONE\r\nQR12**** D\r\n****END\r\n#CLOSE#\r\n\r\n#020.016.000.2 TWO\r\nAA11**** "
+         "A\r\n****END\r\n#CLOSE#\r\n"},
         {"ServerNotInTheFile", "\r\n#010.016.000.1 here\r\n#CLOSE#\r\n", "#099.016.000.1 GONE",
          "\r\n#010.016.000.1 HERE\r\n#CLOSE#\r\n"},
         {"EmptyWorld", "", "#099.016.000.1 GONE", ""},

@@ -131,6 +131,7 @@ const char* kModuleWorld =
     "\r\n#020.016.000.2 NO CLOSE\r\nEF56**** IN OPEN BLOCK\r\n****END\r\n"
     "\r\n#030.016.000.3 NEXT\r\nGH78**** RUN INTO\r\n****END\r\n#CLOSE#\r\n"
     "\r\n#040.016.000.4 EMPTY\r\n#CLOSE#\r\n"
+    "\r\n#060.016.000.6 lower close\r\nIJ90**** OWN\r\n****END\r\n#close#\r\n"
     "\r\n#010.016.000.1 FIRST TWIN\r\nZZ99**** TWIN MODULE\r\n****END\r\n#CLOSE#\r\n"
     "\r\n#050.016.000.5 LAST LINE";
 
@@ -145,6 +146,8 @@ TEST(ModuleList, TakesTheHeadersOfTheServersBlock) {
         // Without a close line the list runs on into the next block.
         {"#020.016.000.2 NO CLOSE", {"EF56**** IN OPEN BLOCK", "GH78**** RUN INTO"}},
         {"#040.016.000.4 EMPTY", {}},
+        // A lower-case close line of a never-rewritten file ends the block too.
+        {"#060.016.000.6 lower close", {"IJ90**** OWN"}},
         // Found by the first 16 characters: the twin opens the first.
         {"#010.016.000.1 FIRST TWIN", {"ab12**** lower header", "CD34**** SECOND"}},
         // The file's last line, and a server not in the file: no modules.
