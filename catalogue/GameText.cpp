@@ -82,6 +82,10 @@ void CopyBackGameText(Editor& ed) {
         AbandonReplace(files, ed.GameTextFileName);
         throw;
     }
+    // The open server's directory line now reads upper-cased in the file; a
+    // lower-case CurrentServer from a never-rewritten file would no longer
+    // find its own block in the module list or the next module insertion.
+    ed.CurrentServer = UpperCase(ed.CurrentServer);
 }
 
 AppendedBlock AppendServerBlock(Editor& ed, const std::string& directoryLine) {

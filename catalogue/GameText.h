@@ -37,7 +37,7 @@ void ChangePass(Editor& ed, const ChangeStep& change);
 // Second pass of every rewrite: the scratch file, trimmed and upper-cased,
 // replaces the game text file whole. The new content goes to a temporary file
 // beside it first, so a failure at any point leaves the old file as it was.
-// The scratch file stays in place.
+// The scratch file stays in place. CurrentServer is upper-cased with the file.
 void CopyBackGameText(Editor& ed);
 
 // What an append replaced, so that it can be taken back.

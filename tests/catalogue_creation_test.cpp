@@ -280,7 +280,11 @@ TEST(ModuleCreation, WhereTheModuleGoes) {
         w.platform.QueueText("qr12\rd\r");
         CreateModule(w.ed);
         EXPECT_EQ(w.GameText(), c.after);
-        EXPECT_EQ(w.ed.ActionText, c.server);
+        // The rewrite upper-cased the server's line; the list follows it.
+        EXPECT_EQ(w.ed.ActionText, UpperCase(c.server));
+        bool listed = false;
+        for (int i = 1; i <= 100; ++i) listed = listed || w.ed.ModuleEntries(i) == "QR12**** D";
+        EXPECT_EQ(listed, c.after.find("QR12****") != std::string::npos);
     }
 }
 

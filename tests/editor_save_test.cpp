@@ -130,6 +130,7 @@ TEST(SaveModule, WritesTheBodyInMemoryInPlaceOfTheOldOne) {
 TEST(SaveModule, UpperCasesAndTrimsTheWholeFile) {
     Editing e({"", "  #100.050.000.7 north", "  intr**** first", "   (go):abcd", "****end", "abcd**** login",
                "  a", "****end", "#close#"});
+    e.ed().CurrentServer = "#100.050.000.7 north";  // as the module list read it
     e.Open("abcd");
     e.TypeLine(1, "\bb\r");
     e.Save();
@@ -141,6 +142,10 @@ TEST(SaveModule, UpperCasesAndTrimsTheWholeFile) {
     e.Save();
     EXPECT_EQ(e.File(), Dat({"", "#100.050.000.7 NORTH", "INTR**** FIRST", "(GO):ABCD", "****END",
                              "ABCD**** LOGIN", "B", "C", "****END", "#CLOSE#"}));
+    // The server bar leads back to the server as the file now spells it.
+    e.Click(100, 21);
+    EXPECT_EQ(e.ed().ModuleEntries(1), "INTR**** FIRST");
+    EXPECT_EQ(e.ed().ModuleEntries(2), "ABCD**** LOGIN");
 }
 
 TEST(SaveModule, AFullDiskNeverLeavesAHalfWrittenFile) {
