@@ -49,8 +49,16 @@ pid_t StartProgram(const std::string& path, const std::string& name) {
     std::vector<char> argv0(name.begin(), name.end());
     argv0.push_back('\0');
     char* argv[] = {argv0.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) throw FatalError(kOutOfMemory);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+    // The player gets the terminal, not the editor's window connection,
+    // sound device or files.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+#endif
     pid_t pid = 0;
-    int error = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ);
+    int error = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
     if (error == 0) return pid;
     if (error == ENOMEM || error == EAGAIN) throw FatalError(kOutOfMemory);
     throw FatalError(kIllegalFunctionCall);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -215,10 +216,16 @@ TEST_F(PlayerLaunch, FoundInTheCurrentFolderFirstThenOnThePath) {
     setenv("PATH", ("/nonexistent::" + world_.Folder() + "/bin").c_str(), 1);
     EXPECT_EQ(FindProgram("ironveil.exe"), world_.Folder() + "/bin/ironveil.exe");
 
-    Script("ironveil.exe", "echo \"here $#\" > ran.txt");
+    // No arguments, and none of the editor's open files.
+    int open = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(open, 3);
+    Script("ironveil.exe", "echo \"here $#\" > ran.txt; [ -e /proc/$$/fd/" + std::to_string(open) +
+                               " ] && echo inherited >> ran.txt; exit 0");
     ASSERT_EQ(FindProgram("ironveil.exe"), "./ironveil.exe");
-    ASSERT_TRUE(RunToEnd("./ironveil.exe", "ironveil.exe"));
-    EXPECT_EQ(world_.Read("ran.txt"), "here 0\n");  // no arguments
+    bool ended = RunToEnd("./ironveil.exe", "ironveil.exe");
+    ::close(open);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(world_.Read("ran.txt"), "here 0\n");
 }
 
 TEST_F(PlayerLaunch, OnlyARunnableFileCounts) {
