@@ -188,6 +188,7 @@ TEST_F(Field, ALineLongerThanTheScreenEditsWithoutLoss) {
         {16, 55, 60, "\b"},            // a tail of 60: beyond what the block carries
         {16, 55, 68, "\b\b\b"},
         {16, 55, 70, "\b"},            // nothing before the caret
+        {16, 55, 0, Repeat("\b", 13)},  // deleting back across the edge with no tail
         {16, 55, 50, Repeat("\b", 17) + "XYZ"},  // short enough to type again, tail of 50
         {16, 55, 52, Repeat("\b", 17) + "Q"},    // insertion with a tail of 52
         {150, 90, 60, "\bQR"},        // insertions with the block clipped at the edge

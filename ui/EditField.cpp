@@ -59,6 +59,12 @@ void ShiftTail(Field& f, int captureRight, int fillRight, int dx) {
     if (captured) CaptureBlock(ed, left, top, right, bottom, f.ShiftBuffer);
     FillRect(ed, f.X, f.y + 1, fillRight, f.y + 7, 0);
     if (captured) PutBlockClipped(ed, left + dx, top, f.ShiftBuffer, kCopyMode);
+    // A deletion near the right edge moves a band that lies partly or wholly
+    // off the screen back onto it: the columns between the last one the put
+    // reached and the cleared band still hold the deleted character. What
+    // belongs there is blank, or tail drawn below.
+    int reached = captured ? right + dx : f.X + dx - 1;
+    if (reached < f.X - 1) FillRect(ed, reached + 1, f.y + 1, f.X - 1, f.y + 7, 0);
 
     int n = static_cast<int>(f.RightPart.size());
     int carried = captured ? std::min(std::min(n, kMovedChars) + 1, (right - f.X + 1) / kCell) : 0;
