@@ -131,8 +131,10 @@ click() {  # MouseX MouseY what
   note "click ($1, $2) ${3:-}"
   point_at "$1" "$2"
   sleep 0.15
+  # The editor reads the button state once a frame (about 70 a second):
+  # hold the button for several frames so no poll can miss the press.
   xdotool mousedown 1
-  sleep 0.1
+  sleep 0.15
   xdotool mouseup 1
   sleep 0.15
 }
