@@ -38,7 +38,9 @@ std::string Mid(const std::string& s, int a, int n) {
 }
 
 std::string NumberText(int n) {
-    return n < 0 ? std::to_string(n) : " " + std::to_string(n);
+    std::string text = std::to_string(n);
+    if (n >= 0) text.insert(text.begin(), ' ');
+    return text;
 }
 
 std::string Digits(int n) { return std::to_string(n); }

@@ -38,9 +38,11 @@ void FillTestFont(Editor& ed) {
 // A solid w x h block of one colour, as CaptureBlock would leave it.
 SpriteBuffer SolidBlock(int w, int h, uint8_t colour) {
     SpriteBuffer b(static_cast<size_t>(4 + w * h));
-    b.bytes = {static_cast<uint8_t>((w * 8) & 0xFF), static_cast<uint8_t>((w * 8) >> 8),
-               static_cast<uint8_t>(h & 0xFF), static_cast<uint8_t>(h >> 8)};
-    b.bytes.resize(b.capacity, colour);
+    b.bytes.assign(b.capacity, colour);
+    b.bytes[0] = static_cast<uint8_t>((w * 8) & 0xFF);
+    b.bytes[1] = static_cast<uint8_t>((w * 8) >> 8);
+    b.bytes[2] = static_cast<uint8_t>(h & 0xFF);
+    b.bytes[3] = static_cast<uint8_t>(h >> 8);
     return b;
 }
 
