@@ -65,6 +65,13 @@ struct Editing {
         for (int i = 1; i <= ed().HotspotCount; ++i) labels.push_back(ed().HotAction(i));
         return labels;
     }
+    // Each hotspot's rectangle as x, y, w, h, in registration order.
+    std::vector<std::vector<int>> Rectangles() {
+        std::vector<std::vector<int>> all;
+        for (int i = 1; i <= ed().HotspotCount; ++i)
+            all.push_back({ed().HotX(i), ed().HotY(i), ed().HotW(i), ed().HotH(i)});
+        return all;
+    }
     Session s;
 };
 
@@ -144,8 +151,10 @@ TEST(ModuleEditorScreen, ShowsRowsAndRegistersTheHotspotsInOrder) {
     Lines expected = {"QUIT", "SAVE", "SAVE", "EDIT", kServer};
     for (int r = 1; r <= 19; ++r) expected.push_back("ID: " + std::to_string(r));
     EXPECT_EQ(e.Hotspots(), expected);
-    EXPECT_EQ(e.ed().HotY(6), 25);
-    EXPECT_EQ(e.ed().HotY(24), 169);
+    std::vector<std::vector<int>> rectangles = {
+        {304, 1, 10, 10}, {296, 1, 10, 10}, {270, 1, 24, 10}, {246, 1, 24, 10}, {18, 17, 280, 8}};
+    for (int r = 1; r <= 19; ++r) rectangles.push_back({18, 8 * r + 17, 280, 8});
+    EXPECT_EQ(e.Rectangles(), rectangles);
 
     // Fill colour below the glyph rows of each row box.
     auto fill = [&](int row) { return e.s.platform.Pixel(290, 8 * row + 24); };
@@ -266,6 +275,19 @@ TEST(ToolStrip, RegistersThirteenHotspotsAndTheFirstWinsTheOverlap) {
     EXPECT_EQ(e.Hotspots(), (Lines{"QUIT", "MANUAL LINE EDIT", "ERASE LINE", "INSERT BLANK LINE",
                                    "DELETE BLANK LINE", "COPY", "PASTE", "COPY ALL", "PASTE ALL", "CANCLE", "<",
                                    "hello there", ">"}));
+    EXPECT_EQ(e.Rectangles(), (std::vector<std::vector<int>>{{304, 1, 10, 10},
+                                                             {10, 189, 25, 8},
+                                                             {28, 189, 23, 8},
+                                                             {53, 189, 16, 8},
+                                                             {72, 189, 16, 8},
+                                                             {89, 189, 20, 8},
+                                                             {110, 189, 25, 8},
+                                                             {136, 189, 9, 8},
+                                                             {146, 189, 9, 8},
+                                                             {179, 189, 10, 8},
+                                                             {10, 180, 10, 8},
+                                                             {19, 180, 277, 8},
+                                                             {296, 180, 10, 8}}));
     e.ed().MouseY = 193;
     for (int x : {29, 34}) {
         e.ed().MouseX = x;
