@@ -9,8 +9,9 @@
 #      world folder that holds only gametext.dat; then the same walk on the
 #      sanitizer build of the program.
 # Prints each test runner's summary line, then one line "N passed, N failed"
-# for everything, and exits non-zero when anything failed (a build that fails
-# counts as one failure). Installs the packages it needs first.
+# for everything (tests a suite skips, such as those that need a non-root
+# user, are neither), and exits non-zero when anything failed (a build that
+# fails counts as one failure). Installs the packages it needs first.
 #
 #   BW_TEST_BUILD_ROOT  where the two build folders go (default: the checkout)
 #   BW_JOBS             parallel build and test jobs (default: all processors)
@@ -26,13 +27,14 @@ jobs=${BW_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 total_passed=0
 total_failed=0
+total_skipped=0
 summaries=()
 started=$SECONDS
 
 # Records one ctest run: its summary line is "P% tests passed, F tests failed
 # out of N". A run that prints none (it crashed, or found no tests) fails.
 record_ctest() {
-  local stage=$1 log=$2 status=$3 line failed count
+  local stage=$1 log=$2 status=$3 line failed count skipped
   line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
   if [[ -z "$line" ]]; then
     summaries+=("$stage: no test summary (ctest exit status $status)")
@@ -44,9 +46,16 @@ record_ctest() {
   if [[ $status -ne 0 && $failed -eq 0 ]]; then
     failed=1   # ctest failed for another reason (a timeout in discovery, ...)
   fi
-  total_passed=$((total_passed + count - failed))
+  # ctest counts a skipped test as not failed; here it is not passed either.
+  skipped=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*Skipped' "$log")
+  total_passed=$((total_passed + count - failed - skipped))
   total_failed=$((total_failed + failed))
-  summaries+=("$stage: $line")
+  total_skipped=$((total_skipped + skipped))
+  if ((skipped > 0)); then
+    summaries+=("$stage: $line ($skipped skipped)")
+  else
+    summaries+=("$stage: $line")
+  fi
 }
 
 # configure_and_build STAGE FOLDER CMAKE-ARGS...; a failure counts as one.
@@ -120,5 +129,6 @@ fi
 echo
 echo "=== summary ($((SECONDS - started)) s)"
 for line in "${summaries[@]}"; do echo "$line"; done
+((total_skipped > 0)) && echo "$total_skipped skipped: they cannot run here (as root a write-protected file is still writable, ...)"
 echo "$total_passed passed, $total_failed failed"
 [[ $total_failed -eq 0 ]]
