@@ -5,6 +5,7 @@
 #include "catalogue/TextFile.h"
 #include "core/Text.h"
 #include "ui/Boxes.h"
+#include "ui/Display.h"
 #include "ui/EditField.h"
 
 namespace bw {
@@ -42,7 +43,10 @@ bool LabelUsable(const std::string& label) { return label.size() == 4 && label[0
 }  // namespace
 
 void CreateModule(Editor& ed) {
-    for (;;) {
+    for (bool again = false;; again = true) {
+        // The field draws only glyph pixels: a refused answer is wiped first
+        // so that it does not show through the next one.
+        if (again) FillRect(ed, 148, 180, 175, 188, 0);
         DrawBox(ed, 116, 180, 34, 8, "LABLE:", 2, 10, 0, 0);
         EditField(ed, 148, 180, 5, 15);
         ed.NewLabel = ed.InputText;

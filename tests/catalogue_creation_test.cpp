@@ -237,6 +237,19 @@ TEST(ModuleCreation, RefusedLabelsAskAgain) {
     EXPECT_EQ(w.platform.PendingSteps(), 0u);
 }
 
+TEST(ModuleCreation, ARefusedLabelIsWipedBeforeTheNextAnswer) {
+    CatalogueWorld w("\r\n#010.016.000.1 ONE\r\n#CLOSE#\r\n");
+    w.Start();
+    OpenModuleListOfRow(w, 1);
+    ClickAddNewSubModule(w);
+    w.platform.QueueText("MMM\rI");  // refused; the next answer begins
+    w.Run();
+    // The cells of the refused answer's second and third characters (right
+    // of the caret after "I") hold nothing any more.
+    for (int y = 180; y <= 187; ++y)
+        for (int x = 164; x <= 172; ++x) EXPECT_EQ(w.platform.Pixel(x, y), 0) << x << "," << y;
+}
+
 struct InsertCase {
     const char* name;
     std::string world;
