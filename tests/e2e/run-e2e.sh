@@ -9,10 +9,11 @@
 #     XSHOT    the bw_xshot helper (reads the xwd screenshots)
 #     CASE     authoring | fatal | installed
 #
-# Positions are given as the editor's MouseX/MouseY. The pointer goes to the
-# centre of picture column MouseX + 1, row MouseY + 1, mapped through the
-# window's geometry: the editor reads raw x as twice the column under the
-# pointer and subtracts one after halving it.
+# Positions are given as the editor's MouseX/MouseY. The pointer goes to
+# picture column MouseX + 1, row MouseY + 1, mapped through the window's
+# geometry: the editor reads raw x as twice the column under the pointer and
+# subtracts one after halving it. To hit a box, aim at its middle: a hotspot
+# is hit only strictly inside its border.
 #
 # On failure the screenshots (as PNG), the world folder and the program's
 # output stay in the artifact folder named in the message; BW_E2E_KEEP=1
@@ -63,9 +64,11 @@ alive() {
 note() { printf '[%6.2fs] %s\n' "$(awk "BEGIN{print $(date +%s.%N) - $t_start}")" "$*"; }
 t_start=$(date +%s.%N)
 
+failing=
 fail() {
   echo "FAIL ($case_name): $*" >&2
-  if [[ -n "$pid" ]] && alive; then
+  if [[ -z "$failing" && -n "$pid" ]] && alive; then
+    failing=1   # a failing screenshot must not come back here
     [[ -n "$wid" ]] && screenshot "at-failure" >/dev/null 2>&1
     kill "$pid" 2>/dev/null
   fi
@@ -186,10 +189,17 @@ wait_for() {
   while :; do
     alive || fail "the program ended while waiting for: $what"
     screenshot "${what// /-}" >/dev/null
-    ok=1
+    local queries=() answers=() i
     for condition in "$@"; do
       read -r c r want <<<"$condition"
-      got=$(colour_at "$c" "$r")
+      queries+=("pixel:$c,$r")
+    done
+    mapfile -t answers < <("$xshot" "$last_shot" --aspect "$aspect_w:$aspect_h" "${queries[@]}")
+    local conditions=("$@")
+    ok=1
+    for ((i = 0; i < ${#conditions[@]}; i++)); do
+      read -r c r want <<<"${conditions[i]}"
+      got=${answers[i]:-}
       if [[ "$got" != "$want" ]]; then ok=0; break; fi
     done
     if ((ok)); then note "seen: $what"; return 0; fi
