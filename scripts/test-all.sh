@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test of brasswhirl:
-#   1. a warnings-as-errors build and its unit and headless tests (Debug, the
-#      configuration the code is developed in: GCC 12 reports false
-#      positives such as -Wrestrict inside std::string only when optimising),
+#   1. a warnings-as-errors build (RelWithDebInfo: optimising finds warnings
+#      a Debug build cannot) and its unit and headless tests,
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
 #   3. the real-window test: the SDL program under Xvfb, driven with xdotool,
 #      and the installed program (installed into the build folder) on a
@@ -88,7 +87,7 @@ run_ctest() {
 }
 
 if configure_and_build "warnings-as-errors" "$werror_build" \
-    -DCMAKE_BUILD_TYPE=Debug -DBRASSWHIRL_WERROR=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRASSWHIRL_WERROR=ON \
     -DCMAKE_INSTALL_PREFIX="$werror_build/installed"; then
   run_ctest "unit and headless tests" "$werror_build" -LE e2e -j"$jobs"
   e2e_build_ok=1
