@@ -168,7 +168,6 @@ screenshot() {
 }
 
 # Queries the last screenshot.
-colour_at() { "$xshot" "$last_shot" --aspect "$aspect_w:$aspect_h" "pixel:$1,$2"; }
 count_colour() { "$xshot" "$last_shot" --aspect "$aspect_w:$aspect_h" "count:$1"; }
 
 # Colours of the VGA default palette as its DAC holds them (6 bits a
