@@ -224,6 +224,38 @@ wait_for_count() {
   done
 }
 
+# wait_until WHAT PREDICATE...: waits (up to 8 s) until the command
+# succeeds on a fresh screenshot; a failing predicate says why in $why.
+why=
+wait_until() {
+  local what=$1 deadline=$((SECONDS + 8))
+  shift
+  while :; do
+    alive || fail "the program ended while waiting for: $what"
+    screenshot "${what// /-}" >/dev/null
+    if "$@"; then
+      note "seen: $what"
+      return 0
+    fi
+    ((SECONDS < deadline)) || fail "waiting for $what: $why; see ${last_shot%.xwd}.png"
+    sleep 0.2
+  done
+}
+
+# True when the rectangle x0,y0,x1,y1 holds only black and white pixels,
+# and some white ones (text in opaque cells).
+only_text_cells() {
+  local rect=$1 blacks whites total x0 y0 x1 y1
+  read -r x0 y0 x1 y1 <<<"${rect//,/ }"
+  total=$(((x1 - x0 + 1) * (y1 - y0 + 1)))
+  blacks=$(count_colour "$rect,${black// /,}")
+  whites=$(count_colour "$rect,${white// /,}")
+  why="$rect holds $whites white, $blacks black and $((total - blacks - whites)) other pixels"
+  ((whites > 0 && blacks + whites == total))
+}
+
+readout_shown() { only_text_cells 0,0,95,7 && only_text_cells 0,8,55,15; }
+
 # Waits (up to 10 s) for the program to end; sets exit_status.
 exit_status=
 wait_exit() {
@@ -262,7 +294,15 @@ case_authoring() {
   # The palette: heading box colour 14, ADD NEW SERVER box colour 2, black.
   wait_for "directory colours" "200 24 $yellow" "90 187 $green" "150 150 $black" "270 9 $light_green"
 
-  # A map column that a server already uses is refused and nothing changes.
+  # "X" prints the debug readout in the 8 x 8 text grid: opaque white-on-black
+  # cells over the window's title bar, "MOUSE CORDS " (12 cells) and the
+  # pointer on row 1, "ACTION " (7 cells) and the empty action on row 2.
+  point_at 160 100
+  sleep 0.2   # the editor reads the pointer before the key: let it see the move
+  press X
+  wait_until "debug readout" readout_shown
+
+  # A map column that a server already uses is refused and nothing changes.  # A map column that a server already uses is refused and nothing changes.
   click 56 184 "ADD NEW SERVER"
   wait_for "new-server map" "${on_map_screen[@]}"
   click 61 80 "MAP at map x 050, taken"
