@@ -255,6 +255,9 @@ only_text_cells() {
 }
 
 readout_shown() { only_text_cells 0,0,95,7 && only_text_cells 0,8,55,15; }
+readout_gone() {
+  ! only_text_cells 0,0,95,7 || { why="the readout is still there"; false; }
+}
 
 # Waits (up to 10 s) for the program to end; sets exit_status.
 exit_status=
@@ -302,7 +305,25 @@ case_authoring() {
   press X
   wait_until "debug readout" readout_shown
 
-  # A map column that a server already uses is refused and nothing changes.  # A map column that a server already uses is refused and nothing changes.
+  # "preview" runs the game player from the world folder, without arguments,
+  # waits for it and comes back to the directory.
+  printf '#!/bin/sh\necho "ran with $# arguments in $(pwd)" > player-ran.txt\nsleep 1\n' >"$world/ironveil.exe"
+  chmod +x "$world/ironveil.exe"
+  click 269 6 "preview"
+  local tries
+  for ((tries = 0; tries < 50; tries++)); do
+    [[ -s "$world/player-ran.txt" ]] && break
+    sleep 0.1
+  done
+  [[ "$(cat "$world/player-ran.txt" 2>/dev/null)" == "ran with 0 arguments in $world" ]] ||
+    fail "preview: the player left '$(cat "$world/player-ran.txt" 2>/dev/null)'"
+  # Back from the player, the outer loop draws the directory afresh, which
+  # also wipes the readout.
+  wait_until "directory redrawn after preview" readout_gone
+  wait_for "directory after preview" "${on_directory[@]}"
+  rm "$world/ironveil.exe" "$world/player-ran.txt"
+
+  # A map column that a server already uses is refused and nothing changes.
   click 56 184 "ADD NEW SERVER"
   wait_for "new-server map" "${on_map_screen[@]}"
   click 61 80 "MAP at map x 050, taken"
