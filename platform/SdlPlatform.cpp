@@ -106,15 +106,24 @@ int ButtonBit(Uint8 button) {
     return 0;
 }
 
-// The "assets" folder beside the program (a build tree), else the installed art.
-std::string FindArtFolder() {
-    std::string folder;
-    if (char* base = SDL_GetBasePath()) {
-        folder = std::string(base) + "assets";
-        SDL_free(base);
-    }
+bool IsFolder(const std::string& path) {
     struct stat st {};
-    if (!folder.empty() && stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return folder;
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The "assets" folder beside the program (a build tree); else share/brasswhirl
+// beside the program's bin folder, so an install moved with --prefix or
+// DESTDIR still finds its art; else the folder the build was configured for.
+std::string FindArtFolder() {
+    std::string base;
+    if (char* path = SDL_GetBasePath()) {
+        base = path;  // ends with a slash
+        SDL_free(path);
+    }
+    if (!base.empty()) {
+        if (IsFolder(base + "assets")) return base + "assets";
+        if (IsFolder(base + "../share/brasswhirl")) return base + "../share/brasswhirl";
+    }
     return BW_INSTALLED_ART_DIR;
 }
 
