@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "catalogue/LineKinds.h"
+#include "core/Limits.h"
 #include "core/Text.h"
 #include "platform/Fatal.h"
 
@@ -112,7 +114,7 @@ AppendedBlock AppendServerBlock(Editor& ed, const std::string& directoryLine) {
     block.start = from + (mark - tail.begin());
     block.replaced.assign(mark, tail.end());
 
-    std::string bytes = "\r\n" + UpperCase(directoryLine) + "\r\n#CLOSE#\r\n";
+    std::string bytes = LinesAsWritten({"", UpperCase(directoryLine), kCloseLine});
     try {
         file->Seek(block.start);
         file->Write(bytes);
@@ -153,7 +155,7 @@ void WriteCompanyList(Editor& ed) {
     TextWriter out = BeginReplace(files, kCompanyFileName);
     try {
         out.WriteLine("*created on: " + StampText(ed.platform.Now()) + ": w/ brasswhirl v1");
-        for (int i = 1; i <= 100 && !ed.ServerEntries(i).empty(); ++i)
+        for (int i = 1; i <= kTableEntries && !ed.ServerEntries(i).empty(); ++i)
             out.WriteLine(UpperCase(Chars(ed.ServerEntries(i), 2, 45)));
         out.Commit();
     } catch (...) {

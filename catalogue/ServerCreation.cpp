@@ -4,16 +4,16 @@
 
 #include "catalogue/GameText.h"
 #include "catalogue/ServerScreen.h"
+#include "core/Limits.h"
 #include "core/Text.h"
 #include "ui/Boxes.h"
 #include "ui/Display.h"
 #include "ui/EditField.h"
 #include "ui/Image.h"
+#include "ui/MessageBar.h"
 
 namespace bw {
 namespace {
-
-void ShowMessage(Editor& ed, const std::string& text) { DrawBox(ed, 19, 180, 280, 8, text, 0, 15, 0, 0); }
 
 // A map coordinate as exactly three digits.
 std::string ThreeDigits(int n) {
@@ -25,7 +25,7 @@ std::string ThreeDigits(int n) {
 // A server column is taken when any directory entry has the same map x,
 // whatever its map y.
 bool MapColumnTaken(const Editor& ed, const std::string& xDigits) {
-    for (int i = 1; i <= 100; ++i) {
+    for (int i = 1; i <= kTableEntries; ++i) {
         const std::string& entry = ed.ServerEntries(i);
         if (!entry.empty() && Chars(entry, 2, 4) == xDigits) return true;
     }
@@ -42,7 +42,7 @@ int AddressSuffix(Editor& ed) {
 // The new directory line goes into the first empty entry; a full table
 // stays as it is.
 void RememberServer(Editor& ed, const std::string& directoryLine) {
-    for (int i = 1; i <= 100; ++i) {
+    for (int i = 1; i <= kTableEntries; ++i) {
         if (ed.ServerEntries(i).empty()) {
             ed.ServerEntries(i) = directoryLine;
             return;
@@ -54,12 +54,12 @@ void RememberServer(Editor& ed, const std::string& directoryLine) {
 
 void ShowNewServerScreen(Editor& ed) {
     ed.HotspotCount = 0;
-    DrawBox(ed, 304, 1, 10, 10, "QUIT", -3, 15, 0, 1);
-    DrawWindow(ed, 8, 15, 290, 150, "add new server", 1);
+    AddHotspot(ed, {304, 1, 10, 10}, "QUIT");
+    DrawWindow(ed, {8, 15, 290, 150}, "add new server", WindowPart::Framed);
     LoadImage(ed, "BIGMAP.img", 20, 40, 22500, 0);
     ShowMessage(ed, "select a map location for the new server");
-    DrawBox(ed, 20, 40, 179, 124, "MAP", -1, 15, 0, 1);
-    DrawBox(ed, 269, 180, 37, 8, "CANCLE", 0, 10, 0, 1);
+    DrawBox(ed, {20, 40, 179, 124}, "MAP", Outlined(15), kHot);
+    DrawBox(ed, {269, 180, 37, 8}, "CANCLE", Filled(0, 10), kHot);
 }
 
 void LeaveNewServerScreen(Editor& ed) {
@@ -74,7 +74,7 @@ bool CreateServerAtMapPoint(Editor& ed) {
     int mapY = ed.MouseY - 25;
     DrawCircle(ed, ed.MouseX, ed.MouseY, 2, 10);
     ShowMessage(ed, "Enter a name for the new server");
-    DrawBox(ed, 19, 30, 180, 8, "SERVER:", 0, 10, 0, 0);
+    DrawBox(ed, {19, 30, 180, 8}, "SERVER:", Filled(0, 10));
     do EditField(ed, 53, 30, 28, 15);
     while (ed.InputText.empty());
     ed.NewServerName = ed.InputText;

@@ -1,6 +1,8 @@
 #include "catalogue/ServerScreen.h"
 
+#include "catalogue/LineKinds.h"
 #include "catalogue/TextFile.h"
+#include "core/Limits.h"
 #include "core/Text.h"
 #include "ui/Boxes.h"
 #include "ui/Display.h"
@@ -11,18 +13,13 @@ namespace {
 
 int RowY(int r) { return 8 * r + 17; }
 
-bool IsDirectoryLine(const std::string& line) { return Chars(line, 1, 1) == "#" && Chars(line, 5, 5) == "."; }
-bool IsModuleHeader(const std::string& line) { return Chars(line, 5, 8) == "****"; }
-// Letter case does not count, as for module insertion: a never-rewritten
-// "#close#" ends the block that the next rewrite gives a "#CLOSE#".
-bool IsCloseLine(const std::string& line) { return UpperCase(line) == "#CLOSE#"; }
 
 void DrawCommonFrame(Editor& ed) {
     ClearScreen(ed);
     ed.HotspotCount = 0;
-    DrawWindow(ed, 1, 1, 304, 180, "brasswhirl v1", 1);
+    DrawWindow(ed, {1, 1, 304, 180}, "brasswhirl v1", WindowPart::Framed);
     LoadImage(ed, "EXIT.img", 304, 3, 100, 0);
-    DrawBox(ed, 304, 1, 10, 10, "QUIT", -3, 15, 0, 1);
+    AddHotspot(ed, {304, 1, 10, 10}, "QUIT");
 }
 
 // Every directory line of the game text file into ServerEntries, in file
@@ -64,48 +61,48 @@ void LoadModuleList(Editor& ed) {
 }
 
 void ShowDirectory(Editor& ed) {
-    DrawBox(ed, 246, 1, 47, 10, "preview", 10, 120, 0, 1);
-    DrawBox(ed, 18, 17, 280, 8, "Server Directory", 14, 0, 0, 1);
-    DrawBox(ed, 19, 180, 75, 8, "ADD NEW SERVER", 2, 10, 0, 1);
+    DrawBox(ed, {246, 1, 47, 10}, "preview", Filled(10, 120), kHot);
+    DrawBox(ed, {18, 17, 280, 8}, "Server Directory", Filled(14, 0), kHot);
+    DrawBox(ed, {19, 180, 75, 8}, "ADD NEW SERVER", Filled(2, 10), kHot);
     LoadImage(ed, "SELECT.img", 9, 181, 45, 0);
     LoadDirectory(ed);
     LoadImage(ed, "SELECT.img", 300, 15, 45, 0);
     LoadImage(ed, "SELECT.img", 300, 170, 45, 0);
     // The scroll bar walks down 15 pixels a page: y 22 at page 0, 142 at 80.
     LoadImage(ed, "SCROLBAR.img", 300, ed.DirectoryScroll * 3 / 2 + 22, 280, 0);
-    DrawBox(ed, 300, 15, 10, 8, "scrollUP", -3, 15, 0, 1);
-    DrawBox(ed, 300, 170, 10, 8, "scrollDN", -3, 15, 0, 1);
-    for (int r = 1; r <= 19; ++r) {
+    AddHotspot(ed, {300, 15, 10, 8}, "scrollUP");
+    AddHotspot(ed, {300, 170, 10, 8}, "scrollDN");
+    for (int r = 1; r <= kPageRows; ++r) {
         const std::string& entry = ed.ServerEntries(ed.DirectoryScroll + r);
         if (entry.empty()) continue;
         LoadImage(ed, "PRGICON.img", 8, 8 * r + 18, 45, 0);
-        DrawBox(ed, 18, RowY(r), 280, 8, entry, 0, 15, 0, 1);
+        DrawBox(ed, {18, RowY(r), 280, 8}, entry, Filled(0, 15), kHot);
     }
     // Drawn anew for every filled entry; the last drawing shows the count.
     int n = 0;
-    for (int i = 1; i <= 100; ++i) {
+    for (int i = 1; i <= kTableEntries; ++i) {
         if (ed.ServerEntries(i).empty()) continue;
         ++n;
-        DrawBox(ed, 96, 180, 65, 8, "total:" + NumberText(n), 2, 10, 0, 0);
+        DrawBox(ed, {96, 180, 65, 8}, "total:" + NumberText(n), Filled(2, 10));
     }
 }
 
 void ShowModuleList(Editor& ed) {
-    DrawBox(ed, 19, 180, 95, 8, "ADD NEW SUB MODULE", 2, 10, 0, 1);
-    DrawBox(ed, 270, 1, 24, 10, "SAVE", 2, 120, 0, 0);
-    DrawBox(ed, 246, 1, 24, 10, "EDIT", 10, 120, 0, 0);
-    DrawBox(ed, 246, 1, 24, 10, "EDIT2", -3, 120, 0, 1);
-    DrawBox(ed, 228, 1, 19, 10, "DEL", 10, 120, 0, 0);
+    DrawBox(ed, {19, 180, 95, 8}, "ADD NEW SUB MODULE", Filled(2, 10), kHot);
+    DrawBox(ed, {270, 1, 24, 10}, "SAVE", Filled(2, 120));
+    DrawBox(ed, {246, 1, 24, 10}, "EDIT", Filled(10, 120));
+    AddHotspot(ed, {246, 1, 24, 10}, "EDIT2");
+    DrawBox(ed, {228, 1, 19, 10}, "DEL", Filled(10, 120));
     LoadImage(ed, "SELECT.img", 9, 181, 45, 0);
-    for (int i = 1; i <= 100; ++i) ed.ModuleEntries(i).clear();
+    for (int i = 1; i <= kTableEntries; ++i) ed.ModuleEntries(i).clear();
     ed.CurrentServer = ed.ActionText;
     LoadModuleList(ed);
-    DrawBox(ed, 18, 17, 280, 8, ed.CurrentServer, 14, 0, 0, 0);
-    DrawBox(ed, 18, 17, 280, 8, "BACK", -3, 15, 0, 1);
+    DrawBox(ed, {18, 17, 280, 8}, ed.CurrentServer, Filled(14, 0));
+    AddHotspot(ed, {18, 17, 280, 8}, "BACK");
     LoadImage(ed, "BACK.img", 8, 18, 100, 0);
-    for (int r = 1; r <= 19; ++r) {
+    for (int r = 1; r <= kPageRows; ++r) {
         const std::string& entry = ed.ModuleEntries(ed.DirectoryScroll + r);
-        if (!entry.empty()) DrawBox(ed, 18, RowY(r), 280, 8, entry, 0, 15, 0, 1);
+        if (!entry.empty()) DrawBox(ed, {18, RowY(r), 280, 8}, entry, Filled(0, 15), kHot);
     }
 }
 

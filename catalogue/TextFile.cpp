@@ -10,6 +10,7 @@ constexpr uint8_t kLf = 10;
 constexpr uint8_t kCr = 13;
 constexpr uint8_t kEndOfData = 26;
 constexpr size_t kBlockSize = 64 * 1024;
+constexpr const char* kLineEnd = "\r\n";
 
 bool Special(uint8_t b) { return b == kNul || b == kLf || b == kCr || b == kEndOfData; }
 
@@ -76,15 +77,20 @@ void TextReader::Close() {
     if (file_) file_->Close();
 }
 
+std::string LinesAsWritten(std::initializer_list<std::string> lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes.append(line).append(kLineEnd);
+    return bytes;
+}
+
 TextWriter::TextWriter(FileServices& files, const std::string& path) : file_(files.Open(path, OpenMode::Write)) {}
 
 void TextWriter::WriteLine(const std::string& line) {
     line_.assign(line);
-    line_.append("\r\n");
+    line_.append(kLineEnd);
     file_->Write(line_);
 }
 
-void TextWriter::WriteBytes(const std::string& bytes) { file_->Write(bytes); }
 
 void TextWriter::Commit() {
     file_->Flush();

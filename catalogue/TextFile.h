@@ -9,6 +9,7 @@
 // first read.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ private:
     bool eof_ = false;  // the physical end, or byte 26: nothing more is ever read
 };
 
+// The bytes the writer puts out for these lines, each with its CR LF: for
+// writes that cannot go through a TextWriter (an append in place).
+std::string LinesAsWritten(std::initializer_list<std::string> lines);
+
 class TextWriter {
 public:
     // Write: created or emptied. Every write, flush and close is checked;
@@ -45,8 +50,6 @@ public:
     TextWriter(FileServices& files, const std::string& path);
     // The line and CR LF, whatever its length.
     void WriteLine(const std::string& line);
-    // Raw bytes, no line end added.
-    void WriteBytes(const std::string& bytes);
     // Flushes and syncs to disk, then closes: for files that replace others.
     void Commit();
     // Flushes and closes, reporting a late failure.

@@ -76,8 +76,8 @@ struct Editor {
     // The key that closed the last text field: 13 Enter, 9 Tab, 27 Escape.
     int FieldExitKey = 0;
     int MouseX = 0, MouseY = 0;
-    int MouseRawX = 0, MouseRawY = 0, MouseButtons = 0;
-    int LeftButton = 0, RightButton = 0;
+    int MouseRawX = 0, MouseRawY = 0;
+    int LeftButton = 0;
     int ClickLatch = 0;
 };
 

@@ -32,11 +32,6 @@ std::string Left(const std::string& s, int n) {
     return s.substr(0, std::min(s.size(), static_cast<size_t>(n)));
 }
 
-std::string Mid(const std::string& s, int a, int n) {
-    if (n <= 0) return {};
-    return Chars(s, a, a + n - 1);
-}
-
 std::string NumberText(int n) {
     std::string text = std::to_string(n);
     if (n >= 0) text.insert(text.begin(), ' ');

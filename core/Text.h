@@ -16,8 +16,6 @@ std::string UpperCase(const std::string& s);
 std::string Chars(const std::string& s, int a, int b);
 // The first n characters.
 std::string Left(const std::string& s, int n);
-// Characters from a (1-based) on, at most n of them.
-std::string Mid(const std::string& s, int a, int n);
 // Decimal with a leading blank when not negative, "-" when negative.
 std::string NumberText(int n);
 // Decimal without the sign blank.

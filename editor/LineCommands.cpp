@@ -1,5 +1,6 @@
 #include "editor/LineCommands.h"
 
+#include "core/Limits.h"
 #include "core/Text.h"
 #include "editor/ModuleBody.h"
 #include "editor/ModuleEditor.h"
@@ -10,7 +11,6 @@
 namespace bw {
 
 namespace {
-constexpr int kRows = 19;
 constexpr int kLastTemplate = 36;
 
 // Every command ends back on the editor screen with nothing selected.
@@ -23,7 +23,7 @@ void BackToBrowsing(Editor& ed) {
 // The text field over the palette bar; what it returns, upper-cased,
 // becomes the selected line.
 void EditSelectedLine(Editor& ed, int prefill) {
-    DrawBox(ed, 19, 180, 277, 8, "", 0, 15, 0, 0);
+    DrawBox(ed, {19, 180, 277, 8}, "", Filled(0, 15));
     ed.FieldPrefill = prefill;
     EditField(ed, 16, 180, 55, 15);
     ed.FieldPrefill = 0;
@@ -44,7 +44,7 @@ void StepPalette(Editor& ed, int step) {
 
 void DrawToolStrip(Editor& ed) {
     ed.HotspotCount = 0;
-    DrawBox(ed, 304, 1, 10, 10, "QUIT", -3, 15, 0, 1);
+    AddHotspot(ed, {304, 1, 10, 10}, "QUIT");
     LoadImage(ed, "CMICONS.img", 10, 189, 500, 0);
     struct Tool {
         int x, w;
@@ -55,17 +55,17 @@ void DrawToolStrip(Editor& ed) {
         {72, 16, "DELETE BLANK LINE"}, {89, 20, "COPY"},      {110, 25, "PASTE"},
         {136, 9, "COPY ALL"},          {146, 9, "PASTE ALL"}, {179, 10, "CANCLE"},
     };
-    for (const Tool& tool : kTools) DrawBox(ed, tool.x, 189, tool.w, 8, tool.label, -3, 10, 0, 1);
-    DrawBox(ed, 10, 180, 10, 8, "<", 2, 15, 0, 1);
-    DrawBox(ed, 19, 180, 277, 8, ed.TemplateList(ed.PaletteIndex), 10, 120, 0, 1);
-    DrawBox(ed, 296, 180, 10, 8, ">", 2, 15, 0, 1);
+    for (const Tool& tool : kTools) AddHotspot(ed, {tool.x, 189, tool.w, 8}, tool.label);
+    DrawBox(ed, {10, 180, 10, 8}, "<", Filled(2, 15), kHot);
+    DrawBox(ed, {19, 180, 277, 8}, ed.TemplateList(ed.PaletteIndex), Filled(10, 120), kHot);
+    DrawBox(ed, {296, 180, 10, 8}, ">", Filled(2, 15), kHot);
 }
 
 void SelectLine(Editor& ed) {
     int line = TextNumber(Chars(ed.ActionText, 4, 6));
     // Only a row label selects; a palette text such as "ID:999" (a line of
     // the module clicked in slot 0) names no row and is left alone.
-    if (line < 1 || line > kRows) return;
+    if (line < 1 || line > kPageRows) return;
     ed.CurrentLine = line;
     ed.PaletteIndex = 0;
     ed.TemplateList(0) = ed.ModuleLines(ed.CurrentLine);
@@ -90,13 +90,13 @@ void InsertBlankLine(Editor& ed) {
     // nothing behind it is only the padding of a short body (an erased end
     // marker, an empty paste) and drops off as before, so such a body never
     // grows past the 18 rows a save writes.
-    bool bodyGoesOn = !ed.ModuleLines(18).empty() || !ed.ModuleTail.empty();
-    if (ed.CurrentLine <= 18 && FirstEndRow(ed) == 19 && bodyGoesOn) {
-        ed.ModuleTail.insert(ed.ModuleTail.begin(), ed.ModuleLines(18));
+    bool bodyGoesOn = !ed.ModuleLines(kBodyRows).empty() || !ed.ModuleTail.empty();
+    if (ed.CurrentLine <= kBodyRows && FirstEndRow(ed) == kBodyRows + 1 && bodyGoesOn) {
+        ed.ModuleTail.insert(ed.ModuleTail.begin(), ed.ModuleLines(kBodyRows));
     }
-    for (int i = kRows; i >= ed.CurrentLine; --i) ed.ModuleLines(i) = ed.ModuleLines(i - 1);
+    for (int i = kPageRows; i >= ed.CurrentLine; --i) ed.ModuleLines(i) = ed.ModuleLines(i - 1);
     ed.ModuleLines(ed.CurrentLine) = "";
-    ed.ModuleLines(kRows) = "****END";
+    ed.ModuleLines(kPageRows) = "****END";
     ed.InputText = "";
     BackToBrowsing(ed);
 }
@@ -114,13 +114,13 @@ void PasteLine(Editor& ed) {
 // The whole body travels, the hidden tail included: a pasted body is the
 // body that was copied.
 void CopyAll(Editor& ed) {
-    for (int i = 1; i <= 100; ++i) ed.ClipboardLines(i) = ed.ModuleLines(i);
+    for (int i = 1; i <= kTableEntries; ++i) ed.ClipboardLines(i) = ed.ModuleLines(i);
     ed.ClipboardTail = ed.ModuleTail;
     BackToBrowsing(ed);
 }
 
 void PasteAll(Editor& ed) {
-    for (int i = 1; i <= 100; ++i) ed.ModuleLines(i) = ed.ClipboardLines(i);
+    for (int i = 1; i <= kTableEntries; ++i) ed.ModuleLines(i) = ed.ClipboardLines(i);
     ed.ModuleTail = ed.ClipboardTail;
     BackToBrowsing(ed);
 }

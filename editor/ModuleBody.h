@@ -1,39 +1,15 @@
-// Where a module body ends, in the game text file and in the rows held in
-// memory. Opening and saving a module both go through these routines, so a
-// save always drops exactly the body that opening the module showed.
+// The open module's body in memory: placing what the file holds into the
+// rows, and what a save writes back. Opening and saving both find the body's
+// end with the game text file's own rule (catalogue/LineKinds.h), so a save
+// always drops exactly the body that opening the module showed.
 #pragma once
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "catalogue/TextFile.h"
+#include "catalogue/LineKinds.h"
 #include "core/Editor.h"
 
 namespace bw {
-
-// The header of the module `label`: characters 1 to 8 of the trimmed line
-// are the label followed by "****".
-bool IsHeaderOf(const std::string& trimmed, const std::string& label);
-
-enum class BodyLineKind {
-    Script,     // a line of the body
-    EndMarker,  // "****END" in characters 1 to 7: the body's last line
-    Outside,    // a module header, close line or directory line: the body
-                // ended before it (only a hand-edited file gets here)
-};
-// Letter case does not count: every rewrite upper-cases the file.
-BodyLineKind ClassifyBodyLine(const std::string& trimmed);
-
-// A body as the file holds it, read right after its header.
-struct FileBody {
-    std::vector<std::string> lines;        // script lines, trimmed
-    std::optional<std::string> endMarker;  // the end marker as read
-    std::optional<std::string> after;      // the Outside line that ended it
-};
-// Reads up to and including the end marker, or up to the line that shows
-// the body is over, or to the end of the file. Nothing is read when the
-// reader is already at its end.
-FileBody ReadModuleBody(TextReader& in);
 
 // Puts a body read from the file into ModuleLines(1..100) and ModuleTail:
 // lines 1 to 18 in rows 1 to 18, the end marker after them (when the file

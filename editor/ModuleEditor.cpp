@@ -1,7 +1,9 @@
 #include "editor/ModuleEditor.h"
 
 #include "catalogue/TextFile.h"
+#include "core/Limits.h"
 #include "core/Text.h"
+#include "catalogue/LineKinds.h"
 #include "editor/ModuleBody.h"
 #include "ui/Boxes.h"
 #include "ui/Display.h"
@@ -10,7 +12,6 @@
 namespace bw {
 
 namespace {
-constexpr int kRows = 19;
 
 struct KindRule {
     int length;               // how many leading characters the test takes
@@ -66,26 +67,26 @@ void ShowModuleEditor(Editor& ed, const std::string& label, int keep) {
     ed.CurrentModule = name;
     ed.HotspotCount = 0;
 
-    DrawWindow(ed, 1, 1, 304, 180, "brasswhirl v1", 1);
+    DrawWindow(ed, {1, 1, 304, 180}, "brasswhirl v1", WindowPart::Framed);
     LoadImage(ed, "EXIT.img", 304, 3, 100, 0);
     LoadImage(ed, "SAVEICON.img", 296, 3, 100, 0);
-    DrawBox(ed, 304, 1, 10, 10, "QUIT", -3, 15, 0, 1);
-    DrawBox(ed, 296, 1, 10, 10, "SAVE", -3, 15, 0, 1);
-    DrawBox(ed, 270, 1, 24, 10, "SAVE", 10, 120, 0, 1);
-    DrawBox(ed, 246, 1, 24, 10, "EDIT", 10, 120, 0, 1);
-    DrawBox(ed, 18, 17, 280, 8, ed.CurrentServer, 14, 0, 0, 1);
-    DrawBox(ed, 268, 17, 30, 8, name, 14, 0, 0, 0);
+    AddHotspot(ed, {304, 1, 10, 10}, "QUIT");
+    AddHotspot(ed, {296, 1, 10, 10}, "SAVE");
+    DrawBox(ed, {270, 1, 24, 10}, "SAVE", Filled(10, 120), kHot);
+    DrawBox(ed, {246, 1, 24, 10}, "EDIT", Filled(10, 120), kHot);
+    DrawBox(ed, {18, 17, 280, 8}, ed.CurrentServer, Filled(14, 0), kHot);
+    DrawBox(ed, {268, 17, 30, 8}, name, Filled(14, 0));
     LoadImage(ed, "BACK.img", 8, 18, 100, 0);
 
     if (keep == 0) LoadModule(ed, name);
 
-    for (int row = 1; row <= kRows; ++row) {
+    for (int row = 1; row <= kPageRows; ++row) {
         const std::string line = ed.ModuleLines(row);
         LineStyle style = LineKindOf(line);
         int y = 8 * row + 17;
         if (!style.icon.empty()) LoadImage(ed, style.icon, 8, y + 1, 45, 0);
-        DrawBox(ed, 18, y, 280, 8, line, style.background, style.text, 0, 0);
-        DrawBox(ed, 18, y, 280, 8, "ID: " + Digits(row), -3, 15, 0, 1);
+        DrawBox(ed, {18, y, 280, 8}, line, Filled(style.background, style.text));
+        AddHotspot(ed, {18, y, 280, 8}, "ID: " + Digits(row));
     }
 }
 

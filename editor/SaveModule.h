@@ -12,8 +12,4 @@ void ChangeHeader(Editor& ed);  // "EDIT"
 // `header` when given) and the body held in memory in place of the first
 // header of CurrentModule and its old body.
 void WriteModule(Editor& ed, const std::optional<std::string>& header);
-// Whether `label` can become the open module's label: four characters, no
-// leading space, and no other module's header in the game text file carries
-// it (compared upper-cased).
-bool LabelAvailable(Editor& ed, const std::string& label);
 }  // namespace bw

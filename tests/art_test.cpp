@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Program.h"
+#include "app/Program.h"
 #include "platform/Fatal.h"
 #include "support/World.h"
 #include "ui/Boxes.h"

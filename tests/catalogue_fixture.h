@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/Editor.h"
-#include "core/EventLoop.h"
-#include "core/Program.h"
+#include "app/EventLoop.h"
+#include "app/Program.h"
 #include "platform/Fatal.h"
 #include "platform/Headless.h"
 #include "support/World.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/EventLoop.h"
+#include "app/EventLoop.h"
 #include "support/World.h"
 
 namespace bw {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/EventLoop.h"
-#include "core/Mouse.h"
+#include "app/EventLoop.h"
+#include "app/Mouse.h"
 #include "platform/Headless.h"
 
 namespace bw {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Program.h"
+#include "app/Program.h"
 #include "platform/Headless.h"
 #include "support/World.h"
 

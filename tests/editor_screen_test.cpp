@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/EventLoop.h"
+#include "app/EventLoop.h"
 #include "editor/LineCommands.h"
 #include "editor/ModuleEditor.h"
 #include "editor/Templates.h"

@@ -24,7 +24,33 @@ void Register(Editor& ed, int x, int y, int w, int h, const std::string& caption
     ed.HotAction(n) = caption;
 }
 
+int BackgroundCode(BoxLook look) {
+    switch (look.kind) {
+        case BoxLook::Kind::Outlined:
+            return kOutlineOnly;
+        case BoxLook::Kind::CaptionOnly:
+            return kCaptionOnly;
+        case BoxLook::Kind::Invisible:
+            return kInvisible;
+        case BoxLook::Kind::Filled:
+            break;
+    }
+    return look.background;
+}
+
 }  // namespace
+
+void DrawBox(Editor& ed, Rect box, const std::string& caption, BoxLook look, Hot hot) {
+    DrawBox(ed, box.x, box.y, box.w, box.h, caption, BackgroundCode(look), look.text, 0, hot == Hot::Yes ? 1 : 0);
+}
+
+void AddHotspot(Editor& ed, Rect box, const std::string& label) {
+    DrawBox(ed, box, label, Invisible(), Hot::Yes);
+}
+
+void DrawWindow(Editor& ed, Rect window, const std::string& title, WindowPart part) {
+    DrawWindow(ed, window.x, window.y, window.w, window.h, title, part == WindowPart::Framed ? 1 : 0);
+}
 
 void DrawBox(Editor& ed, int x, int y, int w, int h, const std::string& caption, int bg, int fg, int delay,
              int hot) {

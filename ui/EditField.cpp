@@ -28,9 +28,9 @@ constexpr int kMovedChars = 50;
 constexpr size_t kShiftBufferBytes = 2002;
 
 struct Field {
-    Field(Editor& e, int x_, int y_, int width, int colour_) : ed(e), x(x_), y(y_), FieldWidth(width), colour(colour_) {}
+    Field(Editor& e, int x_, int y_, int colour_) : ed(e), x(x_), y(y_), colour(colour_) {}
     Editor& ed;
-    int x, y, FieldWidth, colour;
+    int x, y, colour;
     int CaretPos = 1;
     std::string RightPart;
     int X = 0;
@@ -138,7 +138,7 @@ std::string NextKey(Editor& ed) {
 }  // namespace
 
 void EditField(Editor& ed, int x, int y, int FieldWidth, int colour) {
-    Field f{ed, x, y, FieldWidth, colour};
+    Field f{ed, x, y, colour};
     ed.InputText.clear();
     if (ed.FieldPrefill == 1) ed.InputText = ed.ModuleLines(ed.CurrentLine);
     if (ed.FieldPrefill == 2) ed.InputText = ed.ActionText;

@@ -14,8 +14,8 @@
 #include <unistd.h>
 
 #include "core/Editor.h"
-#include "core/EventLoop.h"
-#include "core/Program.h"
+#include "app/EventLoop.h"
+#include "app/Program.h"
 #include "platform/Fatal.h"
 #include "platform/Headless.h"
 #include "platform/Platform.h"

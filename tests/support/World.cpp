@@ -8,8 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "core/EventLoop.h"
-#include "core/Program.h"
+#include "app/EventLoop.h"
+#include "app/Program.h"
 #include "platform/Fatal.h"
 
 namespace bw::test {

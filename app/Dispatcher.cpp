@@ -1,7 +1,8 @@
 #include "catalogue/ModuleCreation.h"
 #include "catalogue/ServerCreation.h"
 #include "catalogue/ServerScreen.h"
-#include "core/EventLoop.h"
+#include "app/EventLoop.h"
+#include "core/Limits.h"
 #include "core/Text.h"
 #include "editor/LineCommands.h"
 #include "editor/ModuleEditor.h"
@@ -42,8 +43,8 @@ DispatchResult Dispatch(Editor& ed) {
         if (a == "QUIT") throw ProgramExit{0};                                          //  1
         if (Chars(a, 1, 1) == "#") ShowModuleList(ed);                                  //  2
         if (Chars(a, 1, 4) == "BACK") BackToDirectory(ed);                              //  3
-        if (a == "scrollUP" && ed.DirectoryScroll != 0) ScrollDirectory(ed, -10);       //  4
-        if (a == "scrollDN" && ed.DirectoryScroll != 80) ScrollDirectory(ed, +10);      //  5
+        if (a == "scrollUP" && ed.DirectoryScroll != 0) ScrollDirectory(ed, -kScrollStep);   //  4
+        if (a == "scrollDN" && ed.DirectoryScroll != kLastScroll) ScrollDirectory(ed, +kScrollStep); //  5
         if (a == "ADD NEW SERVER") ShowNewServerScreen(ed);                             //  6
         if (a == "CANCLE" && inEditor == 0) LeaveNewServerScreen(ed);                   //  7
         if (a == "MAP" && CreateServerAtMapPoint(ed)) continue;                         //  8

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Program.h"
+#include "app/Program.h"
 
 namespace bw {
 

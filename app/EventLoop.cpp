@@ -1,6 +1,6 @@
-#include "core/EventLoop.h"
+#include "app/EventLoop.h"
 
-#include "core/Mouse.h"
+#include "app/Mouse.h"
 #include "core/Text.h"
 
 namespace bw {
@@ -16,20 +16,11 @@ void DerivePointerPosition(Editor& ed) {
     ed.MouseY = ed.MouseRawY - 1;
 }
 
-void ShowPointer(Editor& ed) {
-    int function = kShowPointer, build = 0;
-    MouseCall(ed, function, ed.MouseButtons, ed.MouseRawX, ed.MouseRawY, ed.LeftButton, ed.RightButton, build);
-}
+void ShowPointer(Editor& ed) { MouseCall(ed, kShowPointer, 0); }
 
-void HidePointer(Editor& ed) {
-    int function = kHidePointer, build = 0;
-    MouseCall(ed, function, ed.MouseButtons, ed.MouseRawX, ed.MouseRawY, ed.LeftButton, ed.RightButton, build);
-}
+void HidePointer(Editor& ed) { MouseCall(ed, kHidePointer, 0); }
 
-void ReadPointer(Editor& ed) {
-    int function = kReadPointer, build = 0;
-    MouseCall(ed, function, ed.MouseButtons, ed.MouseRawX, ed.MouseRawY, ed.LeftButton, ed.RightButton, build);
-}
+void ReadPointer(Editor& ed) { MouseCall(ed, kReadPointer, 0); }
 
 // Polls once per display frame until a new press of the left button lands
 // on a hotspot; returns that hotspot's index. A press that hits nothing

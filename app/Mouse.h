@@ -12,5 +12,9 @@ constexpr int kReadPointer = 3;
 // left and right become -1 while the button is down, else 0. build = 1 on
 // the first call of a run.
 void MouseCall(Editor& ed, int& function, int& buttons, int& x, int& y, int& left, int& right, int& build);
+// The call as the editor makes it: on MouseRawX, MouseRawY and LeftButton.
+// The button mask and the right button are read by no one, so they stay in
+// the call.
+void MouseCall(Editor& ed, int function, int build);
 
 }  // namespace bw

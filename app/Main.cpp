@@ -3,7 +3,7 @@
 #include <exception>
 #include <memory>
 
-#include "core/Program.h"
+#include "app/Program.h"
 #include "platform/SdlPlatform.h"
 
 int main() {

@@ -1,11 +1,11 @@
-#include "core/Program.h"
+#include "app/Program.h"
 
 #include <algorithm>
 #include <new>
 
 #include "catalogue/ServerScreen.h"
-#include "core/EventLoop.h"
-#include "core/Mouse.h"
+#include "app/EventLoop.h"
+#include "app/Mouse.h"
 #include "editor/Templates.h"
 #include "platform/Fatal.h"
 #include "ui/Display.h"
@@ -50,9 +50,7 @@ void StartUp(Editor& ed) {
     // members of the Editor: they exist, empty, from its construction on.
     ReadFont(ed);
 
-    int showFunction = kShowPointer, buildStub = 1;
-    MouseCall(ed, showFunction, ed.MouseButtons, ed.MouseRawX, ed.MouseRawY, ed.LeftButton, ed.RightButton,
-              buildStub);
+    MouseCall(ed, kShowPointer, 1);  // the first call of the run builds the stub
 
     LoadImage(ed, "window.img", 0, 0, 2600, 0);
     for (int k = 1; k <= 8; ++k) {
@@ -65,9 +63,7 @@ void StartUp(Editor& ed) {
     LoadImage(ed, "CURSOR.img", 0, 0, 100, 0);
     CaptureBlock(ed, 0, 0, 5, 7, ed.CursorSprite);
 
-    int hideFunction = kHidePointer, keepStub = 0;
-    MouseCall(ed, hideFunction, ed.MouseButtons, ed.MouseRawX, ed.MouseRawY, ed.LeftButton, ed.RightButton,
-              keepStub);
+    MouseCall(ed, kHidePointer, 0);
 }
 
 void OuterLoopHead(Editor& ed) {

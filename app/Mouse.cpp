@@ -1,4 +1,4 @@
-#include "core/Mouse.h"
+#include "app/Mouse.h"
 
 namespace bw {
 
@@ -26,6 +26,11 @@ void MouseCall(Editor& ed, int& function, int& buttons, int& x, int& y, int& lef
     // further bits mean nothing here.
     left = (buttons & 1) != 0 ? -1 : 0;
     right = (buttons & 2) != 0 ? -1 : 0;
+}
+
+void MouseCall(Editor& ed, int function, int build) {
+    int buttons = 0, right = 0;
+    MouseCall(ed, function, buttons, ed.MouseRawX, ed.MouseRawY, ed.LeftButton, right, build);
 }
 
 }  // namespace bw

@@ -1,0 +1,44 @@
+#include "catalogue/LineKinds.h"
+
+#include "core/Text.h"
+
+namespace bw {
+
+bool IsDirectoryLine(const std::string& trimmed) { return Chars(trimmed, 1, 1) == "#" && Chars(trimmed, 5, 5) == "."; }
+
+bool IsModuleHeader(const std::string& trimmed) { return Chars(trimmed, 5, 8) == "****"; }
+
+bool IsHeaderOf(const std::string& trimmed, const std::string& label) {
+    return Chars(trimmed, 1, 8) == label + "****";
+}
+
+bool IsCloseLine(const std::string& trimmed) { return UpperCase(trimmed) == kCloseLine; }
+
+bool IsEndMarker(const std::string& trimmed) { return UpperCase(Chars(trimmed, 1, 7)) == kEndMarker; }
+
+BodyLineKind ClassifyBodyLine(const std::string& trimmed) {
+    if (IsEndMarker(trimmed)) return BodyLineKind::EndMarker;
+    if (IsModuleHeader(trimmed) || IsCloseLine(trimmed) || IsDirectoryLine(trimmed)) return BodyLineKind::Outside;
+    return BodyLineKind::Script;
+}
+
+FileBody ReadModuleBody(TextReader& in) {
+    FileBody body;
+    while (!in.AtEnd()) {
+        std::string line = TrimLeft(in.ReadLine());
+        switch (ClassifyBodyLine(line)) {
+            case BodyLineKind::Script:
+                body.lines.push_back(std::move(line));
+                break;
+            case BodyLineKind::EndMarker:
+                body.endMarker = std::move(line);
+                return body;
+            case BodyLineKind::Outside:
+                body.after = std::move(line);
+                return body;
+        }
+    }
+    return body;
+}
+
+}  // namespace bw

@@ -1,0 +1,51 @@
+// What a line of the game text file is. Every reader of the file asks here,
+// so the directory, the module list, module creation, opening a module and
+// saving it can never disagree about where a block or a body ends.
+//
+// Each test takes a trimmed line (leading spaces removed). Letter case does
+// not count where a rewrite would change it: every rewrite upper-cases the
+// file, so a hand-written "#close#" or "****end" already means what it will
+// mean after the next one.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalogue/TextFile.h"
+
+namespace bw {
+
+inline constexpr const char* kCloseLine = "#CLOSE#";
+inline constexpr const char* kEndMarker = "****END";
+
+// "#" in column 1 and "." in column 5: a server's line ("#123.045.000.77 NAME").
+bool IsDirectoryLine(const std::string& trimmed);
+// "****" in columns 5 to 8: a module header, its label in columns 1 to 4.
+bool IsModuleHeader(const std::string& trimmed);
+// The header of module `label`: characters 1 to 8 are the label and "****".
+bool IsHeaderOf(const std::string& trimmed, const std::string& label);
+// "#CLOSE#": the end of a server's block.
+bool IsCloseLine(const std::string& trimmed);
+// "****END" in characters 1 to 7: the last line of a module body.
+bool IsEndMarker(const std::string& trimmed);
+
+enum class BodyLineKind {
+    Script,     // a line of the body
+    EndMarker,  // the body's last line
+    Outside,    // a module header, close line or directory line: the body
+                // ended before it (only a hand-edited file gets here)
+};
+BodyLineKind ClassifyBodyLine(const std::string& trimmed);
+
+// A body as the file holds it, read right after its header.
+struct FileBody {
+    std::vector<std::string> lines;        // script lines, trimmed
+    std::optional<std::string> endMarker;  // the end marker as read
+    std::optional<std::string> after;      // the Outside line that ended it
+};
+// Reads up to and including the end marker, or up to the line that shows
+// the body is over, or to the end of the file. Nothing is read when the
+// reader is already at its end.
+FileBody ReadModuleBody(TextReader& in);
+
+}  // namespace bw
