@@ -51,7 +51,7 @@ const Placement kPlacements[] = {
 };
 
 TEST(ArtSet, EveryPictureLoadsAtEveryPlaceItIsShown) {
-    test::Session s;
+    test::HeadlessWorld s;
     for (const Placement& p : kPlacements) {
         SCOPED_TRACE(std::string(p.file) + " at " + std::to_string(p.x) + "," + std::to_string(p.y));
         std::vector<uint8_t> bytes = ReadAsset(p.file);
@@ -64,7 +64,7 @@ TEST(ArtSet, EveryPictureLoadsAtEveryPlaceItIsShown) {
         EXPECT_LE(w, p.maxW);
         EXPECT_LE(h, p.maxH);
         try {
-            LoadImage(*s.ed, p.file, p.x, p.y, p.bufsize, kCopyMode);
+            LoadImage(s.ed, p.file, p.x, p.y, p.bufsize, kCopyMode);
         } catch (const FatalError& e) {
             ADD_FAILURE() << e.what();
             continue;
@@ -95,13 +95,13 @@ TEST(ArtSet, PicturesCoverWhatTheyAreCutFromOrClickedOn) {
 }
 
 TEST(ArtSet, WindowFrameTilesWithoutSeamsAtAnySize) {
-    test::Session s;
-    StartUp(*s.ed);
+    test::HeadlessWorld s;
+    StartUp(s.ed);
     for (int w : {9, 40, 304}) {
         for (int h : {16, 60, 180}) {
             SCOPED_TRACE("window " + std::to_string(w) + " x " + std::to_string(h));
-            ClearScreen(*s.ed);
-            DrawWindow(*s.ed, 1, 1, w, h, "", 1);
+            ClearScreen(s.ed);
+            DrawWindow(s.ed, 1, 1, w, h, "", 1);
             auto px = [&](int x, int y) { return s.platform.Pixel(1 + x, 1 + y); };
             // Along the top and bottom bands every row is one colour from the
             // left corner's last column to the right corner's first.
@@ -116,19 +116,19 @@ TEST(ArtSet, WindowFrameTilesWithoutSeamsAtAnySize) {
 }
 
 TEST(ArtSet, CaretShowsOverBlackAndWhiteAndGoesWhenPutTwice) {
-    test::Session s;
-    StartUp(*s.ed);
-    const SpriteBuffer& caret = s.ed->CursorSprite;
+    test::HeadlessWorld s;
+    StartUp(s.ed);
+    const SpriteBuffer& caret = s.ed.CursorSprite;
     ASSERT_EQ(caret.Width(), 6);
     ASSERT_EQ(caret.Height(), 8);
     for (int paper : {0, 15}) {
-        FillRect(*s.ed, 0, 0, 319, 199, paper);
-        PutBlock(*s.ed, 100, 50, caret, kXorMode);
+        FillRect(s.ed, 0, 0, 319, 199, paper);
+        PutBlock(s.ed, 100, 50, caret, kXorMode);
         int changed = 0;
         for (int y = 50; y < 58; ++y)
             for (int x = 100; x < 106; ++x) changed += s.platform.Pixel(x, y) != paper;
         EXPECT_GE(changed, 6) << "paper " << paper;
-        PutBlock(*s.ed, 100, 50, caret, kXorMode);
+        PutBlock(s.ed, 100, 50, caret, kXorMode);
         for (int y = 50; y < 58; ++y)
             for (int x = 100; x < 106; ++x) ASSERT_EQ(s.platform.Pixel(x, y), paper);
     }

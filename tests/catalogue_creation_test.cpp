@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "catalogue/ModuleCreation.h"
-#include "catalogue_fixture.h"
+#include "support/Screens.h"
 #include "core/Text.h"
 #include "support/FaultyFiles.h"
 
 namespace bw {
 namespace {
 
-using test::CatalogueWorld;
+using test::HeadlessWorld;
 using test::Hotspot;
 using test::Hotspots;
 using test::ShowsBox;
@@ -32,7 +32,7 @@ Lines SplitCrLf(const std::string& bytes) {
 const std::vector<Hotspot> kNewServerScreen = {
     {304, 1, 10, 10, "QUIT"}, {20, 40, 179, 124, "MAP"}, {269, 180, 37, 8, "CANCLE"}};
 
-void ClickAddNewServer(CatalogueWorld& w) { w.ClickBox(19, 180, 75, 8); }
+void ClickAddNewServer(HeadlessWorld& w) { w.ClickBox(19, 180, 75, 8); }
 
 // The time of day, in whole seconds, whose seed draws the wanted suffix.
 int SecondsGiving(Platform& p, int suffix) {
@@ -44,7 +44,7 @@ int SecondsGiving(Platform& p, int suffix) {
 }
 
 TEST(ServerCreation, WorkedExampleNorthbank) {
-    CatalogueWorld w("\r\n#010.016.000.5 FIRST HUB\r\n#CLOSE#\r\n");
+    HeadlessWorld w("\r\n#010.016.000.5 FIRST HUB\r\n#CLOSE#\r\n");
     int s = SecondsGiving(w.platform, 517);
     ASSERT_GE(s, 0);
     w.platform.SetClock({2026, 12, 20, s / 3600, s / 60 % 60, s % 60, 0});
@@ -85,7 +85,7 @@ TEST(ServerCreation, WorkedExampleNorthbank) {
 
 TEST(ServerCreation, TakenMapColumnIsRefusedAndTheMapShownAgain) {
     const std::string world = "\r\n#109.130.000.1 OLD\r\n#CLOSE#\r\n";
-    CatalogueWorld w(world);
+    HeadlessWorld w(world);
     w.Start();
     ClickAddNewServer(w);
     w.platform.QueueClick(120, 80);  // map x 109, another height
@@ -112,7 +112,7 @@ TEST(ServerCreation, TakenMapColumnIsRefusedAndTheMapShownAgain) {
 }
 
 TEST(ServerCreation, CancelMapEdgesEmptyNamesAndTheFirstServerOfAnEmptyWorld) {
-    CatalogueWorld w("");
+    HeadlessWorld w("");
     w.Start();
     ClickAddNewServer(w);
     w.ClickBox(269, 180, 37, 8);  // CANCLE: back to the directory
@@ -156,7 +156,7 @@ TEST(ServerCreation, WithAFullDirectoryTheServerIsAppendedButNotListed) {
     for (int i = 1; i <= 100; ++i)
         world +=
             "\r\n#" + std::to_string(100 + i).substr(0, 3) + ".016.000.1 S" + std::to_string(i) + "\r\n#CLOSE#\r\n";
-    CatalogueWorld w(world);
+    HeadlessWorld w(world);
     w.Start();
     ClickAddNewServer(w);
     w.platform.QueueClick(21, 100);  // map x 10, free
@@ -172,7 +172,7 @@ TEST(ServerCreation, WithAFullDirectoryTheServerIsAppendedButNotListed) {
 
 TEST(ServerCreation, AFailureLeavesBothFilesAsTheyWere) {
     const std::string world = "\r\n#010.016.000.5 FIRST HUB\r\n#CLOSE#\r\n";
-    CatalogueWorld w(world);
+    HeadlessWorld w(world);
     w.world.Write("company.dat", "OLD LIST\r\n");
     w.Start();
     test::FaultyFiles faulty;
@@ -191,11 +191,11 @@ TEST(ServerCreation, AFailureLeavesBothFilesAsTheyWere) {
     EXPECT_EQ(w.world.Read("company.dat"), "OLD LIST\r\n");
 }
 
-void OpenModuleListOfRow(CatalogueWorld& w, int row) { w.ClickBox(18, 8 * row + 17, 280, 8); }
-void ClickAddNewSubModule(CatalogueWorld& w) { w.ClickBox(19, 180, 95, 8); }
+void OpenModuleListOfRow(HeadlessWorld& w, int row) { w.ClickBox(18, 8 * row + 17, 280, 8); }
+void ClickAddNewSubModule(HeadlessWorld& w) { w.ClickBox(19, 180, 95, 8); }
 
 TEST(ModuleCreation, WorkedExampleAndTheWholeFileUpperCased) {
-    CatalogueWorld w(
+    HeadlessWorld w(
         "\r\n  #010.016.000.1 first\r\n  xy99**** other\r\n  a line\r\n****END\r\n#CLOSE#\r\n"
         "\r\n#020.016.000.2 SECOND\r\n#CLOSE#\r\n");
     w.Start();
@@ -219,7 +219,7 @@ TEST(ModuleCreation, WorkedExampleAndTheWholeFileUpperCased) {
 }
 
 TEST(ModuleCreation, RefusedLabelsAskAgain) {
-    CatalogueWorld w(
+    HeadlessWorld w(
         "\r\n#010.016.000.1 ONE\r\nab12**** never rewritten\r\n****END\r\n#CLOSE#\r\n"
         "\r\n#020.016.000.2 TWO\r\n  CD34**** INDENTED\r\nEF56 IS A SCRIPT LINE\r\n****END\r\n#CLOSE#\r\n");
     w.Start();
@@ -238,7 +238,7 @@ TEST(ModuleCreation, RefusedLabelsAskAgain) {
 }
 
 TEST(ModuleCreation, ARefusedLabelIsWipedBeforeTheNextAnswer) {
-    CatalogueWorld w("\r\n#010.016.000.1 ONE\r\n#CLOSE#\r\n");
+    HeadlessWorld w("\r\n#010.016.000.1 ONE\r\n#CLOSE#\r\n");
     w.Start();
     OpenModuleListOfRow(w, 1);
     ClickAddNewSubModule(w);
@@ -287,7 +287,7 @@ TEST(ModuleCreation, WhereTheModuleGoes) {
     };
     for (const InsertCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CatalogueWorld w(c.world);
+        HeadlessWorld w(c.world);
         w.Start();
         w.ed.CurrentServer = c.server;
         w.platform.QueueText("qr12\rd\r");

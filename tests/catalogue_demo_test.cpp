@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "catalogue/GameText.h"
-#include "catalogue_fixture.h"
+#include "support/Screens.h"
 #include "core/Text.h"
 
 namespace bw {
@@ -85,7 +85,7 @@ TEST(DemoWorld, IsInTheFormTheEditorWrites) {
 
 TEST(DemoWorld, ARewriteChangesNoByte) {
     const std::string bytes = DemoBytes();
-    test::CatalogueWorld w(bytes);
+    test::HeadlessWorld w(bytes);
     ChangePass(w.ed, [](const std::string& line, TextReader&, TextWriter& out) { out.WriteLine(line); });
     CopyBackGameText(w.ed);
     EXPECT_EQ(w.GameText(), bytes);

@@ -10,14 +10,14 @@
 #include <string>
 
 #include "catalogue/GameText.h"
-#include "catalogue_fixture.h"
+#include "support/Screens.h"
 #include "platform/Fatal.h"
 #include "support/FaultyFiles.h"
 
 namespace bw {
 namespace {
 
-using test::CatalogueWorld;
+using test::HeadlessWorld;
 using test::FaultyFiles;
 
 const char* kWorld =
@@ -45,7 +45,7 @@ std::string FileMode(const std::string& path) {
 }
 
 TEST(Rewrite, CopyBackTrimsUpperCasesAndKeepsTheScratchFile) {
-    CatalogueWorld w(kWorld);
+    HeadlessWorld w(kWorld);
     w.world.Write("gamecode.dat", std::string(5000, 'x') + "\r\n");  // an older scratch file is emptied
     ::chmod("gametext.dat", 0640);
     RewriteAddingAfterClose(w.ed, "  new tail");
@@ -61,7 +61,7 @@ TEST(Rewrite, CopyBackTrimsUpperCasesAndKeepsTheScratchFile) {
 }
 
 TEST(Rewrite, ChangePassMayReadOnAndSkipLines) {
-    CatalogueWorld w(kWorld);
+    HeadlessWorld w(kWorld);
     ChangePass(w.ed, [](const std::string& line, TextReader& in, TextWriter& out) {
         out.WriteLine(line);
         if (line.rfind("ab12****", 0) == 0)
@@ -74,7 +74,7 @@ TEST(Rewrite, ChangePassMayReadOnAndSkipLines) {
 
 TEST(Rewrite, EmptyWorldStaysEmpty) {
     for (const char* empty : {"", "\x1a"}) {
-        CatalogueWorld w(empty);
+        HeadlessWorld w(empty);
         int calls = 0;
         ChangePass(w.ed, [&](const std::string&, TextReader&, TextWriter&) { ++calls; });
         CopyBackGameText(w.ed);
@@ -86,7 +86,7 @@ TEST(Rewrite, EmptyWorldStaysEmpty) {
 
 TEST(Rewrite, WriteProtectedGameTextIsRefused) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes through file permissions";
-    CatalogueWorld w(kWorld);
+    HeadlessWorld w(kWorld);
     ::chmod("gametext.dat", 0444);
     EXPECT_THROW(RewriteAddingAfterClose(w.ed, "X"), FatalError);
     EXPECT_EQ(w.GameText(), kWorld);
@@ -101,7 +101,7 @@ struct AppendCase {
 class AppendServerBlockCases : public testing::TestWithParam<AppendCase> {};
 
 TEST_P(AppendServerBlockCases, AppendsAtTheEndOfTheData) {
-    CatalogueWorld w(GetParam().before);
+    HeadlessWorld w(GetParam().before);
     AppendServerBlock(w.ed, "#109.055.000.517 Northbank");
     EXPECT_EQ(w.GameText(), GetParam().after);
 }
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<AppendCase>& c) { return std::string(c.param.name); });
 
 TEST(AppendServerBlock, CreatesAMissingGameTextFile) {
-    CatalogueWorld w;
+    HeadlessWorld w;
     ::unlink("gametext.dat");
     AppendServerBlock(w.ed, "#1");
     EXPECT_EQ(w.GameText(), "\r\n#1\r\n#CLOSE#\r\n");
@@ -143,7 +143,7 @@ TEST(CompanyList, StampRoundsSecondsWithoutDayRollover) {
         {{1999, 3, 4, 23, 59, 59, 50}, "03-04-1999 23:59:59"}, {{1999, 3, 4, 0, 0, 0, 0}, "03-04-1999 00:00:00"},
     };
     for (const StampCase& c : cases) {
-        CatalogueWorld w;
+        HeadlessWorld w;
         w.platform.SetClock(c.clock);
         WriteCompanyList(w.ed);
         CommitCompanyList(w.ed);
@@ -152,7 +152,7 @@ TEST(CompanyList, StampRoundsSecondsWithoutDayRollover) {
 }
 
 TEST(CompanyList, ListsEntriesUntilTheFirstEmptyOneAndReplacesOnlyOnCommit) {
-    CatalogueWorld w;
+    HeadlessWorld w;
     w.world.Write("company.dat", "OLD LIST\r\n");
     w.platform.SetClock({2026, 6, 7, 8, 9, 10, 0});
     w.ed.ServerEntries(1) = "#010.016.000.5 first hub";
@@ -176,7 +176,7 @@ template <typename Setup, typename Change>
 void SweepFailures(Setup setup, Change change, const std::vector<std::string>& kept) {
     FaultyFiles counting;
     {
-        CatalogueWorld w;
+        HeadlessWorld w;
         setup(w);
         w.platform.SetFiles(counting);
         change(w.ed);
@@ -184,7 +184,7 @@ void SweepFailures(Setup setup, Change change, const std::vector<std::string>& k
     for (int op = 0; op < FaultyFiles::kOpCount; ++op) {
         for (int n = 1; n <= counting.Count(FaultyFiles::Op(op)); ++n) {
             SCOPED_TRACE(std::string(test::OpName(FaultyFiles::Op(op))) + " #" + std::to_string(n));
-            CatalogueWorld w;
+            HeadlessWorld w;
             setup(w);
             std::vector<std::string> before;
             for (const std::string& name : kept) before.push_back(w.world.Read(name));
@@ -206,14 +206,14 @@ void SweepFailures(Setup setup, Change change, const std::vector<std::string>& k
 TEST(RewriteFailures, GameTextNeverLeftIncomplete) {
     std::string big;
     for (int i = 0; i < 60; ++i) big += "  line " + std::to_string(i) + " of a longer world file\r\n";
-    SweepFailures([&](CatalogueWorld& w) { w.world.Write("gametext.dat", kWorld + big); },
+    SweepFailures([&](HeadlessWorld& w) { w.world.Write("gametext.dat", kWorld + big); },
                   [](Editor& ed) { RewriteAddingAfterClose(ed, "ADDED"); }, {"gametext.dat"});
 }
 
 TEST(RewriteFailures, ServerCreationChangesBothFilesOrNeither) {
     for (const char* old : {"#CLOSE#\r\n", "#CLOSE#\r\n\x1aOLD BYTES\r\n", ""}) {
         SweepFailures(
-            [&](CatalogueWorld& w) {
+            [&](HeadlessWorld& w) {
                 w.world.Write("gametext.dat", old);
                 w.world.Write("company.dat", "OLD LIST\r\n");
                 w.ed.ServerEntries(1) = "#109.055.000.517 Northbank";
@@ -250,14 +250,14 @@ TEST(RewriteFailures, FileSizeLimitLosesNothing) {
     std::string world = kWorld;
     for (int i = 0; i < 300; ++i) world += "SCRIPT LINE " + std::to_string(i) + "\r\n";
     {
-        CatalogueWorld w(world);
+        HeadlessWorld w(world);
         int result =
             InChildWithSizeLimit(world.size() + 3, [&] { RewriteAddingAfterClose(w.ed, std::string(100, 'x')); });
         EXPECT_EQ(result, 0);
         EXPECT_EQ(w.GameText(), world);
     }
     {
-        CatalogueWorld w(world + "\x1aOLD");
+        HeadlessWorld w(world + "\x1aOLD");
         w.world.Write("company.dat", "OLD LIST\r\n");
         w.ed.ServerEntries(1) = "#109.055.000.517 Northbank";
         int result = InChildWithSizeLimit(world.size() + 10, [&] { RecordServer(w.ed, "#109.055.000.517 Northbank"); });

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "catalogue/ServerScreen.h"
-#include "catalogue_fixture.h"
+#include "support/Screens.h"
 #include "core/Text.h"
 
 namespace bw {
 namespace {
 
-using test::CatalogueWorld;
+using test::HeadlessWorld;
 using test::Hotspot;
 using test::Hotspots;
 using test::ShowsBox;
@@ -51,7 +51,7 @@ Lines Entries(const StringTable& table, int from = 1) {
 
 TEST(ServerDirectory, ListsEveryDirectoryLineAsFound) {
     const std::string longLine = "#020.016.000.7 " + std::string(300, 'w');
-    CatalogueWorld w(
+    HeadlessWorld w(
         "\r\n   #010.016.000.5 indented lower\r\n#CLOSE#\r\n"
         "#12.ABC is no server line\r\n"
         "\t#015.016.000.1 tabs are not trimmed\r\n" +
@@ -77,7 +77,7 @@ TEST(ServerDirectory, ListsEveryDirectoryLineAsFound) {
 }
 
 TEST(ServerDirectory, PagesAndScrollBarFollowDirectoryScroll) {
-    CatalogueWorld w(Servers(25));
+    HeadlessWorld w(Servers(25));
     w.Start();
     for (int scroll = 0; scroll <= 80; scroll += 10) {
         SCOPED_TRACE(scroll);
@@ -93,7 +93,7 @@ TEST(ServerDirectory, PagesAndScrollBarFollowDirectoryScroll) {
 }
 
 TEST(ServerDirectory, MoreThanAHundredServersKeepsTheFirstHundred) {
-    CatalogueWorld w(Servers(105));
+    HeadlessWorld w(Servers(105));
     w.Start();
     EXPECT_EQ(w.ed.ServerEntries(1), ServerLine(1));
     EXPECT_EQ(w.ed.ServerEntries(100), ServerLine(100));
@@ -102,7 +102,7 @@ TEST(ServerDirectory, MoreThanAHundredServersKeepsTheFirstHundred) {
 
 TEST(ServerDirectory, EmptyFileIsAnEmptyWorld) {
     for (const char* empty : {"", "\x1a"}) {
-        CatalogueWorld w(empty);
+        HeadlessWorld w(empty);
         w.Start();
         EXPECT_TRUE(Entries(w.ed.ServerEntries).empty());
         EXPECT_EQ(Hotspots(w.ed), kDirectoryFixed);
@@ -113,7 +113,7 @@ TEST(ServerDirectory, EmptyFileIsAnEmptyWorld) {
 }
 
 TEST(ServerDirectory, MissingGameTextStopsWithoutCreatingOne) {
-    CatalogueWorld w;
+    HeadlessWorld w;
     w.world.Write("gametext.dat", "");
     std::remove("gametext.dat");
     try {
@@ -154,7 +154,7 @@ TEST(ModuleList, TakesTheHeadersOfTheServersBlock) {
         {"#050.016.000.5 LAST LINE", {}},
         {"#999.016.000.9 MISSING", {}},
     };
-    CatalogueWorld w(kModuleWorld);
+    HeadlessWorld w(kModuleWorld);
     w.Start();
     for (const ModuleListCase& c : cases) {
         SCOPED_TRACE(c.server);
@@ -184,7 +184,7 @@ TEST(ModuleList, ManyModulesFillTheTableFromTheScrollIndexWithoutOverrunning) {
     for (int i = 1; i <= 25; ++i)
         world += "M" + std::to_string(100 + i) + "**** MODULE " + std::to_string(i) + "\r\n****END\r\n";
     world += "#CLOSE#\r\n";
-    CatalogueWorld w(world);
+    HeadlessWorld w(world);
     w.Start();
     w.ed.ActionText = "#010.016.000.1 BIG";
     for (int scroll : {0, 80}) {
@@ -207,7 +207,7 @@ TEST(CatalogueScreens, DemoWorldOpensAndItsServersList) {
     std::ifstream in(std::string(BW_SOURCE_DIR) + "/assets/demo/gametext.dat", std::ios::binary);
     std::ostringstream demo;
     demo << in.rdbuf();
-    CatalogueWorld w(demo.str());
+    HeadlessWorld w(demo.str());
     w.Start();
     EXPECT_EQ(Entries(w.ed.ServerEntries).size(), 12u);
     w.Snapshot("catalogue-demo-directory");

@@ -19,12 +19,12 @@ constexpr const char* kWorld =
     "#CLOSE#\r\n";
 constexpr const char* kAlpha = "#100.050.000.7 ALPHA BASE";
 
-struct Editing : test::Session {
-    Editing() : Session(kWorld) { Start(); }
+struct Editing : test::HeadlessWorld {
+    Editing() : HeadlessWorld(kWorld) { Start(); }
 
     int Find(const std::string& label) const {
-        for (int i = 1; i <= ed->HotspotCount; ++i)
-            if (ed->HotAction(i) == label) return i;
+        for (int i = 1; i <= ed.HotspotCount; ++i)
+            if (ed.HotAction(i) == label) return i;
         return 0;
     }
     bool Shows(const std::string& label) const { return Find(label) != 0; }
@@ -38,21 +38,21 @@ struct Editing : test::Session {
             ADD_FAILURE() << '"' << label << "\" is not on the screen";
             return -2;
         }
-        int x = ed->HotX(i) + ed->HotW(i) / 2, y = ed->HotY(i) + ed->HotH(i) / 2;
+        int x = ed.HotX(i) + ed.HotW(i) / 2, y = ed.HotY(i) + ed.HotH(i) / 2;
         platform.QueueClick(x, y);
         platform.QueueText(typed);
-        return RunScript();
+        return Run();
     }
     // A label that no screen shows here: one hotspot over the whole picture.
     int Press(const std::string& label) {
-        ed->HotspotCount = 1;
-        ed->HotX(1) = -5;
-        ed->HotY(1) = -5;
-        ed->HotW(1) = 330;
-        ed->HotH(1) = 210;
-        ed->HotAction(1) = label;
+        ed.HotspotCount = 1;
+        ed.HotX(1) = -5;
+        ed.HotY(1) = -5;
+        ed.HotW(1) = 330;
+        ed.HotH(1) = 210;
+        ed.HotAction(1) = label;
         platform.QueueClick(100, 100);
-        return RunScript();
+        return Run();
     }
     void OpenModule() {
         Click(kAlpha);
@@ -73,27 +73,27 @@ TEST(DispatchOnTheEditor, EachLabelRunsItsAction) {
     auto press = [](const char* label) { return [label](Editing& e) { return e.Press(label); }; };
     auto nothing = [](Editing&) {};
     const std::vector<Case> cases = {
-        {"a directory row shows the server's modules and leaves the editor", [](Editing& e) { e.ed->EditorActive = 1; },
+        {"a directory row shows the server's modules and leaves the editor", [](Editing& e) { e.ed.EditorActive = 1; },
          click(kAlpha),
          [](Editing& e) {
-             EXPECT_EQ(e.ed->EditorActive, 0);
-             EXPECT_EQ(e.ed->CurrentServer, kAlpha);
+             EXPECT_EQ(e.ed.EditorActive, 0);
+             EXPECT_EQ(e.ed.CurrentServer, kAlpha);
              EXPECT_TRUE(e.Shows("ABCD**** FIRST MODULE"));
          }},
         {"any label beginning with # is a module list", nothing, press("#NO SUCH SERVER"),
          [](Editing& e) {
-             EXPECT_EQ(e.ed->CurrentServer, "#NO SUCH SERVER");
+             EXPECT_EQ(e.ed.CurrentServer, "#NO SUCH SERVER");
              EXPECT_TRUE(e.Shows("BACK"));
          }},
         {"BACK from the module list", [](Editing& e) { e.Click(kAlpha); }, click("BACK"),
          [](Editing& e) { EXPECT_TRUE(e.Shows("Server Directory")); }},
         {"a label beginning with BACK leaves the editor", [](Editing& e) { e.OpenModule(); }, press("BACKWARDS"),
          [](Editing& e) {
-             EXPECT_EQ(e.ed->EditorActive, 0);
+             EXPECT_EQ(e.ed.EditorActive, 0);
              EXPECT_TRUE(e.Shows("Server Directory"));
          }},
-        {"scrollUP", [](Editing& e) { e.ed->DirectoryScroll = 30; }, click("scrollUP"),
-         [](Editing& e) { EXPECT_EQ(e.ed->DirectoryScroll, 20); }},
+        {"scrollUP", [](Editing& e) { e.ed.DirectoryScroll = 30; }, click("scrollUP"),
+         [](Editing& e) { EXPECT_EQ(e.ed.DirectoryScroll, 20); }},
         {"ADD NEW SERVER shows the map", nothing, click("ADD NEW SERVER"),
          [](Editing& e) {
              EXPECT_TRUE(e.Shows("MAP"));
@@ -110,15 +110,15 @@ TEST(DispatchOnTheEditor, EachLabelRunsItsAction) {
         {"a module header opens the editor on its label", [](Editing& e) { e.Click(kAlpha); },
          click("ABCD**** FIRST MODULE"),
          [](Editing& e) {
-             EXPECT_EQ(e.ed->EditorActive, 1);
-             EXPECT_EQ(e.ed->CurrentModule, "ABCD");
-             EXPECT_EQ(e.ed->ModuleLines(1), "(GO):GOTO");
+             EXPECT_EQ(e.ed.EditorActive, 1);
+             EXPECT_EQ(e.ed.CurrentModule, "ABCD");
+             EXPECT_EQ(e.ed.ModuleLines(1), "(GO):GOTO");
          }},
         {"a row of the editor selects its line", [](Editing& e) { e.OpenModule(); }, click("ID: 5"),
          [](Editing& e) {
-             EXPECT_EQ(e.ed->CurrentLine, 5);
+             EXPECT_EQ(e.ed.CurrentLine, 5);
              EXPECT_TRUE(e.Shows("COPY"));
-             EXPECT_EQ(e.ed->ActionText, "ID: 5") << "nothing after the selection changes the label";
+             EXPECT_EQ(e.ed.ActionText, "ID: 5") << "nothing after the selection changes the label";
          }},
         {"> steps the palette and the label becomes ID: the line, which no later test takes",
          [](Editing& e) {
@@ -127,9 +127,9 @@ TEST(DispatchOnTheEditor, EachLabelRunsItsAction) {
          },
          click(">"),
          [](Editing& e) {
-             EXPECT_EQ(e.ed->PaletteIndex, 1);
-             EXPECT_EQ(e.ed->ActionText, "ID:2");
-             EXPECT_EQ(e.ed->CurrentLine, 2);
+             EXPECT_EQ(e.ed.PaletteIndex, 1);
+             EXPECT_EQ(e.ed.ActionText, "ID:2");
+             EXPECT_EQ(e.ed.CurrentLine, 2);
          }},
         {"ERASE LINE", [](Editing& e) {
              e.OpenModule();
@@ -137,8 +137,8 @@ TEST(DispatchOnTheEditor, EachLabelRunsItsAction) {
          },
          click("ERASE LINE"),
          [](Editing& e) {
-             EXPECT_EQ(e.ed->ModuleLines(1), "");
-             EXPECT_EQ(e.ed->CurrentLine, 0);
+             EXPECT_EQ(e.ed.ModuleLines(1), "");
+             EXPECT_EQ(e.ed.CurrentLine, 0);
          }},
         {"COPY then PASTE", [](Editing& e) {
              e.OpenModule();
@@ -146,7 +146,7 @@ TEST(DispatchOnTheEditor, EachLabelRunsItsAction) {
              e.Click("COPY");
              e.Click("ID: 5");
          },
-         click("PASTE"), [](Editing& e) { EXPECT_EQ(e.ed->ModuleLines(5), "(GO):GOTO"); }},
+         click("PASTE"), [](Editing& e) { EXPECT_EQ(e.ed.ModuleLines(5), "(GO):GOTO"); }},
         {"CANCLE in the editor drops the selection and stays in the editor",
          [](Editing& e) {
              e.OpenModule();
@@ -154,8 +154,8 @@ TEST(DispatchOnTheEditor, EachLabelRunsItsAction) {
          },
          click("CANCLE"),
          [](Editing& e) {
-             EXPECT_EQ(e.ed->CurrentLine, 0);
-             EXPECT_EQ(e.ed->EditorActive, 1);
+             EXPECT_EQ(e.ed.CurrentLine, 0);
+             EXPECT_EQ(e.ed.EditorActive, 1);
              EXPECT_FALSE(e.Shows("MAP"));
          }},
         {"SAVE writes the module back",
@@ -170,7 +170,7 @@ TEST(DispatchOnTheEditor, EachLabelRunsItsAction) {
         {"a palette bar reading SAVE saves",
          [](Editing& e) {
              e.OpenModule();
-             e.ed->ModuleLines(4) = "CHANGED";
+             e.ed.ModuleLines(4) = "CHANGED";
              e.Click("ID: 2");
          },
          click("SAVE"),
@@ -180,7 +180,7 @@ TEST(DispatchOnTheEditor, EachLabelRunsItsAction) {
              e.OpenModule();
              e.Click("ID: 1");
          },
-         click("(GO):GOTO", "X\r"), [](Editing& e) { EXPECT_EQ(e.ed->ModuleLines(1), "(GO):GOTOX"); }},
+         click("(GO):GOTO", "X\r"), [](Editing& e) { EXPECT_EQ(e.ed.ModuleLines(1), "(GO):GOTOX"); }},
         {"an empty palette bar does nothing",
          [](Editing& e) {
              e.OpenModule();
@@ -188,8 +188,8 @@ TEST(DispatchOnTheEditor, EachLabelRunsItsAction) {
          },
          click(""),
          [](Editing& e) {
-             EXPECT_EQ(e.ed->CurrentLine, 3);
-             EXPECT_EQ(e.ed->ModuleLines(3), "");
+             EXPECT_EQ(e.ed.CurrentLine, 3);
+             EXPECT_EQ(e.ed.ModuleLines(3), "");
          }},
     };
     for (const Case& c : cases) {
@@ -206,10 +206,10 @@ TEST(DispatchOnTheEditor, EachLabelRunsItsAction) {
 TEST(DispatchOnTheEditor, ScrollStopsAtItsLimits) {
     Editing e;
     for (int i = 0; i < 9; ++i) e.Click("scrollDN");
-    EXPECT_EQ(e.ed->DirectoryScroll, 80);
+    EXPECT_EQ(e.ed.DirectoryScroll, 80);
     EXPECT_EQ(e.platform.Tones().size(), 9u);
     for (int i = 0; i < 10; ++i) e.Click("scrollUP");
-    EXPECT_EQ(e.ed->DirectoryScroll, 0);
+    EXPECT_EQ(e.ed.DirectoryScroll, 0);
 }
 
 TEST(DispatchOnTheEditor, TakenLocationShowsTheMapAgainWithoutAnotherClick) {
@@ -220,9 +220,9 @@ TEST(DispatchOnTheEditor, TakenLocationShowsTheMapAgainWithoutAnotherClick) {
     // Map x = MouseX - 11: column 100 is ALPHA BASE's.
     e.platform.QueueClick(111, 90);
     e.platform.QueueText("DUPLICATE\r");
-    EXPECT_EQ(e.RunScript(), -1);
+    EXPECT_EQ(e.Run(), -1);
     EXPECT_EQ(e.platform.Tones().size(), 2u);
-    EXPECT_EQ(e.ed->ActionText, "ADD NEW SERVER");
+    EXPECT_EQ(e.ed.ActionText, "ADD NEW SERVER");
     EXPECT_TRUE(e.Shows("MAP"));
     EXPECT_TRUE(std::equal(creationScreen.begin(), creationScreen.end(), e.platform.Screen()))
         << "the creation screen is drawn anew over the marker and the error";
@@ -231,8 +231,8 @@ TEST(DispatchOnTheEditor, TakenLocationShowsTheMapAgainWithoutAnotherClick) {
     // A free column creates the server; the empty label runs nothing more.
     e.platform.QueueClick(60, 90);
     e.platform.QueueText("FREE\r");
-    EXPECT_EQ(e.RunScript(), -1);
-    EXPECT_EQ(e.ed->ActionText, "");
+    EXPECT_EQ(e.Run(), -1);
+    EXPECT_EQ(e.ed.ActionText, "");
     EXPECT_TRUE(e.Shows("Server Directory"));
     EXPECT_NE(e.world.Read("gametext.dat").find("#049.065.000."), std::string::npos);
 }
@@ -246,21 +246,21 @@ TEST(DispatchOnTheEditor, PreviewRunsTheOuterLoopHeadAgain) {
     e.Click("BACK");
     e.Click("scrollDN");
     e.Click("scrollDN");
-    ASSERT_EQ(e.ed->DirectoryScroll, 20);
-    e.ed->TemplateList(0) = "LEFT OVER";
-    e.ed->BoxEdgeColor = 3;
-    e.ed->GameTextFileName = "other.dat";
+    ASSERT_EQ(e.ed.DirectoryScroll, 20);
+    e.ed.TemplateList(0) = "LEFT OVER";
+    e.ed.BoxEdgeColor = 3;
+    e.ed.GameTextFileName = "other.dat";
 
     e.platform.SetCommandHook([&](const std::string&) { EXPECT_FALSE(e.platform.PointerVisible()); });
     EXPECT_EQ(e.Click("preview"), -1);
     EXPECT_EQ(e.platform.CommandsRun(), std::vector<std::string>{"ironveil.exe"});
-    EXPECT_EQ(e.ed->TemplateList(0), "(CLEAR)");
-    EXPECT_EQ(e.ed->TemplateList(37), "(CLEAR)");
-    EXPECT_EQ(e.ed->BoxEdgeColor, 120);
-    EXPECT_EQ(e.ed->BoxOutlineColor, 120);
-    EXPECT_EQ(e.ed->GameTextFileName, "gametext.dat");
-    EXPECT_EQ(e.ed->DirectoryScroll, 20) << "the directory comes back on the same page";
-    EXPECT_EQ(e.ed->ClipboardLines(1), "(GO):GOTO") << "the clipboard is kept";
+    EXPECT_EQ(e.ed.TemplateList(0), "(CLEAR)");
+    EXPECT_EQ(e.ed.TemplateList(37), "(CLEAR)");
+    EXPECT_EQ(e.ed.BoxEdgeColor, 120);
+    EXPECT_EQ(e.ed.BoxOutlineColor, 120);
+    EXPECT_EQ(e.ed.GameTextFileName, "gametext.dat");
+    EXPECT_EQ(e.ed.DirectoryScroll, 20) << "the directory comes back on the same page";
+    EXPECT_EQ(e.ed.ClipboardLines(1), "(GO):GOTO") << "the clipboard is kept";
     EXPECT_TRUE(e.Shows("Server Directory"));
     EXPECT_TRUE(e.platform.PointerVisible()) << "the event loop polls again";
 }
@@ -275,12 +275,12 @@ TEST(DispatchOnTheEditor, BoxColoursAreSetBeforeTheDirectoryIsDrawn) {
     // Whatever the colours held before, the first directory is drawn with 120.
     std::vector<std::vector<uint8_t>> screens;
     for (int earlier : {120, 4}) {
-        test::Session s(kWorld);
-        s.ed->BoxEdgeColor = earlier;
-        s.ed->BoxOutlineColor = earlier;
+        test::HeadlessWorld s(kWorld);
+        s.ed.BoxEdgeColor = earlier;
+        s.ed.BoxOutlineColor = earlier;
         s.Start();
-        EXPECT_EQ(s.ed->BoxEdgeColor, 120);
-        EXPECT_EQ(s.ed->BoxOutlineColor, 120);
+        EXPECT_EQ(s.ed.BoxEdgeColor, 120);
+        EXPECT_EQ(s.ed.BoxOutlineColor, 120);
         screens.emplace_back(s.platform.Screen(), s.platform.Screen() + kScreenWidth * kScreenHeight);
     }
     EXPECT_TRUE(screens[0] == screens[1]);

@@ -16,7 +16,7 @@
 namespace bw {
 namespace {
 
-using test::Session;
+using test::HeadlessWorld;
 using Lines = std::vector<std::string>;
 
 std::string Dat(const Lines& lines) {
@@ -53,13 +53,13 @@ struct Editing {
         s.Start();
         ed().CurrentServer = kServer;
     }
-    Editor& ed() { return *s.ed; }
+    Editor& ed() { return s.ed; }
     std::string File() { return s.world.Read("gametext.dat"); }
     void Open(const std::string& label) { ShowModuleEditor(ed(), label, 0); }
     void Click(int x, int y, const std::string& keys = "") {
         s.platform.QueueClick(x, y);
         s.platform.QueueText(keys);
-        s.RunScript();
+        s.Run();
     }
     void Tool(int row, int x, const std::string& keys = "") {
         Click(100, 8 * row + 21);
@@ -68,7 +68,7 @@ struct Editing {
     void TypeLine(int row, const std::string& keys) { Tool(row, 20, keys); }
     void Save() { Click(280, 5); }
     void Edit(const std::string& keys) { Click(258, 5, keys); }
-    Session s;
+    HeadlessWorld s;
 };
 
 TEST(SaveModule, WritesTheBodyInMemoryInPlaceOfTheOldOne) {

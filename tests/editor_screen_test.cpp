@@ -15,7 +15,7 @@
 namespace bw {
 namespace {
 
-using test::Session;
+using test::HeadlessWorld;
 using Lines = std::vector<std::string>;
 
 std::string Dat(std::initializer_list<std::string> lines) {
@@ -37,12 +37,12 @@ struct Editing {
         s.Start();
         ed().CurrentServer = kServer;
     }
-    Editor& ed() { return *s.ed; }
+    Editor& ed() { return s.ed; }
     void Open(const std::string& label) { ShowModuleEditor(ed(), label, 0); }
     // The clicks run through the real event loop and dispatcher.
     void Click(int x, int y) {
         s.platform.QueueClick(x, y);
-        s.RunScript();
+        s.Run();
     }
     void ClickRow(int row) { Click(100, 8 * row + 21); }
     void ClickTool(int x) { Click(x, 193); }
@@ -53,7 +53,7 @@ struct Editing {
     void ClickAndType(int x, int y, const std::string& keys) {
         s.platform.QueueClick(x, y);
         s.platform.QueueText(keys);
-        s.RunScript();
+        s.Run();
     }
     Lines Rows() {
         Lines rows;
@@ -72,7 +72,7 @@ struct Editing {
             all.push_back({ed().HotX(i), ed().HotY(i), ed().HotW(i), ed().HotH(i)});
         return all;
     }
-    Session s;
+    HeadlessWorld s;
 };
 
 // Rows 1 to 19 from the given leading lines, the rest empty.
@@ -87,8 +87,8 @@ constexpr int kManual = 20, kErase = 40, kInsert = 60, kDeleteBlank = 80, kCopy 
               kCopyAll = 140, kPasteAll = 150, kCancle = 184;
 
 TEST(TemplateCatalogue, FillsAllSlotsAndRestoresSlotZero) {
-    Session s;
-    Editor& ed = *s.ed;
+    HeadlessWorld s;
+    Editor& ed = s.ed;
     ed.TemplateList(0) = "a selected line";
     FillTemplateList(ed);
     EXPECT_EQ(ed.TemplateList(0), "(CLEAR)");

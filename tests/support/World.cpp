@@ -47,21 +47,23 @@ void TempWorld::Write(const std::string& name, const std::string& bytes) const {
 
 bool TempWorld::Exists(const std::string& name) const { return fs::exists(folder_ + "/" + name); }
 
-Session::Session(const char* gametext) : world(gametext) {
+HeadlessWorld::HeadlessWorld(const std::string& gametext) : world(nullptr) {
+    world.Write("gametext.dat", gametext);
     platform.SetArtFallback(AssetFolder());
-    ed = std::make_unique<Editor>(platform);
+    ed.GameTextFileName = "gametext.dat";
+    ed.ScratchFileName = "gamecode.dat";
 }
 
-void Session::Start() {
-    StartUp(*ed);
-    OuterLoopHead(*ed);
+void HeadlessWorld::Start() {
+    StartUp(ed);
+    OuterLoopHead(ed);
 }
 
-int Session::RunScript() {
+int HeadlessWorld::Run() {
     try {
         for (;;) {
-            EventLoop(*ed);  // returns after "preview": the outer loop head runs again
-            OuterLoopHead(*ed);
+            EventLoop(ed);  // returns after "preview": the outer loop head runs again
+            OuterLoopHead(ed);
         }
     } catch (const ScriptExhausted&) {
         return -1;
@@ -70,6 +72,8 @@ int Session::RunScript() {
     }
 }
 
-void Session::Snapshot(const std::string& name) const { platform.SavePng("/tmp/brasswhirl-" + name + ".png", 3); }
+void HeadlessWorld::Snapshot(const std::string& name) const {
+    platform.SavePng("/tmp/brasswhirl-" + name + ".png", 3);
+}
 
 }  // namespace bw::test

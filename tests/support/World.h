@@ -1,7 +1,9 @@
 // Test support: a throwaway world folder and an editor started on it.
 #pragma once
-#include <memory>
+#include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "core/Editor.h"
 #include "platform/Headless.h"
@@ -31,21 +33,50 @@ private:
 // The build's generated art set.
 std::string AssetFolder();
 
-// A headless platform and an editor on it, in a TempWorld.
-struct Session {
-    explicit Session(const char* gametext = "");
-    TempWorld world;
-    HeadlessPlatform platform;
-    std::unique_ptr<Editor> ed;
+using ScreenPixels = std::array<uint8_t, kScreenWidth * kScreenHeight>;
+
+inline ScreenPixels CopyScreen(const Platform& p) {
+    ScreenPixels pixels;
+    std::copy(p.Screen(), p.Screen() + pixels.size(), pixels.begin());
+    return pixels;
+}
+
+// A headless platform that keeps the screen as it was at each WaitSeconds:
+// the message bar then shows the message the wait is for.
+class RecordingPlatform : public HeadlessPlatform {
+public:
+    bool WaitSeconds(int seconds) override {
+        waits.push_back({seconds, CopyScreen(*this)});
+        return HeadlessPlatform::WaitSeconds(seconds);
+    }
+    struct Wait {
+        int seconds;
+        ScreenPixels screen;
+    };
+    std::vector<Wait> waits;
+};
+
+// The real editor on a headless platform in a throwaway world folder, with
+// the build's art behind it and the file names the outer loop head sets.
+struct HeadlessWorld {
+    // gametext: the content of gametext.dat.
+    explicit HeadlessWorld(const std::string& gametext = "");
+    std::string GameText() const { return world.Read("gametext.dat"); }
 
     // StartUp and the outer loop head: the server directory is showing.
     void Start();
-    // Runs the event loop until the script runs out. Returns normally then;
-    // returns the exit status when the program ended (QUIT).
-    // -1 means the script ran out with the editor still waiting.
-    int RunScript();
+    // Runs the event loop (and the outer loop head after "preview") until
+    // the script runs out: -1 then, with the editor still waiting; the exit
+    // status when the program ended (QUIT).
+    int Run();
+    // A click in the middle of a box as registered.
+    void ClickBox(int x, int y, int w, int h) { platform.QueueClick(x + w / 2, y + h / 2); }
     // Saves the screen as /tmp/brasswhirl-<name>.png at 3x, for looking at.
     void Snapshot(const std::string& name) const;
+
+    TempWorld world;
+    RecordingPlatform platform;
+    Editor ed{platform};
 };
 
 }  // namespace bw::test

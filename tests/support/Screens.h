@@ -1,82 +1,17 @@
-// Test support for the catalogue suites: the real editor on a headless
-// platform in a throwaway world folder, with the screen kept at every timed
-// wait (where the result messages show) and helpers to compare parts of the
-// screen with what the toolkit draws for a given box or picture.
+// Test support: what a screen shows, as hotspots, and whether a part of it
+// looks as the toolkit draws a given box or picture.
 #pragma once
 #include <array>
 #include <string>
 #include <vector>
 
 #include "core/Editor.h"
-#include "app/EventLoop.h"
-#include "app/Program.h"
-#include "platform/Fatal.h"
 #include "platform/Headless.h"
 #include "support/World.h"
 #include "ui/Boxes.h"
 #include "ui/Image.h"
 
 namespace bw::test {
-
-using ScreenPixels = std::array<uint8_t, kScreenWidth * kScreenHeight>;
-
-inline ScreenPixels CopyScreen(const Platform& p) {
-    ScreenPixels pixels;
-    std::copy(p.Screen(), p.Screen() + pixels.size(), pixels.begin());
-    return pixels;
-}
-
-// Keeps the screen as it was at each WaitSeconds: the message bar then shows
-// the message the wait is for.
-class RecordingPlatform : public HeadlessPlatform {
-public:
-    bool WaitSeconds(int seconds) override {
-        waits.push_back({seconds, CopyScreen(*this)});
-        return HeadlessPlatform::WaitSeconds(seconds);
-    }
-    struct Wait {
-        int seconds;
-        ScreenPixels screen;
-    };
-    std::vector<Wait> waits;
-};
-
-struct CatalogueWorld {
-    explicit CatalogueWorld(const std::string& gametext = "") : world(nullptr) {
-        world.Write("gametext.dat", gametext);
-        platform.SetArtFallback(AssetFolder());
-        ed.GameTextFileName = "gametext.dat";
-        ed.ScratchFileName = "gamecode.dat";
-    }
-    std::string GameText() const { return world.Read("gametext.dat"); }
-
-    // Start-up and the outer loop head: the directory is showing.
-    void Start() {
-        StartUp(ed);
-        OuterLoopHead(ed);
-    }
-    // The event loop until the script runs out; the exit status when the
-    // program ended, -1 when the editor was left waiting.
-    int Run() {
-        try {
-            for (;;) {
-                EventLoop(ed);
-                OuterLoopHead(ed);
-            }
-        } catch (const ScriptExhausted&) {
-            return -1;
-        } catch (const ProgramExit& exit) {
-            return exit.status;
-        }
-    }
-    // A click in the middle of a box as registered.
-    void ClickBox(int x, int y, int w, int h) { platform.QueueClick(x + w / 2, y + h / 2); }
-    void Snapshot(const std::string& name) const { platform.SavePng("/tmp/brasswhirl-" + name + ".png", 3); }
-
-    TempWorld world;
-    RecordingPlatform platform;
-    Editor ed{platform};
-};
 
 struct Hotspot {
     int x, y, w, h;
