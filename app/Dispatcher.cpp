@@ -15,17 +15,17 @@ namespace {
 
 void ShowModuleList(Editor& ed) {
     ed.EditorActive = 0;
-    ShowServerScreen(ed, 1);  // the server whose directory line ActionText is
+    ShowServerScreen(ed, kModuleListScreen);  // the server whose directory line ActionText is
 }
 
 void BackToDirectory(Editor& ed) {
     ed.EditorActive = 0;
-    ShowServerScreen(ed, 0);
+    ShowServerScreen(ed, kDirectoryScreen);
 }
 
 void ScrollDirectory(Editor& ed, int rows) {
     ed.DirectoryScroll += rows;
-    ShowServerScreen(ed, 0);
+    ShowServerScreen(ed, kDirectoryScreen);
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ DispatchResult Dispatch(Editor& ed) {
         if (a == "CANCLE" && inEditor == 1) DropSelection(ed);                          // 21
         if (Chars(a, 1, 1) == "(" && inEditor == 1) EditFromTemplate(ed);               // 22
         if (a == "SAVE") SaveModule(ed);                                                // 23
-        if (Chars(a, 5, 8) == "****") ShowModuleEditor(ed, Chars(a, 1, 4), 0);          // 24
+        if (Chars(a, 5, 8) == "****") ShowModuleEditor(ed, Chars(a, 1, 4), kLoadLines);          // 24
         if (a == "EDIT") ChangeHeader(ed);                                              // 25
         return DispatchResult::Continue;
     }

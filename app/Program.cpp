@@ -52,7 +52,7 @@ void StartUp(Editor& ed) {
 
     MouseCall(ed, kShowPointer, 1);  // the first call of the run builds the stub
 
-    LoadImage(ed, "window.img", 0, 0, 2600, 0);
+    LoadImage(ed, "window.img", 0, 0, 2600, kCopyMode);
     for (int k = 1; k <= 8; ++k) {
         const Piece& p = kFramePieces[k - 1];
         CaptureBlock(ed, p.x1, p.y1, p.x2, p.y2, ed.FrameSprites[static_cast<size_t>(k)]);
@@ -60,7 +60,7 @@ void StartUp(Editor& ed) {
     // Cleared first, so a caret picture smaller than 6 x 8 leaves colour 0
     // in the rest of the caret rather than bits of the frame sheet.
     ClearScreen(ed);
-    LoadImage(ed, "CURSOR.img", 0, 0, 100, 0);
+    LoadImage(ed, "CURSOR.img", 0, 0, 100, kCopyMode);
     CaptureBlock(ed, 0, 0, 5, 7, ed.CursorSprite);
 
     MouseCall(ed, kHidePointer, 0);
@@ -73,7 +73,7 @@ void OuterLoopHead(Editor& ed) {
     ed.GameTextFileName = "gametext.dat";
     ed.ScratchFileName = "gamecode.dat";
     FillTemplateList(ed);
-    ShowServerScreen(ed, 0);
+    ShowServerScreen(ed, kDirectoryScreen);
 }
 
 void RunProgram(Editor& ed) {

@@ -49,7 +49,7 @@ void CreateModule(Editor& ed) {
     ed.NewLabel.clear();
     ed.NewDescription.clear();
     ed.ActionText = ed.CurrentServer;
-    ShowServerScreen(ed, 1);
+    ShowServerScreen(ed, kModuleListScreen);
 }
 
 }  // namespace bw

@@ -56,7 +56,7 @@ void ShowNewServerScreen(Editor& ed) {
     ed.HotspotCount = 0;
     AddHotspot(ed, {304, 1, 10, 10}, "QUIT");
     DrawWindow(ed, {8, 15, 290, 150}, "add new server", WindowPart::Framed);
-    LoadImage(ed, "BIGMAP.img", 20, 40, 22500, 0);
+    LoadImage(ed, "BIGMAP.img", 20, 40, 22500, kCopyMode);
     ShowMessage(ed, "select a map location for the new server");
     DrawBox(ed, {20, 40, 179, 124}, "MAP", Outlined(15), kHot);
     DrawBox(ed, {269, 180, 37, 8}, "CANCLE", Filled(0, 10), kHot);
@@ -64,7 +64,7 @@ void ShowNewServerScreen(Editor& ed) {
 
 void LeaveNewServerScreen(Editor& ed) {
     ed.HotspotCount = 0;
-    ShowServerScreen(ed, 0);
+    ShowServerScreen(ed, kDirectoryScreen);
 }
 
 bool CreateServerAtMapPoint(Editor& ed) {
@@ -98,7 +98,7 @@ bool CreateServerAtMapPoint(Editor& ed) {
     ed.InputText.clear();
     ed.ActionText.clear();
     ed.platform.WaitSeconds(1);
-    ShowServerScreen(ed, 0);
+    ShowServerScreen(ed, kDirectoryScreen);
     return false;
 }
 

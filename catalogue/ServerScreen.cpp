@@ -18,7 +18,7 @@ void DrawCommonFrame(Editor& ed) {
     ClearScreen(ed);
     ed.HotspotCount = 0;
     DrawWindow(ed, {1, 1, 304, 180}, "brasswhirl v1", WindowPart::Framed);
-    LoadImage(ed, "EXIT.img", 304, 3, 100, 0);
+    LoadImage(ed, "EXIT.img", 304, 3, 100, kCopyMode);
     AddHotspot(ed, {304, 1, 10, 10}, "QUIT");
 }
 
@@ -64,18 +64,18 @@ void ShowDirectory(Editor& ed) {
     DrawBox(ed, {246, 1, 47, 10}, "preview", Filled(10, 120), kHot);
     DrawBox(ed, {18, 17, 280, 8}, "Server Directory", Filled(14, 0), kHot);
     DrawBox(ed, {19, 180, 75, 8}, "ADD NEW SERVER", Filled(2, 10), kHot);
-    LoadImage(ed, "SELECT.img", 9, 181, 45, 0);
+    LoadImage(ed, "SELECT.img", 9, 181, 45, kCopyMode);
     LoadDirectory(ed);
-    LoadImage(ed, "SELECT.img", 300, 15, 45, 0);
-    LoadImage(ed, "SELECT.img", 300, 170, 45, 0);
+    LoadImage(ed, "SELECT.img", 300, 15, 45, kCopyMode);
+    LoadImage(ed, "SELECT.img", 300, 170, 45, kCopyMode);
     // The scroll bar walks down 15 pixels a page: y 22 at page 0, 142 at 80.
-    LoadImage(ed, "SCROLBAR.img", 300, ed.DirectoryScroll * 3 / 2 + 22, 280, 0);
+    LoadImage(ed, "SCROLBAR.img", 300, ed.DirectoryScroll * 3 / 2 + 22, 280, kCopyMode);
     AddHotspot(ed, {300, 15, 10, 8}, "scrollUP");
     AddHotspot(ed, {300, 170, 10, 8}, "scrollDN");
     for (int r = 1; r <= kPageRows; ++r) {
         const std::string& entry = ed.ServerEntries(ed.DirectoryScroll + r);
         if (entry.empty()) continue;
-        LoadImage(ed, "PRGICON.img", 8, 8 * r + 18, 45, 0);
+        LoadImage(ed, "PRGICON.img", 8, 8 * r + 18, 45, kCopyMode);
         DrawBox(ed, {18, RowY(r), 280, 8}, entry, Filled(0, 15), kHot);
     }
     // Drawn anew for every filled entry; the last drawing shows the count.
@@ -93,13 +93,13 @@ void ShowModuleList(Editor& ed) {
     DrawBox(ed, {246, 1, 24, 10}, "EDIT", Filled(10, 120));
     AddHotspot(ed, {246, 1, 24, 10}, "EDIT2");
     DrawBox(ed, {228, 1, 19, 10}, "DEL", Filled(10, 120));
-    LoadImage(ed, "SELECT.img", 9, 181, 45, 0);
+    LoadImage(ed, "SELECT.img", 9, 181, 45, kCopyMode);
     for (int i = 1; i <= kTableEntries; ++i) ed.ModuleEntries(i).clear();
     ed.CurrentServer = ed.ActionText;
     LoadModuleList(ed);
     DrawBox(ed, {18, 17, 280, 8}, ed.CurrentServer, Filled(14, 0));
     AddHotspot(ed, {18, 17, 280, 8}, "BACK");
-    LoadImage(ed, "BACK.img", 8, 18, 100, 0);
+    LoadImage(ed, "BACK.img", 8, 18, 100, kCopyMode);
     for (int r = 1; r <= kPageRows; ++r) {
         const std::string& entry = ed.ModuleEntries(ed.DirectoryScroll + r);
         if (!entry.empty()) DrawBox(ed, {18, RowY(r), 280, 8}, entry, Filled(0, 15), kHot);

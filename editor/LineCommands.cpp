@@ -5,6 +5,7 @@
 #include "editor/ModuleBody.h"
 #include "editor/ModuleEditor.h"
 #include "ui/Boxes.h"
+#include "ui/Display.h"
 #include "ui/EditField.h"
 #include "ui/Image.h"
 
@@ -16,7 +17,7 @@ constexpr int kLastTemplate = 36;
 // Every command ends back on the editor screen with nothing selected.
 void BackToBrowsing(Editor& ed) {
     ed.ActionText = "";
-    ShowModuleEditor(ed, ed.CurrentModule, 1);
+    ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
     ed.CurrentLine = 0;
 }
 
@@ -45,7 +46,7 @@ void StepPalette(Editor& ed, int step) {
 void DrawToolStrip(Editor& ed) {
     ed.HotspotCount = 0;
     AddHotspot(ed, {304, 1, 10, 10}, "QUIT");
-    LoadImage(ed, "CMICONS.img", 10, 189, 500, 0);
+    LoadImage(ed, "CMICONS.img", 10, 189, 500, kCopyMode);
     struct Tool {
         int x, w;
         const char* label;
@@ -129,7 +130,7 @@ void DropSelection(Editor& ed) {
     ed.InputText = "";
     ed.ActionText = "";
     ed.CurrentLine = 0;
-    ShowModuleEditor(ed, ed.CurrentModule, 1);
+    ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
 }
 
 }  // namespace bw

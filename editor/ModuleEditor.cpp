@@ -68,15 +68,15 @@ void ShowModuleEditor(Editor& ed, const std::string& label, int keep) {
     ed.HotspotCount = 0;
 
     DrawWindow(ed, {1, 1, 304, 180}, "brasswhirl v1", WindowPart::Framed);
-    LoadImage(ed, "EXIT.img", 304, 3, 100, 0);
-    LoadImage(ed, "SAVEICON.img", 296, 3, 100, 0);
+    LoadImage(ed, "EXIT.img", 304, 3, 100, kCopyMode);
+    LoadImage(ed, "SAVEICON.img", 296, 3, 100, kCopyMode);
     AddHotspot(ed, {304, 1, 10, 10}, "QUIT");
     AddHotspot(ed, {296, 1, 10, 10}, "SAVE");
     DrawBox(ed, {270, 1, 24, 10}, "SAVE", Filled(10, 120), kHot);
     DrawBox(ed, {246, 1, 24, 10}, "EDIT", Filled(10, 120), kHot);
     DrawBox(ed, {18, 17, 280, 8}, ed.CurrentServer, Filled(14, 0), kHot);
     DrawBox(ed, {268, 17, 30, 8}, name, Filled(14, 0));
-    LoadImage(ed, "BACK.img", 8, 18, 100, 0);
+    LoadImage(ed, "BACK.img", 8, 18, 100, kCopyMode);
 
     if (keep == 0) LoadModule(ed, name);
 
@@ -84,7 +84,7 @@ void ShowModuleEditor(Editor& ed, const std::string& label, int keep) {
         const std::string line = ed.ModuleLines(row);
         LineStyle style = LineKindOf(line);
         int y = 8 * row + 17;
-        if (!style.icon.empty()) LoadImage(ed, style.icon, 8, y + 1, 45, 0);
+        if (!style.icon.empty()) LoadImage(ed, style.icon, 8, y + 1, 45, kCopyMode);
         DrawBox(ed, {18, y, 280, 8}, line, Filled(style.background, style.text));
         AddHotspot(ed, {18, y, 280, 8}, "ID: " + Digits(row));
     }

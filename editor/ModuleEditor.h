@@ -4,7 +4,9 @@
 #include "core/Editor.h"
 
 namespace bw {
-// Draws the module editor; keep = 0 loads the module's lines first.
+inline constexpr int kLoadLines = 0;  // read the module's lines from the file first
+inline constexpr int kKeepLines = 1;  // draw the lines held in memory
+// Draws the module editor; keep: one of the two above.
 void ShowModuleEditor(Editor& ed, const std::string& label, int keep);
 
 // How a row shows its line: the icon (empty: none), box background and

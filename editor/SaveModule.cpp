@@ -58,7 +58,7 @@ void SaveModule(Editor& ed) {
     // the editor follows it, or the next save would no longer find it.
     ed.CurrentModule = UpperCase(ed.CurrentModule);
     ShowMessage(ed, "changes has been saved");
-    ShowModuleEditor(ed, ed.CurrentModule, 1);
+    ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
 }
 
 void ChangeHeader(Editor& ed) {
@@ -77,7 +77,7 @@ void ChangeHeader(Editor& ed) {
     // module list (a module whose label begins with "(").
     ed.EditorActive = 0;
     ed.ActionText = ed.CurrentServer;
-    ShowServerScreen(ed, 1);
+    ShowServerScreen(ed, kModuleListScreen);
 }
 
 }  // namespace bw
