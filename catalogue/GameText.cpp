@@ -66,7 +66,11 @@ void ChangePass(Editor& ed, const ChangeStep& change) {
     TextReader in(files, ed.GameTextFileName);
     TextWriter out(files, ed.ScratchFileName);
     // Testing before the first read lets an empty file be an empty world.
-    while (!in.AtEnd()) change(TrimLeft(in.ReadLine()), in, out);
+    std::string line;  // one string for every line, so no line costs an allocation
+    while (!in.AtEnd()) {
+        line.assign(TrimmedView(in.ReadLineView()));
+        change(line, in, out);
+    }
     in.Close();
     out.Close();
 }
@@ -76,7 +80,7 @@ void CopyBackGameText(Editor& ed) {
     TextReader in(files, ed.ScratchFileName);
     TextWriter out = BeginReplace(files, ed.GameTextFileName);
     try {
-        while (!in.AtEnd()) out.WriteLine(UpperCase(TrimLeft(in.ReadLine())));
+        while (!in.AtEnd()) out.WriteLineUpper(TrimmedView(in.ReadLineView()));
         in.Close();
         out.Commit();
         FinishReplace(files, ed.GameTextFileName);

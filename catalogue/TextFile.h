@@ -1,7 +1,8 @@
-// Text files line by line, as the DOS runtime read and wrote them: lines end
-// in CR LF on writing; on reading CR ends a line and swallows a LF right
-// after it, a lone LF stays in the line (and so does a CR right after such
-// a LF), NUL bytes are dropped and byte 26 ends the data.
+// Text files line by line, as the DOS runtime read and wrote them, with one
+// change for files from other systems: lines end in CR LF on writing; on
+// reading a CR ends a line and swallows a LF right after it, and a lone LF
+// ends a line too (so a file saved with Unix line ends reads line by line);
+// NUL bytes are dropped and byte 26 ends the data.
 //
 // Readers follow the read-then-test rule: read a line, then ask AtEnd().
 // A file with no data at all cannot be read ("Input past end of file"), so
@@ -12,20 +13,39 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Files.h"
 
 namespace bw {
 
+// The line without its leading spaces (byte 32 only; tabs stay).
+inline std::string_view TrimmedView(std::string_view line) {
+    size_t n = line.find_first_not_of(' ');
+    return n == std::string_view::npos ? std::string_view() : line.substr(n);
+}
+
 class TextReader {
 public:
+    // How many bytes one read of the file takes.
+    static constexpr size_t kBlockSize = 256 * 1024;
+
     // "File not found" when the file is missing.
     TextReader(FileServices& files, const std::string& path);
     // The next line, of any length; "Input past end of file" when no data is left.
     std::string ReadLine();
+    // The same into `line`, whose storage is reused from line to line.
+    void ReadLine(std::string& line);
+    // The same without a copy where the line lies whole in the read block.
+    // The view lasts until the next ReadLine, AtEnd or Seek.
+    std::string_view ReadLineView();
     // True when no byte is left or the next byte is 26.
     bool AtEnd();
+    // Where the next line starts, counted in bytes from the file's start.
+    int64_t Offset() const { return base_ + static_cast<int64_t>(pos_); }
+    // Goes on reading from `offset`, which must be where a line starts.
+    void Seek(int64_t offset);
     void Close();
 
 private:
@@ -34,6 +54,8 @@ private:
 
     std::unique_ptr<RawFile> file_;
     std::vector<uint8_t> buffer_;
+    std::string carry_;  // a line that crosses read blocks or drops a NUL
+    int64_t base_ = 0;   // the file offset of buffer_[0]
     size_t pos_ = 0;
     size_t size_ = 0;
     bool eof_ = false;  // the physical end, or byte 26: nothing more is ever read
@@ -46,19 +68,25 @@ std::string LinesAsWritten(std::initializer_list<std::string> lines);
 class TextWriter {
 public:
     // Write: created or emptied. Every write, flush and close is checked;
-    // a failure throws the runtime's text ("Disk full", ...).
+    // a failure throws the runtime's text ("Disk full", ...). Lines are
+    // gathered and go out in large writes.
     TextWriter(FileServices& files, const std::string& path);
     // The line and CR LF, whatever its length.
-    void WriteLine(const std::string& line);
+    void WriteLine(std::string_view line);
+    // The line upper-cased (a to z only) and CR LF.
+    void WriteLineUpper(std::string_view line);
     // Flushes and syncs to disk, then closes: for files that replace others.
     void Commit();
     // Flushes and closes, reporting a late failure.
     void Close();
-    RawFile& File() { return *file_; }
+    // The file itself, with every line written so far handed to it.
+    RawFile& File();
 
 private:
+    void Spill();
+
     std::unique_ptr<RawFile> file_;
-    std::string line_;  // reused so a line goes out in one write
+    std::string pending_;  // lines not yet handed to the file
 };
 
 }  // namespace bw

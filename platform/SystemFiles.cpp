@@ -50,22 +50,20 @@ public:
         }
     }
     void Write(const uint8_t* data, size_t n) override {
+        if (pending_.size() + n > kBufferSize) Flush();
+        if (n >= kBufferSize) {
+            WriteOut(data, n);  // already a large piece: no copy
+            return;
+        }
         pending_.insert(pending_.end(), data, data + n);
-        if (pending_.size() >= kBufferSize) Flush();
     }
     void Flush() override {
-        size_t done = 0;
-        while (done < pending_.size()) {
-            ssize_t put = ::write(fd_, pending_.data() + done, pending_.size() - done);
-            if (put < 0) {
-                if (errno == EINTR) continue;
-                int error = errno;
-                pending_.clear();
-                Fail(error, path_);
-            }
-            done += static_cast<size_t>(put);
-        }
-        pending_.clear();
+        if (pending_.empty()) return;
+        std::vector<uint8_t> out;
+        out.swap(pending_);  // dropped on failure, as before
+        WriteOut(out.data(), out.size());
+        out.clear();
+        pending_.swap(out);  // keeps the storage for the next bytes
     }
     void Sync() override {
         Flush();
@@ -100,7 +98,20 @@ public:
     }
 
 private:
-    static constexpr size_t kBufferSize = 4096;
+    void WriteOut(const uint8_t* data, size_t n) {
+        size_t done = 0;
+        while (done < n) {
+            ssize_t put = ::write(fd_, data + done, n - done);
+            if (put < 0) {
+                if (errno == EINTR) continue;
+                Fail(errno, path_);
+            }
+            done += static_cast<size_t>(put);
+        }
+    }
+
+    // Small writes are gathered up to this size; larger ones go straight out.
+    static constexpr size_t kBufferSize = 64 * 1024;
     int fd_;
     std::string path_;
     std::vector<uint8_t> pending_;

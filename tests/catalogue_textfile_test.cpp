@@ -38,16 +38,24 @@ TEST_P(TextReaderLines, SplitsAsTheRuntimeDid) { EXPECT_EQ(ReadAll(GetParam().by
 
 const std::string kLong300(300, 'q');
 // Longer than a read block, so the CR LF pair straddles a block boundary.
-const std::string kLongBlock(64 * 1024 - 1, 'z');
+const std::string kLongBlock(TextReader::kBlockSize - 1, 'z');
+// Exactly one block, so the line end is the next block's first byte.
+const std::string kWholeBlock(TextReader::kBlockSize, 'w');
 
 INSTANTIATE_TEST_SUITE_P(LineLayer, TextReaderLines,
                          testing::Values(ReadCase{"CrLf", "ONE\r\nTWO\r\n", {"ONE", "TWO"}},
                                          ReadCase{"LastLineUnterminated", "ONE\r\nTWO", {"ONE", "TWO"}},
                                          ReadCase{"BareCrEndsLine", "ONE\rTWO\r", {"ONE", "TWO"}},
                                          ReadCase{"EmptyLines", "\r\n\r\nX\r\n", {"", "", "X"}},
-                                         ReadCase{"LoneLfStaysInLine", "ONE\nTWO\r\n", {"ONE\nTWO"}},
-                                         ReadCase{"LfOnlyFileIsOneLine", "ONE\nTWO\n", {"ONE\nTWO\n"}},
-                                         ReadCase{"CrAfterLoneLfStays", "ONE\n\rTWO\r\nTHREE", {"ONE\n\rTWO", "THREE"}},
+                                         ReadCase{"LoneLfEndsLine", "ONE\nTWO\r\n", {"ONE", "TWO"}},
+                                         ReadCase{"LfOnlyFile", "ONE\nTWO\n", {"ONE", "TWO"}},
+                                         ReadCase{"LfOnlyLastLineUnterminated", "ONE\nTWO", {"ONE", "TWO"}},
+                                         ReadCase{"LfOnlyEmptyLines", "\n\nX\n", {"", "", "X"}},
+                                         // LF CR is two line ends: the CR keeps its own meaning.
+                                         ReadCase{"LfThenCrAreTwoEnds", "ONE\n\rTWO\r\nTHREE", {"ONE", "", "TWO", "THREE"}},
+                                         ReadCase{"MixedEnds", "A\r\nB\nC\rD\r\r\nE", {"A", "B", "C", "D", "", "E"}},
+                                         ReadCase{"NulBeforeLf", "A\0\nB\0"s, {"A", "B"}},
+                                         ReadCase{"Byte26AfterLf", "ONE\n\x1aTWO\n", {"ONE"}},
                                          ReadCase{"NulDropped", "O\0NE\r\n\0TWO"s, {"ONE", "TWO"}},
                                          ReadCase{"Byte26EndsData", "ONE\r\n\x1aTWO\r\n", {"ONE"}},
                                          ReadCase{"Byte26CutsLine", "ONE\r\nTW\x1aO\r\n", {"ONE", "TW"}},
@@ -56,7 +64,12 @@ INSTANTIATE_TEST_SUITE_P(LineLayer, TextReaderLines,
                                          ReadCase{"Line300", kLong300 + "\r\nEND\r\n", {kLong300, "END"}},
                                          ReadCase{"CrLfAcrossBlocks",
                                                   kLongBlock + "\r\n" + kLongBlock + "X\r\nEND",
-                                                  {kLongBlock, kLongBlock + "X", "END"}}),
+                                                  {kLongBlock, kLongBlock + "X", "END"}},
+                                         ReadCase{"LfAcrossBlocks", kWholeBlock + "\nEND\n", {kWholeBlock, "END"}},
+                                         ReadCase{"CrAtBlockEndLfNext", kLongBlock + "\r\nEND", {kLongBlock, "END"}},
+                                         ReadCase{"CrAtBlockEndThenText", kLongBlock + "\rEND", {kLongBlock, "END"}},
+                                         ReadCase{"NulAtBlockEnd", kLongBlock + "\0"s + "Y\r\n", {kLongBlock + "Y"}},
+                                         ReadCase{"Byte26AtBlockStart", kWholeBlock + "\x1aX", {kWholeBlock}}),
                          [](const testing::TestParamInfo<ReadCase>& c) { return std::string(c.param.name); });
 
 TEST(TextReader, ReadingPastTheDataStopsTheProgram) {

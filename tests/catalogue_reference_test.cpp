@@ -1,0 +1,149 @@
+// The fast line reader and rewrite against plain byte-at-a-time versions of
+// the same rules: speed must never change a byte. Compared on generated
+// worlds and on the oddities hand editing brings (CR only, LF only, NUL,
+// byte 26, very long lines), and on random byte soup.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "catalogue/GameText.h"
+#include "catalogue/TextFile.h"
+#include "catalogue_fixture.h"
+#include "tools/worldgen/WorldGen.h"
+
+namespace bw {
+namespace {
+
+using Lines = std::vector<std::string>;
+using namespace std::string_literals;
+
+// The line rules one byte at a time: CR ends a line and takes a LF right
+// after it along, a lone LF ends a line, NUL is dropped, byte 26 ends the
+// data, and a last line without an end still counts.
+Lines ReferenceLines(const std::string& bytes) {
+    Lines lines;
+    std::string line;
+    bool open = false;  // a line has begun
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        char b = bytes[i];
+        if (b == '\x1a') break;
+        open = true;
+        if (b == '\0') continue;
+        if (b == '\r' || b == '\n') {
+            if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+            lines.push_back(line);
+            line.clear();
+            open = false;
+            continue;
+        }
+        line += b;
+    }
+    if (open) lines.push_back(line);
+    return lines;
+}
+
+// What a rewrite that changes nothing must leave: every line trimmed of
+// leading spaces, upper-cased (a to z only), ended with CR LF.
+std::string ReferenceRewrite(const std::string& bytes) {
+    std::string out;
+    for (std::string line : ReferenceLines(bytes)) {
+        size_t n = 0;
+        while (n < line.size() && line[n] == ' ') ++n;
+        line.erase(0, n);
+        for (char& c : line)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        out += line + "\r\n";
+    }
+    return out;
+}
+
+Lines FastLines(const std::string& bytes) {
+    test::TempWorld world(nullptr);
+    world.Write("in.txt", bytes);
+    TextReader in(SystemFiles(), "in.txt");
+    Lines lines;
+    while (!in.AtEnd()) lines.push_back(in.ReadLine());
+    return lines;
+}
+
+std::string FastRewrite(const std::string& bytes) {
+    test::CatalogueWorld w(bytes);
+    ChangePass(w.ed, [](const std::string& line, TextReader&, TextWriter& out) { out.WriteLine(line); });
+    CopyBackGameText(w.ed);
+    return w.GameText();
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string World(uint64_t seed, uint64_t bytes) {
+    worldgen::WorldShape shape;
+    shape.seed = seed;
+    shape.targetBytes = bytes;
+    shape.servers = 20;
+    shape.lowerCasePercent = 30;
+    shape.indentPercent = 30;
+    return worldgen::GenerateWorldText(shape);
+}
+
+TEST(ReferenceReader, RandomByteSoupSplitsTheSameWay) {
+    // Few distinct bytes, so every pair of line-end, NUL and 26 bytes turns
+    // up, and lengths around the read block so pieces straddle its edge.
+    const char alphabet[] = {'a', 'B', ' ', '\r', '\n', '\0', '\x1a', '\t'};
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        size_t length = round % 3 == 0 ? TextReader::kBlockSize - 8 + random() % 16 : random() % 200;
+        std::string bytes;
+        for (size_t i = 0; i < length; ++i) {
+            // Byte 26 rare, so the data mostly goes on past it.
+            char c = alphabet[random() % 8];
+            if (c == '\x1a' && random() % 50 != 0) c = 'z';
+            if (length > 1000 && random() % 64 != 0 && (c == '\r' || c == '\n' || c == '\0')) c = 'y';
+            bytes += c;
+        }
+        ASSERT_EQ(FastLines(bytes), ReferenceLines(bytes)) << "round " << round;
+    }
+}
+
+TEST(ReferenceRewrite, GeneratedWorldsComeOutByteForByte) {
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        std::string world = World(seed, 1 << 20);
+        std::string expected = ReferenceRewrite(world);
+        EXPECT_EQ(FastRewrite(world), expected) << "seed " << seed;
+        // The editor's own form is what the rewrite writes; a second one changes nothing.
+        EXPECT_EQ(FastRewrite(expected), expected) << "seed " << seed;
+    }
+}
+
+struct Oddity {
+    const char* name;
+    std::string (*make)(const std::string& world);
+};
+
+TEST(ReferenceRewrite, HandEditedOdditiesComeOutByteForByte) {
+    const std::string world = World(11, 400 * 1024);
+    const std::string longLine(3 * TextReader::kBlockSize + 17, 'q');
+    const std::vector<Oddity> oddities = {
+        {"CrOnly", [](const std::string& w) { return Replace(w, "\r\n", "\r"); }},
+        {"LfOnly", [](const std::string& w) { return Replace(w, "\r\n", "\n"); }},
+        {"LfCrPairs", [](const std::string& w) { return Replace(w, "\r\n", "\n\r"); }},
+        {"NulsEverywhere", [](const std::string& w) { return Replace(w, "**", "*\0*"s); }},
+        {"Byte26InTheMiddle", [](const std::string& w) { return w.substr(0, w.size() / 2) + "\x1a" + w.substr(w.size() / 2); }},
+        {"Byte26AtTheEnd", [](const std::string& w) { return w + "\x1a"; }},
+        {"NoFinalLineEnd", [](const std::string& w) { return w + "  trailing line without end"; }},
+    };
+    for (const Oddity& o : oddities) {
+        std::string bytes = o.make(world);
+        EXPECT_EQ(FastRewrite(bytes), ReferenceRewrite(bytes)) << o.name;
+    }
+    std::string longLines = "  " + longLine + "\r\n" + world.substr(0, 5000) + "   " + longLine + "\n" +
+                            longLine + "\r" + longLine;
+    EXPECT_EQ(FastRewrite(longLines), ReferenceRewrite(longLines)) << "very long lines";
+}
+
+}  // namespace
+}  // namespace bw
