@@ -10,6 +10,7 @@
 #include <string>
 
 #include "catalogue/GameText.h"
+#include "catalogue/ServerScreen.h"
 #include "support/Screens.h"
 #include "platform/Fatal.h"
 #include "support/FaultyFiles.h"
@@ -265,6 +266,46 @@ TEST(RewriteFailures, FileSizeLimitLosesNothing) {
         EXPECT_EQ(w.GameText(), world + "\x1aOLD");
         EXPECT_EQ(w.world.Read("company.dat"), "OLD LIST\r\n");
     }
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+// A world saved by a Unix text editor: every line ends in a bare LF.
+const char* kUnixWorld =
+    "\n"
+    "#010.016.000.5 first hub\n"
+    "ab12**** login\n"
+    "(GO):ab13\n"
+    "****END\n"
+    "#CLOSE#\n";
+
+TEST(UnixLineEnds, ReadLineByLineAppendedServersShowAndRewritesDoNotGrow) {
+    HeadlessWorld w(kUnixWorld);
+    w.Start();
+    EXPECT_EQ(w.ed.ServerEntries(1), "#010.016.000.5 first hub");
+    w.ed.ActionText = w.ed.ServerEntries(1);
+    ShowServerScreen(w.ed, kModuleList);
+    EXPECT_EQ(w.ed.ModuleEntries(1), "ab12**** login");
+
+    // The block appended after a last line that ends in a bare LF is a
+    // server of its own, listed on the next directory.
+    AppendServerBlock(w.ed, "#109.055.000.517 Northbank");
+    ShowServerScreen(w.ed, kDirectory);
+    EXPECT_EQ(w.ed.ServerEntries(2), "#109.055.000.517 NORTHBANK");
+
+    // The rewrite writes CR LF; a second one changes nothing.
+    RewriteAddingAfterClose(w.ed, "");
+    const std::string once = w.GameText();
+    EXPECT_EQ(once,
+              "\r\n#010.016.000.5 FIRST HUB\r\nAB12**** LOGIN\r\n(GO):AB13\r\n****END\r\n#CLOSE#\r\n\r\n\r\n"
+              "#109.055.000.517 NORTHBANK\r\n#CLOSE#\r\n\r\n");
+    ChangePass(w.ed, [](const std::string& line, TextReader&, TextWriter& out) { out.WriteLine(line); });
+    CopyBackGameText(w.ed);
+    EXPECT_EQ(w.GameText(), once);
 }
 
 }  // namespace
