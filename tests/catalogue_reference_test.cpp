@@ -10,7 +10,7 @@
 
 #include "catalogue/GameText.h"
 #include "catalogue/TextFile.h"
-#include "catalogue_fixture.h"
+#include "support/World.h"
 #include "tools/worldgen/WorldGen.h"
 
 namespace bw {
@@ -69,7 +69,7 @@ Lines FastLines(const std::string& bytes) {
 }
 
 std::string FastRewrite(const std::string& bytes) {
-    test::CatalogueWorld w(bytes);
+    test::HeadlessWorld w(bytes);
     ChangePass(w.ed, [](const std::string& line, TextReader&, TextWriter& out) { out.WriteLine(line); });
     CopyBackGameText(w.ed);
     return w.GameText();

@@ -288,13 +288,13 @@ TEST(UnixLineEnds, ReadLineByLineAppendedServersShowAndRewritesDoNotGrow) {
     w.Start();
     EXPECT_EQ(w.ed.ServerEntries(1), "#010.016.000.5 first hub");
     w.ed.ActionText = w.ed.ServerEntries(1);
-    ShowServerScreen(w.ed, kModuleList);
+    ShowServerScreen(w.ed, kModuleListScreen);
     EXPECT_EQ(w.ed.ModuleEntries(1), "ab12**** login");
 
     // The block appended after a last line that ends in a bare LF is a
     // server of its own, listed on the next directory.
     AppendServerBlock(w.ed, "#109.055.000.517 Northbank");
-    ShowServerScreen(w.ed, kDirectory);
+    ShowServerScreen(w.ed, kDirectoryScreen);
     EXPECT_EQ(w.ed.ServerEntries(2), "#109.055.000.517 NORTHBANK");
 
     // The rewrite writes CR LF; a second one changes nothing.
