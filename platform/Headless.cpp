@@ -1,6 +1,7 @@
 #include "platform/Headless.h"
 
 #include "platform/Fatal.h"
+#include "platform/IndexedPng.h"
 
 namespace bw {
 
@@ -102,6 +103,11 @@ bool HeadlessPlatform::WaitSeconds(int seconds) {
     }
     if (seconds > 0) elapsed_ += seconds;
     return false;
+}
+
+bool HeadlessPlatform::SavePng(const std::string& path, int scale) const {
+    std::string error;
+    return WriteIndexedPng(path, {Screen(), kScreenWidth, kScreenHeight}, {scale, -1}, error);
 }
 
 void HeadlessPlatform::RunCommand(const std::string& command) {

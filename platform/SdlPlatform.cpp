@@ -12,17 +12,22 @@
 //                               the 4:3 stretch a VGA monitor gave it
 //   BRASSWHIRL_FULLSCREEN=1     start fullscreen
 // Alt+Enter toggles fullscreen at any time; the window can be resized, and
-// the picture then keeps its shape between black bars.
+// the picture then keeps its shape between black bars. F12 or Print Screen
+// saves the picture into the world folder as brasswhirl-NNNN.png; both keys
+// belong to the window, the editor never sees them.
 #include "platform/SdlPlatform.h"
 
 #include <SDL.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 
 #include "platform/Fatal.h"
+#include "platform/Folders.h"
+#include "platform/IndexedPng.h"
 #include "platform/Keyboard.h"
 #include "platform/Presentation.h"
 #include "platform/ProcessRun.h"
@@ -296,6 +301,12 @@ private:
     // that do not, in the bytes the PC's keyboard read gave for them.
     void KeyDown(const SDL_KeyboardEvent& e) {
         const SDL_Keysym& k = e.keysym;
+        if (k.scancode == SDL_SCANCODE_F12 || k.scancode == SDL_SCANCODE_PRINTSCREEN) {
+            // Taken here, before any screen or text field could read it, so
+            // it works everywhere and types nothing. Held down, it saves once.
+            if (!e.repeat) SaveScreenshotNow();
+            return;
+        }
         if (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) {
             if (k.mod & KMOD_ALT) {
                 // The window's own shortcut, not a key for the editor; held
@@ -321,6 +332,18 @@ private:
                 break;
         }
         if (int code = ExtendedScanCode(k.scancode, k.mod & KMOD_NUM)) keys_.push_back(ExtendedKeyBytes(code));
+    }
+
+    // The picture as it is, into the world folder (the current one); one
+    // line on stderr says where. A failure is reported the same way and
+    // changes nothing else: a screenshot is never worth stopping the editor.
+    void SaveScreenshotNow() {
+        std::string error;
+        const std::string path = SaveScreenshot(CurrentFolder(), Screen(), error);
+        if (path.empty())
+            std::fprintf(stderr, "brasswhirl: no screenshot saved: %s\n", error.c_str());
+        else
+            std::fprintf(stderr, "brasswhirl: screenshot saved as %s\n", path.c_str());
     }
 
     SdlSession session_;

@@ -8,6 +8,10 @@
 // or the next directive.
 //
 //   image NAME W H     an image file of W x H pixels, all colour 0 at first
+//   icon NAME W H      a picture drawn as an image is, written as the PNG
+//                      files NAME-S.png, one for each scale line (S = W x N)
+//   scale N            (icons) one more PNG, each pixel N x N
+//   clear N            (icons) palette index N is see-through
 //   font NAME          a 256-glyph 5 x 7 font file
 //   key C N            grid character C means palette index N
 //   at X Y             grid rows that follow are drawn from (X, Y)
@@ -29,6 +33,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/IndexedPng.h"
 
 namespace fs = std::filesystem;
 
@@ -60,7 +66,7 @@ struct Source {
 
 bool IsDirective(const std::string& line) {
     std::string word = line.substr(0, line.find(' '));
-    for (const char* known : {"image", "font", "key", "at", "glyph", "landmask"})
+    for (const char* known : {"image", "icon", "font", "key", "at", "glyph", "landmask", "scale", "clear"})
         if (word == known) return true;
     return false;
 }
@@ -85,6 +91,7 @@ public:
     int H() const { return h_; }
     uint8_t& At(int x, int y) { return pixels_[static_cast<size_t>(y * w_ + x)]; }
     uint8_t At(int x, int y) const { return pixels_[static_cast<size_t>(y * w_ + x)]; }
+    const uint8_t* Data() const { return pixels_.data(); }
 
 private:
     int w_, h_;
@@ -153,11 +160,13 @@ void ColourMap(Picture& pic, const std::vector<std::string>& mask) {
     }
 }
 
-void BuildImage(Source& src, std::istringstream& head, const fs::path& outDir) {
+void BuildImage(Source& src, std::istringstream& head, const fs::path& outDir, bool icon) {
     std::string name;
     int w = 0, h = 0;
     head >> name >> w >> h;
-    if (name.empty() || w <= 0 || h <= 0) src.Fail("expected: image NAME W H");
+    if (name.empty() || w <= 0 || h <= 0) src.Fail(icon ? "expected: icon NAME W H" : "expected: image NAME W H");
+    std::vector<int> scales;
+    int clear = -1;
     Picture pic(w, h);
     std::map<char, uint8_t> keys;
     int atX = 0, atY = 0;
@@ -189,6 +198,17 @@ void BuildImage(Source& src, std::istringstream& head, const fs::path& outDir) {
                     pic.At(x, y) = k->second;
                 }
             }
+        } else if (icon && (word == "scale" || word == "clear")) {
+            std::string n;
+            words >> n;
+            int v = ParseInt(src, n);
+            if (word == "scale") {
+                if (v < 1 || v > 64) src.Fail("scale out of range");
+                scales.push_back(v);
+            } else {
+                if (v < 0 || v > 255) src.Fail("colour out of range");
+                clear = v;
+            }
         } else if (word == "landmask") {
             std::vector<std::string> rows = GridRows(src);
             if (rows.size() != static_cast<size_t>(h)) src.Fail("land mask must have one row per pixel row");
@@ -199,7 +219,14 @@ void BuildImage(Source& src, std::istringstream& head, const fs::path& outDir) {
             src.Fail("unknown directive in an image: " + word);
         }
     }
-    WriteFile(outDir / name, EncodeImage(pic));
+    if (!icon) return WriteFile(outDir / name, EncodeImage(pic));
+    if (scales.empty()) src.Fail("an icon needs at least one scale");
+    for (int scale : scales) {
+        fs::path png = outDir / (name + "-" + std::to_string(w * scale) + ".png");
+        std::string error;
+        if (!bw::WriteIndexedPng(png.string(), {pic.Data(), w, h}, {scale, clear}, error))
+            throw Failure("cannot write " + png.string() + ": " + error);
+    }
 }
 
 void BuildFont(Source& src, std::istringstream& head, const fs::path& outDir) {
@@ -266,9 +293,10 @@ void BuildOne(const fs::path& file, const fs::path& outDir) {
         std::istringstream head(line);
         std::string word;
         head >> word;
-        if (word == "image") return BuildImage(src, head, outDir);
+        if (word == "image") return BuildImage(src, head, outDir, false);
+        if (word == "icon") return BuildImage(src, head, outDir, true);
         if (word == "font") return BuildFont(src, head, outDir);
-        src.Fail("a file starts with 'image' or 'font'");
+        src.Fail("a file starts with 'image', 'icon' or 'font'");
     }
     src.Fail("empty art file");
 }

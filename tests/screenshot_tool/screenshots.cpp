@@ -18,9 +18,8 @@
 #include "app/Program.h"
 #include "platform/Fatal.h"
 #include "platform/Headless.h"
+#include "platform/IndexedPng.h"
 #include "platform/Platform.h"
-
-#include "IndexedPng.h"
 
 namespace fs = std::filesystem;
 
@@ -105,9 +104,10 @@ bool Render(const Screen& screen, const fs::path& gametext, const std::string& a
             ok = false;
         }
         fs::path png = out / (std::string(screen.name) + ".png");
-        if (ok && !shots::WriteIndexedPng(png.string(), platform.Screen(), bw::kScreenWidth, bw::kScreenHeight,
-                                          scale, bw::VgaPalette())) {
-            std::fprintf(stderr, "%s: cannot write %s\n", screen.name, png.c_str());
+        std::string error;
+        if (ok && !bw::WriteIndexedPng(png.string(), {platform.Screen(), bw::kScreenWidth, bw::kScreenHeight},
+                                       {scale, -1}, error)) {
+            std::fprintf(stderr, "%s: cannot write %s: %s\n", screen.name, png.c_str(), error.c_str());
             ok = false;
         }
         if (ok) std::printf("%s: %s\n", png.c_str(), screen.what);
