@@ -329,6 +329,31 @@ case_authoring() {
   click 61 80 "MAP at map x 050, taken"
   wait_for_count "SERVER prompt" "19,30,60,37" "$light_green" gt 0
   type_text "Dup"
+
+  # F12 inside the text field: the picture goes into the world folder as
+  # brasswhirl-0001.png, equal to this test's own screenshot of the window;
+  # nothing is typed, no other file changes, one stderr line names it.
+  sleep 0.3   # let the editor draw the last typed letter
+  press F12
+  local tries_png
+  for ((tries_png = 0; tries_png < 50; tries_png++)); do
+    grep -q 'brasswhirl-0001.png' "$artifacts/stderr.txt" 2>/dev/null && break
+    sleep 0.1
+  done
+  [[ -s "$world/brasswhirl-0001.png" ]] || fail "F12 saved no $world/brasswhirl-0001.png"
+  grep -qx "brasswhirl: screenshot saved as $world/brasswhirl-0001.png" "$artifacts/stderr.txt" ||
+    fail "stderr does not name the screenshot: $(cat "$artifacts/stderr.txt")"
+  screenshot "after-F12" >/dev/null
+  local differ
+  differ=$("$xshot" "$last_shot" --aspect "$aspect_w:$aspect_h" "differ:$world/brasswhirl-0001.png") ||
+    fail "bw_xshot could not compare with the saved screenshot"
+  ((differ == 0)) || fail "the saved screenshot differs from the window in $differ pixels; see ${last_shot%.xwd}.png"
+  [[ "$(ls -A "$world")" == $'brasswhirl-0001.png\ngametext.dat' ]] || fail "after F12 the world folder holds: $(ls -A "$world")"
+  same_bytes "$world/gametext.dat" "$here/authoring/gametext.dat" "gametext.dat after F12"
+  cp "$world/brasswhirl-0001.png" "$artifacts/F12.png"
+  rm "$world/brasswhirl-0001.png"
+  note "F12 saved the window's picture"
+
   press Return
   wait_for_count "map again" "19,30,60,37" "$light_green" eq 0
   same_bytes "$world/gametext.dat" "$here/authoring/gametext.dat" "gametext.dat after a refused location"

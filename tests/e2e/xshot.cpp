@@ -1,6 +1,6 @@
 // Reads an X window dump (xwd) of the editor's window and answers questions
 // about the 320 x 200 picture shown in it, so the real-window test can check
-// colours without an image library.
+// colours.
 //
 //   bw_xshot FILE.xwd [--aspect W:H] [--png OUT.png] QUERY...
 //
@@ -16,6 +16,9 @@
 //   pixel:C,R                     prints "R G B" of column C, row R
 //   count:X0,Y0,X1,Y1,R,G,B       prints how many pixels of the rectangle
 //                                 (corners included) have that colour
+//   differ:FILE.png               prints how many pixels of the picture
+//                                 differ from a 320 x 200 PNG (the editor's
+//                                 own screenshot), colours compared as above
 // --png writes the sampled picture (320 x 200), for looking at a failure.
 #include <algorithm>
 #include <array>
@@ -28,6 +31,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <png.h>
 
 namespace {
 
@@ -119,64 +124,39 @@ std::vector<Rgb> Sample(const Dump& dump, int aspectW, int aspectH) {
 
 Rgb Dac(const Rgb& p) { return {p.r >> 2, p.g >> 2, p.b >> 2}; }
 
-// --- A minimal PNG writer: stored (uncompressed) deflate blocks.
-uint32_t Crc(const uint8_t* data, size_t n, uint32_t crc = 0xffffffffu) {
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return crc;
-}
-
-void PutBe32(std::string& s, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) s.push_back(static_cast<char>((v >> shift) & 0xff));
-}
-
-void Chunk(std::string& png, const char* type, const std::string& body) {
-    PutBe32(png, static_cast<uint32_t>(body.size()));
-    std::string typed = std::string(type) + body;
-    png += typed;
-    PutBe32(png, Crc(reinterpret_cast<const uint8_t*>(typed.data()), typed.size()) ^ 0xffffffffu);
-}
-
+// The sampled picture as an RGB PNG (libpng), for a person to look at.
 bool WritePng(const std::string& path, const std::vector<Rgb>& picture) {
-    std::string raw;
-    for (int r = 0; r < kHeight; ++r) {
-        raw.push_back(0);  // no filter
-        for (int c = 0; c < kWidth; ++c) {
-            const Rgb& p = picture[static_cast<size_t>(r * kWidth + c)];
-            raw.push_back(static_cast<char>(p.r));
-            raw.push_back(static_cast<char>(p.g));
-            raw.push_back(static_cast<char>(p.b));
-        }
+    std::vector<uint8_t> rgb;
+    rgb.reserve(picture.size() * 3);
+    for (const Rgb& p : picture)
+        for (int v : {p.r, p.g, p.b}) rgb.push_back(static_cast<uint8_t>(v));
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = kWidth;
+    image.height = kHeight;
+    image.format = PNG_FORMAT_RGB;
+    bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
+}
+
+// A 320 x 200 PNG (the editor's screenshot key writes them) as colours.
+bool ReadPng(const std::string& path, std::vector<Rgb>& out, std::string& error) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return error = image.message, false;
+    if (image.width != kWidth || image.height != kHeight) {
+        png_image_free(&image);
+        return error = "not 320 x 200", false;
     }
-    std::string z = "\x78\x01";
-    for (size_t at = 0; at < raw.size(); at += 65535) {
-        size_t n = std::min<size_t>(65535, raw.size() - at);
-        z.push_back(at + n == raw.size() ? 1 : 0);
-        z.push_back(static_cast<char>(n & 0xff));
-        z.push_back(static_cast<char>(n >> 8));
-        z.push_back(static_cast<char>(~n & 0xff));
-        z.push_back(static_cast<char>((~n >> 8) & 0xff));
-        z.append(raw, at, n);
-    }
-    uint32_t a = 1, b = 0;
-    for (unsigned char ch : raw) {
-        a = (a + ch) % 65521;
-        b = (b + a) % 65521;
-    }
-    PutBe32(z, (b << 16) | a);
-    std::string header;
-    PutBe32(header, kWidth);
-    PutBe32(header, kHeight);
-    header += std::string("\x08\x02\x00\x00\x00", 5);
-    std::string png = "\x89PNG\r\n\x1a\n";
-    Chunk(png, "IHDR", header);
-    Chunk(png, "IDAT", z);
-    Chunk(png, "IEND", "");
-    std::ofstream out(path, std::ios::binary);
-    out << png;
-    return static_cast<bool>(out);
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return error = image.message, false;
+    out.resize(kWidth * kHeight);
+    for (size_t i = 0; i < out.size(); ++i) out[i] = {rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]};
+    return true;
 }
 
 bool Numbers(const std::string& text, std::vector<int>& out, size_t want) {
@@ -240,6 +220,18 @@ int main(int argc, char** argv) {
                     Rgb p = Dac(picture[static_cast<size_t>(r * kWidth + c)]);
                     if (p.r == n[4] && p.g == n[5] && p.b == n[6]) ++count;
                 }
+            std::printf("%d\n", count);
+        } else if (q.rfind("differ:", 0) == 0) {
+            std::vector<Rgb> other;
+            if (!ReadPng(q.substr(7), other, error)) {
+                std::fprintf(stderr, "bw_xshot: %s: %s\n", q.substr(7).c_str(), error.c_str());
+                return 1;
+            }
+            int count = 0;
+            for (size_t i = 0; i < other.size(); ++i) {
+                Rgb a = Dac(picture[i]), b = Dac(other[i]);
+                if (a.r != b.r || a.g != b.g || a.b != b.b) ++count;
+            }
             std::printf("%d\n", count);
         } else {
             std::fprintf(stderr, "bw_xshot: bad query %s\n", q.c_str());
