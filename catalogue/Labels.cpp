@@ -1,5 +1,8 @@
 #include "catalogue/Labels.h"
 
+#include <algorithm>
+
+#include "catalogue/GameTextIndex.h"
 #include "catalogue/LineKinds.h"
 #include "catalogue/TextFile.h"
 #include "core/Text.h"
@@ -17,6 +20,15 @@ LabelVerdict JudgeLabel(Editor& ed, const std::string& label, const std::string&
     if (label[0] == ' ') return LabelVerdict::BeginsWithSpace;
     const std::string wanted = UpperCase(label);
     if (!own.empty() && wanted == UpperCase(own)) return LabelVerdict::Usable;
+    const GameTextIndex* index = CurrentGameTextIndex(ed);
+    if (index && index->labelsComplete) {
+        const uint32_t key = *LabelKey(wanted);
+        bool taken = std::binary_search(index->upperLabels.begin(), index->upperLabels.end(), key);
+        // Every header passed draws the same thing: once is what the screen shows.
+        bool anyPassed = index->firstUpperLabel && (!taken || *index->firstUpperLabel != key);
+        if (passed && anyPassed) passed();
+        return taken ? LabelVerdict::InUse : LabelVerdict::Usable;
+    }
     TextReader in(ed.platform.Files(), ed.GameTextFileName);
     while (!in.AtEnd()) {
         std::string line = TrimLeft(in.ReadLine());

@@ -8,8 +8,8 @@ bool IsDirectoryLine(const std::string& trimmed) { return Chars(trimmed, 1, 1) =
 
 bool IsModuleHeader(const std::string& trimmed) { return Chars(trimmed, 5, 8) == "****"; }
 
-bool IsHeaderOf(const std::string& trimmed, const std::string& label) {
-    return Chars(trimmed, 1, 8) == label + "****";
+bool IsHeaderOf(std::string_view trimmed, const std::string& label) {
+    return trimmed.substr(0, 8) == label + "****";
 }
 
 bool IsCloseLine(const std::string& trimmed) { return UpperCase(trimmed) == kCloseLine; }

@@ -9,6 +9,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/TextFile.h"
@@ -23,7 +24,7 @@ bool IsDirectoryLine(const std::string& trimmed);
 // "****" in columns 5 to 8: a module header, its label in columns 1 to 4.
 bool IsModuleHeader(const std::string& trimmed);
 // The header of module `label`: characters 1 to 8 are the label and "****".
-bool IsHeaderOf(const std::string& trimmed, const std::string& label);
+bool IsHeaderOf(std::string_view trimmed, const std::string& label);
 // "#CLOSE#": the end of a server's block.
 bool IsCloseLine(const std::string& trimmed);
 // "****END" in characters 1 to 7: the last line of a module body.

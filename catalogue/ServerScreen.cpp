@@ -1,6 +1,7 @@
 #include "catalogue/ServerScreen.h"
 
 #include "catalogue/LineKinds.h"
+#include "catalogue/GameTextIndex.h"
 #include "catalogue/TextFile.h"
 #include "core/Limits.h"
 #include "core/Text.h"
@@ -26,6 +27,14 @@ void DrawCommonFrame(Editor& ed) {
 // order. Lines beyond the table's 100 entries are left out; entries after
 // the last line found keep what they held.
 void LoadDirectory(Editor& ed) {
+    if (const GameTextIndex* index = CurrentGameTextIndex(ed)) {
+        int k = 0;
+        for (const GameTextIndex::DirectoryLine& line : index->directory) {
+            ++k;
+            if (ed.ServerEntries.InRange(k)) ed.ServerEntries(k) = line.first50;
+        }
+        return;
+    }
     TextReader in(ed.platform.Files(), ed.GameTextFileName);
     int k = 0;
     while (!in.AtEnd()) {
@@ -42,11 +51,30 @@ void LoadDirectory(Editor& ed) {
 // CurrentServer and runs to the next close line. A server that is not found,
 // or whose line is the file's last, has no modules; headers beyond the
 // table's end are left out.
+// Where the line after the server's line starts, from the index: -1 when
+// the file has no such server; nothing when the index cannot tell. A line
+// whose first 16 characters equal those of a directory line is itself a
+// directory line, so only directory lines need looking at.
+std::optional<int64_t> BlockStart(Editor& ed, const std::string& key) {
+    if (!IsDirectoryLine(key)) return std::nullopt;
+    const GameTextIndex* index = CurrentGameTextIndex(ed);
+    if (!index) return std::nullopt;
+    for (const GameTextIndex::DirectoryLine& line : index->directory)
+        if (Left(line.first50, 16) == key) return line.next;
+    if (index->directoryLines > static_cast<int64_t>(index->directory.size())) return std::nullopt;
+    return -1;
+}
+
 void LoadModuleList(Editor& ed) {
     std::string key = Left(ed.CurrentServer, 16);
     TextReader in(ed.platform.Files(), ed.GameTextFileName);
     bool found = false;
-    while (!found && !in.AtEnd()) found = Left(TrimLeft(in.ReadLine()), 16) == key;
+    if (std::optional<int64_t> start = BlockStart(ed, key)) {
+        found = *start >= 0;
+        if (found) in.Seek(*start);
+    } else {
+        while (!found && !in.AtEnd()) found = Left(TrimLeft(in.ReadLine()), 16) == key;
+    }
     int k = 0;
     while (found && !in.AtEnd()) {
         std::string line = TrimLeft(in.ReadLine());

@@ -3,6 +3,7 @@
 // on a headless platform.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct SpriteBuffer {
 };
 
 constexpr size_t kFontBytes = 8960;
+
+// What the catalogue remembers of the game text file between screens (its
+// own type; the shared state only keeps it).
+struct GameTextIndex;
 
 struct Editor {
     explicit Editor(Platform& p) : platform(p) {}
@@ -50,6 +55,9 @@ struct Editor {
     // Lines of a hand-edited module body beyond what the rows hold; written
     // back after the rows so a save never cuts them off.
     std::vector<std::string> ModuleTail;
+    // Where the game text file's directory lines and module headers lie, as
+    // last read; the catalogue drops it whenever the file changed on disk.
+    std::shared_ptr<GameTextIndex> GameTextLayout;
     // The tail that travels with a whole body through COPY ALL / PASTE ALL.
     std::vector<std::string> ClipboardTail;
 

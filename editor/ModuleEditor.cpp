@@ -1,5 +1,8 @@
 #include "editor/ModuleEditor.h"
 
+#include <algorithm>
+
+#include "catalogue/GameTextIndex.h"
 #include "catalogue/TextFile.h"
 #include "core/Limits.h"
 #include "core/Text.h"
@@ -44,8 +47,32 @@ LineStyle LineKindOf(const std::string& line) {
     return {"", 0, 15};
 }
 
+namespace {
+// Where the line after the module's header starts, from the index: -1 when
+// the file holds no such header; nothing when the index cannot tell.
+std::optional<int64_t> BodyStart(Editor& ed, const std::string& label) {
+    std::optional<uint32_t> key = LabelKey(label);
+    const GameTextIndex* index = key ? CurrentGameTextIndex(ed) : nullptr;
+    if (!index || index->empty) return std::nullopt;
+    auto at = std::lower_bound(index->firstHeader.begin(), index->firstHeader.end(), std::make_pair(*key, int64_t{-1}));
+    if (at != index->firstHeader.end() && at->first == *key) return at->second;
+    if (!index->labelsComplete) return std::nullopt;
+    return -1;
+}
+}  // namespace
+
 void LoadModule(Editor& ed, const std::string& label) {
     TextReader in(ed.platform.Files(), ed.GameTextFileName);
+    if (std::optional<int64_t> start = BodyStart(ed, label)) {
+        FileBody body;
+        if (*start >= 0) {
+            in.Seek(*start);
+            body = ReadModuleBody(in);
+        }
+        in.Close();
+        PlaceModuleBody(ed, body);
+        return;
+    }
     // The header is found by the same test the save uses, so an earlier line
     // that merely begins with the label (a script line, another module's
     // text) can never stand in for it.

@@ -35,11 +35,12 @@ void WriteModule(Editor& ed, const std::optional<std::string>& header) {
     // loaded); a later one with the same label is copied like any line.
     bool written = false;
     do {
-        std::string line = TrimLeft(in.ReadLine());
-        if (written || !IsHeaderOf(line, ed.CurrentModule)) {
-            out.WriteLine(line);
+        std::string_view view = TrimmedView(in.ReadLineView());
+        if (written || !IsHeaderOf(view, ed.CurrentModule)) {
+            out.WriteLine(view);
             continue;
         }
+        const std::string line(view);
         written = true;
         out.WriteLine(header ? *header : line);
         for (const std::string& bodyLine : BodyToWrite(ed)) out.WriteLine(bodyLine);

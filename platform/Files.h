@@ -35,6 +35,16 @@ public:
     }
 };
 
+// What identifies one version of a file: another program's save (even one
+// that keeps the size) or a replaced file gives a different stamp.
+struct FileStamp {
+    bool known = false;  // false: nothing can be told, assume it changed
+    uint64_t device = 0, inode = 0;
+    int64_t size = 0;
+    int64_t modifiedNs = 0, changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 class FileServices {
 public:
     virtual ~FileServices() = default;
@@ -46,6 +56,12 @@ public:
     virtual void SyncFolderOf(const std::string& path) = 0;    // makes a rename durable
     // Gives `to` the permission bits of `from` (when `from` exists).
     virtual void CopyPermissions(const std::string& from, const std::string& to) = 0;
+    // The file's stamp now; not known when the file is missing or the
+    // services cannot tell.
+    virtual FileStamp Stamp(const std::string& path) {
+        (void)path;
+        return {};
+    }
 };
 
 // The operating system's files.

@@ -165,6 +165,18 @@ public:
         ::fsync(fd);         // some file systems refuse a folder sync; the rename stands
         ::close(fd);
     }
+    FileStamp Stamp(const std::string& path) override {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+        FileStamp stamp;
+        stamp.known = true;
+        stamp.device = st.st_dev;
+        stamp.inode = st.st_ino;
+        stamp.size = st.st_size;
+        stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        stamp.changedNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+        return stamp;
+    }
     void CopyPermissions(const std::string& from, const std::string& to) override {
         struct stat st {};
         if (::stat(from.c_str(), &st) != 0) return;

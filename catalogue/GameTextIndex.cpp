@@ -1,0 +1,98 @@
+#include "catalogue/GameTextIndex.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "catalogue/TextFile.h"
+
+namespace bw {
+namespace {
+
+uint32_t Key4(const char* p) {
+    uint32_t key;
+    std::memcpy(&key, p, 4);
+    return key;
+}
+
+uint32_t UpperKey4(const char* p) {
+    char up[4];
+    for (int i = 0; i < 4; ++i) {
+        char c = p[i];
+        up[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    }
+    return Key4(up);
+}
+
+// The same tests as the line kinds, on a view: no string per line.
+bool DirectoryLineView(std::string_view t) { return t.size() >= 5 && t[0] == '#' && t[4] == '.'; }
+bool HeaderView(std::string_view t) { return t.size() >= 8 && t.substr(4, 4) == "****"; }
+
+std::shared_ptr<GameTextIndex> Build(Editor& ed, const FileStamp& stamp) {
+    auto index = std::make_shared<GameTextIndex>();
+    index->stamp = stamp;
+    index->builtNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    TextReader in(ed.platform.Files(), ed.GameTextFileName);
+    index->empty = in.AtEnd();
+    while (!in.AtEnd()) {
+        std::string_view line = TrimmedView(in.ReadLineView());
+        if (DirectoryLineView(line)) {
+            ++index->directoryLines;
+            if (index->directory.size() < GameTextIndex::kMaxDirectoryLines)
+                index->directory.push_back({std::string(line.substr(0, 50)), in.Offset()});
+        } else if (HeaderView(line)) {
+            uint32_t upper = UpperKey4(line.data());
+            if (!index->firstUpperLabel) index->firstUpperLabel = upper;
+            if (index->firstHeader.size() < GameTextIndex::kMaxLabels) {
+                index->firstHeader.emplace_back(Key4(line.data()), in.Offset());
+                index->upperLabels.push_back(upper);
+            } else {
+                index->labelsComplete = false;
+            }
+        }
+    }
+    in.Close();
+    // By label, the first header of each label first.
+    std::stable_sort(index->firstHeader.begin(), index->firstHeader.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    index->firstHeader.erase(std::unique(index->firstHeader.begin(), index->firstHeader.end(),
+                                         [](const auto& a, const auto& b) { return a.first == b.first; }),
+                             index->firstHeader.end());
+    std::sort(index->upperLabels.begin(), index->upperLabels.end());
+    index->upperLabels.erase(std::unique(index->upperLabels.begin(), index->upperLabels.end()),
+                             index->upperLabels.end());
+    index->firstHeader.shrink_to_fit();
+    index->upperLabels.shrink_to_fit();
+    return index;
+}
+
+}  // namespace
+
+std::optional<uint32_t> LabelKey(const std::string& label) {
+    if (label.size() != 4) return std::nullopt;
+    return Key4(label.data());
+}
+
+const GameTextIndex* CurrentGameTextIndex(Editor& ed) {
+    FileStamp stamp = ed.platform.Files().Stamp(ed.GameTextFileName);
+    if (!stamp.known) {
+        ed.GameTextLayout.reset();
+        return nullptr;
+    }
+    const GameTextIndex* kept = ed.GameTextLayout.get();
+    bool racy = kept && std::max(stamp.modifiedNs, stamp.changedNs) + GameTextIndex::kRacyNs >= kept->builtNs;
+    if (!kept || racy || !(kept->stamp == stamp)) {
+        ed.GameTextLayout.reset();
+        ed.GameTextLayout = Build(ed, stamp);
+        // Changed while it was read: the index may mix two versions.
+        if (!(ed.platform.Files().Stamp(ed.GameTextFileName) == stamp)) {
+            ed.GameTextLayout.reset();
+            return nullptr;
+        }
+    }
+    return ed.GameTextLayout.get();
+}
+
+}  // namespace bw

@@ -1,0 +1,60 @@
+// Where things lie in the game text file, found in one pass and kept between
+// screens, so the directory, a module list, opening a module and the label
+// check do not each read the whole file again. The index holds offsets and
+// the few lines the tables show, never the file: its size is bounded
+// whatever the file's.
+//
+// It stands only for the file it was made from: before every use the file's
+// stamp (device, inode, size, modification and change times) is compared,
+// and any difference (another program saved it, it was replaced, a rewrite
+// of our own) makes it again. File times tick coarsely (a few milliseconds
+// on common file systems), so an index made within kRacyNs of the file's
+// last change could miss a second change in the same tick: it is made again
+// until the file has been still for that long. Where the index cannot answer exactly (a table
+// of it overflowed, a question it was not built for), the callers read the
+// file as they always did.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Editor.h"
+#include "platform/Files.h"
+
+namespace bw {
+
+struct GameTextIndex {
+    struct DirectoryLine {
+        std::string first50;     // the trimmed line cut to 50 characters
+        int64_t next = 0;        // where the line after it starts
+    };
+    // At most this many labels are indexed; a file with more modules is read
+    // through for the labels the index cannot vouch for.
+    static constexpr size_t kMaxLabels = 65536;
+    static constexpr size_t kMaxDirectoryLines = 100;
+    static constexpr int64_t kRacyNs = 100'000'000;
+
+    FileStamp stamp;
+    int64_t builtNs = 0;  // wall-clock time of the pass, as file times count
+    bool empty = false;                    // no data at all
+    std::vector<DirectoryLine> directory;  // the first directory lines, in file order
+    int64_t directoryLines = 0;            // every one in the file
+    // Label (first four characters of a header, as written) and where the
+    // line after the first header with it starts; sorted by label.
+    std::vector<std::pair<uint32_t, int64_t>> firstHeader;
+    // Every header's label upper-cased, sorted, each once.
+    std::vector<uint32_t> upperLabels;
+    bool labelsComplete = true;           // no label was left out
+    std::optional<uint32_t> firstUpperLabel;  // the first header's, upper-cased
+};
+
+// The index of the game text file as it is now, made again when the file
+// changed since; nullptr when the file's stamp cannot be known (missing, or
+// file services that cannot tell), and callers then read the file.
+const GameTextIndex* CurrentGameTextIndex(Editor& ed);
+
+// The four bytes of a label as one number; nothing unless exactly four.
+std::optional<uint32_t> LabelKey(const std::string& label);
+
+}  // namespace bw
