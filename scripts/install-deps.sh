@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages brasswhirl needs, and only those that are
 # missing. "build" is enough to build and run the editor; "test" adds what
-# the test command needs (GoogleTest, Google Benchmark and the X tools of
-# the real-window test).
+# the test command needs (GoogleTest, Google Benchmark, the X tools of the
+# real-window test, and what the package test uses: dpkg-dev for cpack's
+# dpkg-shlibdeps, file, desktop-file-utils and mandoc for the validators).
 #
 # As root it calls apt-get itself, otherwise `sudo -n` (never a password
 # prompt: scripts and CI must not hang); when neither works it prints the
@@ -10,8 +11,9 @@
 set -euo pipefail
 
 set_name=${1:-build}
-build_packages=(cmake g++ make libsdl2-dev)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils)
+build_packages=(cmake g++ make libsdl2-dev libpng-dev)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils
+  dpkg-dev file desktop-file-utils mandoc)
 
 case "$set_name" in
   build) wanted=("${build_packages[@]}") ;;

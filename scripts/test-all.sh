@@ -6,7 +6,10 @@
 #   3. the real-window test: the SDL program under Xvfb, driven with xdotool,
 #      and the installed program (installed into the build folder) on a
 #      world folder that holds only gametext.dat; then the same walk on the
-#      sanitizer build of the program.
+#      sanitizer build of the program;
+#   4. the Debian package (cpack -G DEB) of the warnings-as-errors build: its
+#      file list and dependencies, the unpacked program's --version and
+#      --check, desktop-file-validate and mandoc -Tlint on what it installs.
 # Prints each test runner's summary line, then one line "N passed, N failed"
 # for everything (tests a suite skips, such as those that need a non-root
 # user, are neither), and exits non-zero when anything failed (a build that
@@ -89,7 +92,7 @@ run_ctest() {
 if configure_and_build "warnings-as-errors" "$werror_build" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRASSWHIRL_WERROR=ON \
     -DCMAKE_INSTALL_PREFIX="$werror_build/installed"; then
-  run_ctest "unit and headless tests" "$werror_build" -LE e2e -j"$jobs"
+  run_ctest "unit and headless tests" "$werror_build" -LE 'e2e|package' -j"$jobs"
   e2e_build_ok=1
 else
   e2e_build_ok=0
@@ -100,7 +103,7 @@ if configure_and_build "sanitizers" "$sanitize_build" \
   sanitize_build_ok=1
   ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    run_ctest "unit and headless tests (ASan+UBSan)" "$sanitize_build" -LE e2e -j"$jobs"
+    run_ctest "unit and headless tests (ASan+UBSan)" "$sanitize_build" -LE 'e2e|package' -j"$jobs"
 else
   sanitize_build_ok=0
 fi
@@ -112,6 +115,17 @@ if [[ $e2e_build_ok -eq 1 ]]; then
     run_ctest "real-window test (Xvfb)" "$werror_build" -L e2e
   else
     summaries+=("real-window test (Xvfb): not registered (xvfb-run, xdotool, xwd or the SDL program missing)")
+    total_failed=$((total_failed + 1))
+  fi
+fi
+
+if [[ $e2e_build_ok -eq 1 ]]; then
+  # Registered only when dpkg-deb, dpkg-shlibdeps and the validators are
+  # present; install-deps put them there, so finding none is a failure.
+  if ctest --test-dir "$werror_build" -N -L package | grep -qE 'Total Tests: [1-9]'; then
+    run_ctest "Debian package" "$werror_build" -L package
+  else
+    summaries+=("Debian package: not registered (dpkg-dev, file, desktop-file-utils, mandoc or the SDL program missing)")
     total_failed=$((total_failed + 1))
   fi
 fi
