@@ -1,12 +1,45 @@
-// Program entry: the editor on the real window.
+// Program entry: the command line, then the editor on the real window.
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "app/CommandLine.h"
 #include "app/Program.h"
+#include "platform/Folders.h"
 #include "platform/SdlPlatform.h"
 
-int main() {
+#ifndef BW_VERSION
+#define BW_VERSION "unknown"
+#endif
+
+int main(int argc, char** argv) {
+    const bw::CommandLine line = bw::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.action) {
+        case bw::CommandLine::Action::Wrong:
+            std::cerr << "brasswhirl: " << line.error << "\n" << bw::UsageText();
+            return 2;
+        case bw::CommandLine::Action::Help:
+            std::cout << bw::UsageText();
+            return 0;
+        case bw::CommandLine::Action::Version:
+            std::cout << "brasswhirl " << BW_VERSION << "\n";
+            return 0;
+        case bw::CommandLine::Action::Check:
+            return bw::RunWorldCheck(line.folder, std::cout, std::cerr);
+        case bw::CommandLine::Action::Edit:
+            break;
+    }
+    // The editor works in the current folder, as it always has: entering
+    // the world folder first is all a named folder needs.
+    std::string why;
+    if (!bw::EnterFolder(line.folder, why)) {
+        std::cerr << "brasswhirl: world folder '" << line.folder << "': " << why << "\n" << bw::UsageText();
+        return 2;
+    }
+
     std::unique_ptr<bw::Platform> platform;
     try {
         platform = bw::CreateSdlPlatform();

@@ -80,10 +80,16 @@ fail() {
   exit 1
 }
 
+# start_program [FOLDER]: started in the world folder with no arguments, or
+# with the world FOLDER named on its command line from elsewhere.
 start_program() {
-  (cd "$world" && exec "$program") >"$artifacts/stdout.txt" 2>"$artifacts/stderr.txt" &
+  if [[ $# -gt 0 ]]; then
+    (cd "$artifacts" && exec "$program" "$1") >"$artifacts/stdout.txt" 2>"$artifacts/stderr.txt" &
+  else
+    (cd "$world" && exec "$program") >"$artifacts/stdout.txt" 2>"$artifacts/stderr.txt" &
+  fi
   pid=$!
-  note "started $program as pid $pid in $world"
+  note "started $program $* as pid $pid in ${1:-$world}"
   # SDL's titles are UTF-8, which xdotool's name search misses: find the
   # window by the program's PID.
   local tries
@@ -542,7 +548,8 @@ case_installed() {
     [[ -s "$art/$name" ]] || fail "the install lacks $art/$name"
   done
   cp "$here/authoring/gametext.dat" "$world/gametext.dat"
-  start_program
+  # Started from another folder, with the world folder on the command line.
+  start_program "$world"
   wait_for "directory with two servers" "${on_directory[@]}" "18 $(row_y 1) $dark_green" "18 $(row_y 2) $dark_green"
   click 309 6 "QUIT"
   wait_exit

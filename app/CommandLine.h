@@ -1,0 +1,29 @@
+// The command line, as desktop programs have it:
+//   brasswhirl [WORLD-FOLDER]          open the world in that folder (default: here)
+//   brasswhirl --check [WORLD-FOLDER]  report what the editor would trip over
+//   brasswhirl --help | --version
+#pragma once
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace bw {
+
+struct CommandLine {
+    enum class Action { Edit, Check, Help, Version, Wrong } action = Action::Edit;
+    std::string folder = ".";  // the world folder
+    std::string error;         // for Wrong: one line saying what is wrong
+};
+
+// args without the program's name.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The usage text, several lines ending in a line end.
+std::string UsageText();
+
+// --check: enters the world folder, reads gametext.dat and prints every
+// finding and the count to out; returns 0 when clean, 1 when anything was
+// found, 2 when the folder or the file cannot be read (said on err).
+int RunWorldCheck(const std::string& folder, std::ostream& out, std::ostream& err);
+
+}  // namespace bw
