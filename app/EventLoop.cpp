@@ -27,10 +27,16 @@ void ReadPointer(Editor& ed) { MouseCall(ed, kReadPointer, 0); }
 // stays taken until the button is seen up, so sliding onto a hotspot while
 // holding it does nothing.
 int WaitForHit(Editor& ed) {
+    // A release during the action that just ran (inside a text field, say)
+    // frees the latch before the first wait.
+    ReadPointer(ed);
+    DerivePointerPosition(ed);
+    if (ed.ClickLatch == 1 && ed.LeftButton == 0) ed.ClickLatch = 0;
     for (;;) {
+        // The wait comes first, so a press is acted on in the frame it arrives.
+        ed.platform.WaitInput();
         ReadPointer(ed);
         DerivePointerPosition(ed);
-        ed.platform.WaitRetrace();
         // Keys typed here are dropped; only a capital X means something.
         if (ed.platform.ReadKey() == "X") DebugReadout(ed);
         if (ed.ClickLatch == 1 && ed.LeftButton == 0) ed.ClickLatch = 0;

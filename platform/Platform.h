@@ -42,6 +42,11 @@ public:
     // second), pumping window events meanwhile and presenting the picture
     // when it changed. Never busy-waits.
     virtual void WaitRetrace() = 0;
+    // The same for a caller that only waits for the author (the event loop,
+    // a text field): while nothing is to be shown and nothing sounds, it may
+    // sleep through any number of frames until input arrives, and returns
+    // at once when it does. Timed waits and pacing use WaitRetrace.
+    virtual void WaitInput() { WaitRetrace(); }
 
     // --- Mouse driver.
     virtual void ShowPointer() = 0;

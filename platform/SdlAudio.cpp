@@ -3,14 +3,22 @@
 namespace bw {
 namespace {
 
-// How long the device runs on silence before it is paused again.
-constexpr Uint32 kPauseAfterMs = 250;
+// How long the device runs on silence before it is closed: the last
+// samples of the tone are still in its buffer for a little while.
+constexpr Uint32 kCloseAfterMs = 100;
 
 }  // namespace
 
-SdlSpeaker::SdlSpeaker() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    subsystem_ = true;
+SdlSpeaker::SdlSpeaker() { subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
+
+SdlSpeaker::~SdlSpeaker() {
+    CloseDevice();
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlSpeaker::OpenDevice() {
+    if (device_ != 0) return true;
+    if (!subsystem_ || missing_) return false;
     SDL_AudioSpec want{}, have{};
     want.freq = 44100;
     want.format = AUDIO_S16SYS;
@@ -19,29 +27,34 @@ SdlSpeaker::SdlSpeaker() {
     want.callback = &SdlSpeaker::Fill;
     want.userdata = this;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device_ != 0) wave_.emplace(have.freq);
+    if (device_ == 0) {
+        missing_ = true;  // asking again at every click would only cost time
+        return false;
+    }
+    wave_.emplace(have.freq);
+    return true;
 }
 
-SdlSpeaker::~SdlSpeaker() {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
-    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+void SdlSpeaker::CloseDevice() {
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);  // waits for the callback to finish
+    device_ = 0;
+    wave_.reset();
+    quietSince_ = 0;
 }
 
 void SdlSpeaker::Play(int frequency, int ticks) {
-    if (device_ == 0) return;
+    if (!OpenDevice()) return;
     SDL_LockAudioDevice(device_);
     wave_->Start(frequency, ticks);
     bool sound = wave_->Sounding();
     SDL_UnlockAudioDevice(device_);
-    if (sound && !running_) {
-        SDL_PauseAudioDevice(device_, 0);
-        running_ = true;
-    }
+    if (sound) SDL_PauseAudioDevice(device_, 0);
     quietSince_ = 0;
 }
 
 void SdlSpeaker::Idle() {
-    if (device_ == 0 || !running_) return;
+    if (device_ == 0) return;
     SDL_LockAudioDevice(device_);
     bool over = !wave_->Sounding();
     SDL_UnlockAudioDevice(device_);
@@ -49,10 +62,8 @@ void SdlSpeaker::Idle() {
     Uint32 now = SDL_GetTicks();
     if (quietSince_ == 0) {
         quietSince_ = now ? now : 1;
-    } else if (now - quietSince_ >= kPauseAfterMs) {
-        SDL_PauseAudioDevice(device_, 1);
-        running_ = false;
-        quietSince_ = 0;
+    } else if (now - quietSince_ >= kCloseAfterMs) {
+        CloseDevice();
     }
 }
 

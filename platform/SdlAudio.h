@@ -10,8 +10,8 @@ namespace bw {
 
 class SdlSpeaker {
 public:
-    // Opens the default audio device. Without one the speaker stays silent
-    // and every call does nothing.
+    // Starts the sound system; the device itself is opened for each tone.
+    // Without one the speaker stays silent and every call does nothing.
     SdlSpeaker();
     ~SdlSpeaker();
     SdlSpeaker(const SdlSpeaker&) = delete;
@@ -20,16 +20,20 @@ public:
     // Starts a tone (replacing one still sounding) and returns at once. A
     // frequency below what the speaker could make, or no ticks, is silence.
     void Play(int frequency, int ticks);
-    // Called once a frame: pauses the device once the tone is over, so an
-    // idle editor feeds the sound system nothing.
+    // Called once a frame: closes the device once the tone is over, so an
+    // idle editor has no sound thread waking.
     void Idle();
+    // Whether the device is open (a tone plays or has just ended).
+    bool Open() const { return device_ != 0; }
 
 private:
     static void Fill(void* self, Uint8* stream, int length);
+    bool OpenDevice();
+    void CloseDevice();
 
     SDL_AudioDeviceID device_ = 0;
     bool subsystem_ = false;
-    bool running_ = false;
+    bool missing_ = false;  // no device could be opened: stay silent
     Uint32 quietSince_ = 0;
     // Shared with the audio thread, under SDL_LockAudioDevice.
     std::optional<SquareWave> wave_;

@@ -150,7 +150,8 @@ public:
     }
     void LeaveGraphicsMode() override { video_.Hide(); }
 
-    void WaitRetrace() override { Frame(); }
+    void WaitRetrace() override { Frame(false); }
+    void WaitInput() override { Frame(true); }
 
     void ShowPointer() override {
         video_.SetCursorVisible(true);
@@ -196,7 +197,7 @@ public:
         if (seconds <= 0) return false;
         const FrameClock::time_point end = FrameClock::now() + std::chrono::seconds(seconds);
         for (;;) {
-            Frame();
+            Frame(false);
             if (!keys_.empty()) {
                 keys_.pop_front();
                 return true;
@@ -211,7 +212,7 @@ public:
         const std::string path = FindProgram(command);
         if (path.empty()) return;
         const pid_t child = StartProgram(path, command);
-        while (!ProgramFinished(child)) Frame();
+        while (!ProgramFinished(child)) Frame(false);
         // Keys typed at this window meanwhile were meant for nobody.
         keys_.clear();
         MarkChanged();
@@ -223,11 +224,18 @@ public:
 
 private:
     // One display frame: take in what happened, show the picture if it
-    // changed, then sleep in the event wait until the frame's deadline.
-    void Frame() {
+    // changed, then sleep in the event wait until the frame's deadline. A
+    // caller waiting only for input, with nothing new taken in, the picture
+    // shown and the speaker closed, sleeps until the next event instead: an
+    // idle editor then costs nothing, and the event ends the wait at once.
+    void Frame(bool forInput) {
         deadline_ = NextFrameDeadline(deadline_, FrameClock::now());
         SDL_Event event;
-        while (SDL_PollEvent(&event)) Handle(event);
+        bool happened = false;
+        while (SDL_PollEvent(&event)) {
+            Handle(event);
+            happened = true;
+        }
         if (quit_) throw ProgramExit{0};
         bool changed = TakeChanged();
         if ((changed || redraw_) && video_.Visible()) {
@@ -235,6 +243,11 @@ private:
             video_.Present(Screen());
         }
         speaker_.Idle();
+        if (forInput && !happened && !speaker_.Open()) {
+            if (SDL_WaitEvent(&event)) Handle(event);
+            if (quit_) throw ProgramExit{0};
+            return;
+        }
         for (;;) {
             const FrameClock::time_point now = FrameClock::now();
             if (now >= deadline_) break;

@@ -207,7 +207,17 @@ TEST(Dispatch, QuitEndsTheProgramWithStatusZero) {
     t.platform.QueueIdleFrames(5);
     EXPECT_EQ(t.Run(), Loop::Quit);
     EXPECT_EQ(t.Clicks(), 1u);
-    EXPECT_EQ(t.platform.PendingSteps(), 5u) << "the loop stops at once";
+    // Acted on in the frame of the press: the release and the idle frames are left.
+    EXPECT_EQ(t.platform.PendingSteps(), 6u) << "the loop stops at once";
+}
+
+TEST(Dispatch, APressIsActedOnInTheFrameItArrives) {
+    Loop t;
+    t.Register(0, 0, 100, 100, "QUIT");
+    // One frame, and the button goes down in it: no later frame is needed.
+    t.platform.QueuePointer((50 + 1) * 2, 50 + 1, 1);
+    EXPECT_EQ(t.Run(), Loop::Quit);
+    EXPECT_EQ(t.platform.Frames(), 1);
 }
 
 TEST(Dispatch, PreviewRunsThePlayerWithThePointerHiddenAndLeavesTheLoop) {

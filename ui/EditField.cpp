@@ -129,7 +129,7 @@ void Leave(Field& f, char key) {
 std::string NextKey(Editor& ed) {
     std::string key = ed.platform.ReadKey();
     while (key.empty()) {
-        ed.platform.WaitRetrace();
+        ed.platform.WaitInput();
         key = ed.platform.ReadKey();
     }
     return key;
