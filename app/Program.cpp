@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "catalogue/GameText.h"
 #include "catalogue/ServerScreen.h"
 #include "app/EventLoop.h"
 #include "app/Mouse.h"
@@ -72,6 +73,7 @@ void OuterLoopHead(Editor& ed) {
     ed.BoxOutlineColor = 120;
     ed.GameTextFileName = "gametext.dat";
     ed.ScratchFileName = "gamecode.dat";
+    SettleCompanyList(ed);
     FillTemplateList(ed);
     ShowServerScreen(ed, kDirectoryScreen);
 }

@@ -1,7 +1,11 @@
 #include "catalogue/GameText.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "catalogue/LineKinds.h"
@@ -15,6 +19,9 @@ namespace {
 // New content is written here, beside the file it replaces, so the rename
 // that puts it in place stays within one folder (and one file system).
 std::string TempPathFor(const std::string& path) { return path + ".tmp"; }
+
+constexpr const char* kCompanyHeadStart = "*created on: ";
+constexpr const char* kCompanyHeadEnd = ": w/ brasswhirl v1";
 
 // Opens the temporary file for the new content of `path`, with the old
 // file's permissions before any content goes in. A write-protected `path`
@@ -41,6 +48,94 @@ void AbandonReplace(FileServices& files, const std::string& path) {
         // A leftover temporary file harms nothing; the next replace empties it.
     }
 }
+
+constexpr uint8_t kEndOfData = 26;
+constexpr size_t kCopyBlock = 64 * 1024;
+
+using ByteSink = std::function<void(const uint8_t* bytes, size_t n)>;
+
+// Reads `path` once from its start: the bytes before its first byte 26 go
+// to `data`, then `atMark` runs (also when there is no mark: at the end),
+// then the mark and every byte after it go to `tail`. Returns the offset of
+// the mark (the size when there is none). `data` may be empty: the bytes are
+// then only looked through.
+int64_t SplitAtMark(FileServices& files, const std::string& path, const ByteSink& data,
+                    const std::function<void()>& atMark, const ByteSink& tail) {
+    std::unique_ptr<RawFile> in = files.Open(path, OpenMode::Read);
+    std::vector<uint8_t> buffer(kCopyBlock);
+    int64_t offset = 0;
+    bool marked = false;
+    int64_t mark = 0;
+    for (;;) {
+        size_t n = in->Read(buffer.data(), buffer.size());
+        if (n == 0) break;
+        const uint8_t* bytes = buffer.data();
+        if (!marked) {
+            const void* found = std::memchr(bytes, kEndOfData, n);
+            size_t before = found ? static_cast<size_t>(static_cast<const uint8_t*>(found) - bytes) : n;
+            if (data && before > 0) data(bytes, before);
+            if (found) {
+                marked = true;
+                mark = offset + static_cast<int64_t>(before);
+                if (atMark) atMark();
+                tail(bytes + before, n - before);
+            }
+        } else {
+            tail(bytes, n);
+        }
+        offset += static_cast<int64_t>(n);
+    }
+    in->Close();
+    if (!marked) {
+        mark = offset;
+        if (atMark) atMark();
+    }
+    return mark;
+}
+
+ByteSink WriteTo(RawFile& out) {
+    return [&out](const uint8_t* bytes, size_t n) { out.Write(bytes, n); };
+}
+
+// The file as it is with `bytes` put in at `at`, or with the `cut` bytes
+// from `at` on left out, replacing it the crash-safe way.
+void ReplaceSplicing(FileServices& files, const std::string& path, int64_t at, const std::string& bytes,
+                     int64_t cut) {
+    TextWriter out = BeginReplace(files, path);
+    try {
+        std::unique_ptr<RawFile> in = files.Open(path, OpenMode::Read);
+        std::vector<uint8_t> buffer(kCopyBlock);
+        int64_t offset = 0;
+        auto copy = [&](int64_t until) {
+            while (offset < until) {
+                size_t want = static_cast<size_t>(std::min<int64_t>(until - offset, static_cast<int64_t>(buffer.size())));
+                size_t n = in->Read(buffer.data(), want);
+                if (n == 0) return;
+                out.File().Write(buffer.data(), n);
+                offset += static_cast<int64_t>(n);
+            }
+        };
+        copy(at);
+        out.File().Write(bytes);
+        // Skipping the cut bytes: read past them without writing.
+        while (offset < at + cut) {
+            size_t want = static_cast<size_t>(std::min<int64_t>(at + cut - offset, static_cast<int64_t>(buffer.size())));
+            size_t n = in->Read(buffer.data(), want);
+            if (n == 0) break;
+            offset += static_cast<int64_t>(n);
+        }
+        copy(INT64_MAX);
+        in->Close();
+        out.Commit();
+        FinishReplace(files, path);
+    } catch (...) {
+        AbandonReplace(files, path);
+        throw;
+    }
+}
+
+// The company list's server line for a directory line.
+std::string CompanyLine(const std::string& directoryLine) { return UpperCase(Chars(directoryLine, 2, 45)); }
 
 std::string TwoDigits(int n) {
     char text[8];
@@ -82,6 +177,9 @@ void CopyBackGameText(Editor& ed) {
     try {
         while (!in.AtEnd()) out.WriteLineUpper(TrimmedView(in.ReadLineView()));
         in.Close();
+        // What lies behind the first byte 26 was never shown: it goes on
+        // after the new lines as it was.
+        SplitAtMark(files, ed.GameTextFileName, nullptr, nullptr, WriteTo(out.File()));
         out.Commit();
         FinishReplace(files, ed.GameTextFileName);
     } catch (...) {
@@ -99,36 +197,19 @@ AppendedBlock AppendServerBlock(Editor& ed, const std::string& directoryLine) {
     const std::string& path = ed.GameTextFileName;
     AppendedBlock block;
     block.created = !files.Exists(path);
-    std::unique_ptr<RawFile> file = files.Open(path, OpenMode::ReadWrite);
-
-    // The data ends at the first byte 26 among the last 128 bytes; the block
-    // goes there, and the bytes after it are cut.
-    int64_t size = file->Size();
-    int64_t from = std::max<int64_t>(0, size - 128);
-    std::vector<uint8_t> tail(static_cast<size_t>(size - from));
-    file->Seek(from);
-    size_t got = 0;
-    while (got < tail.size()) {
-        size_t n = file->Read(tail.data() + got, tail.size() - got);
-        if (n == 0) break;
-        got += n;
-    }
-    tail.resize(got);
-    auto mark = std::find(tail.begin(), tail.end(), uint8_t{26});
-    block.start = from + (mark - tail.begin());
-    block.replaced.assign(mark, tail.end());
-
-    std::string bytes = LinesAsWritten({"", UpperCase(directoryLine), kCloseLine});
+    block.bytes = LinesAsWritten({"", UpperCase(directoryLine), kCloseLine});
+    TextWriter out = BeginReplace(files, path);
     try {
-        file->Seek(block.start);
-        file->Write(bytes);
-        int64_t end = block.start + static_cast<int64_t>(bytes.size());
-        if (end < size) file->Truncate(end);
-        file->Sync();
-        file->Close();
+        if (block.created) {
+            out.File().Write(block.bytes);
+        } else {
+            block.start = SplitAtMark(
+                files, path, WriteTo(out.File()), [&] { out.File().Write(block.bytes); }, WriteTo(out.File()));
+        }
+        out.Commit();
+        FinishReplace(files, path);
     } catch (...) {
-        file.reset();
-        TakeBackServerBlock(ed, block);
+        AbandonReplace(files, path);
         throw;
     }
     return block;
@@ -136,31 +217,51 @@ AppendedBlock AppendServerBlock(Editor& ed, const std::string& directoryLine) {
 
 void TakeBackServerBlock(Editor& ed, const AppendedBlock& block) {
     FileServices& files = ed.platform.Files();
+    const std::string& path = ed.GameTextFileName;
     try {
-        if (block.created) {
-            files.Remove(ed.GameTextFileName);
+        // Only the block this append put there is taken out: a file that
+        // no longer holds it where it went is left alone.
+        std::unique_ptr<RawFile> in = files.Open(path, OpenMode::Read);
+        std::string there(block.bytes.size(), '\0');
+        in->Seek(block.start);
+        size_t got = 0;
+        while (got < there.size()) {
+            size_t n = in->Read(reinterpret_cast<uint8_t*>(there.data()) + got, there.size() - got);
+            if (n == 0) break;
+            got += n;
+        }
+        int64_t size = in->Size();
+        in->Close();
+        if (there != block.bytes) return;
+        if (block.created && size == static_cast<int64_t>(block.bytes.size())) {
+            files.Remove(path);
             return;
         }
-        std::unique_ptr<RawFile> file = files.Open(ed.GameTextFileName, OpenMode::ReadWrite);
-        file->Truncate(block.start);
-        if (!block.replaced.empty()) {
-            file->Seek(block.start);
-            file->Write(block.replaced);
-        }
-        file->Sync();
-        file->Close();
+        ReplaceSplicing(files, path, block.start, "", static_cast<int64_t>(block.bytes.size()));
     } catch (...) {
         // Nothing more can be done; the failure that led here is reported.
     }
 }
 
-void WriteCompanyList(Editor& ed) {
+std::vector<std::string> ReadDirectoryLines(Editor& ed) {
+    std::vector<std::string> servers;
+    FileServices& files = ed.platform.Files();
+    if (!files.Exists(ed.GameTextFileName)) return servers;
+    TextReader in(files, ed.GameTextFileName);
+    while (!in.AtEnd()) {
+        std::string line = TrimLeft(in.ReadLine());
+        if (IsDirectoryLine(line)) servers.push_back(std::move(line));
+    }
+    in.Close();
+    return servers;
+}
+
+void WriteCompanyList(Editor& ed, const std::vector<std::string>& servers) {
     FileServices& files = ed.platform.Files();
     TextWriter out = BeginReplace(files, kCompanyFileName);
     try {
-        out.WriteLine("*created on: " + StampText(ed.platform.Now()) + ": w/ brasswhirl v1");
-        for (int i = 1; i <= kTableEntries && !ed.ServerEntries(i).empty(); ++i)
-            out.WriteLine(UpperCase(Chars(ed.ServerEntries(i), 2, 45)));
+        out.WriteLine(kCompanyHeadStart + StampText(ed.platform.Now()) + kCompanyHeadEnd);
+        for (const std::string& server : servers) out.WriteLine(CompanyLine(server));
         out.Commit();
     } catch (...) {
         AbandonReplace(files, kCompanyFileName);
@@ -180,8 +281,10 @@ void CommitCompanyList(Editor& ed) {
 
 void DiscardCompanyList(Editor& ed) { AbandonReplace(ed.platform.Files(), kCompanyFileName); }
 
-void RecordServer(Editor& ed, const std::string& directoryLine) {
-    WriteCompanyList(ed);
+void RecordServer(Editor& ed, const std::vector<std::string>& servers, const std::string& directoryLine) {
+    std::vector<std::string> listed = servers;
+    listed.push_back(directoryLine);
+    WriteCompanyList(ed, listed);
     AppendedBlock block;
     try {
         block = AppendServerBlock(ed, directoryLine);
@@ -194,6 +297,31 @@ void RecordServer(Editor& ed, const std::string& directoryLine) {
     } catch (...) {
         TakeBackServerBlock(ed, block);
         throw;
+    }
+}
+
+void SettleCompanyList(Editor& ed) {
+    FileServices& files = ed.platform.Files();
+    const std::string waiting = TempPathFor(kCompanyFileName);
+    try {
+        if (!files.Exists(waiting)) return;
+        std::vector<std::string> lines;
+        TextReader in(files, waiting);
+        while (!in.AtEnd()) lines.push_back(in.ReadLine());
+        in.Close();
+        // A list cut short by the kill has no complete head line, or lacks
+        // servers the file holds.
+        if (lines.empty() || lines[0].rfind(kCompanyHeadStart, 0) != 0 ||
+            lines[0].size() < std::strlen(kCompanyHeadEnd) ||
+            lines[0].compare(lines[0].size() - std::strlen(kCompanyHeadEnd), std::string::npos, kCompanyHeadEnd) != 0)
+            return;
+        std::vector<std::string> servers = ReadDirectoryLines(ed);
+        if (lines.size() != servers.size() + 1) return;
+        for (size_t i = 0; i < servers.size(); ++i)
+            if (lines[i + 1] != CompanyLine(servers[i])) return;
+        FinishReplace(files, kCompanyFileName);
+    } catch (...) {
+        // company.dat stays as it was; the next server creation writes it anew.
     }
 }
 

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "catalogue/TextFile.h"
 #include "core/Editor.h"
@@ -35,40 +36,88 @@ using ChangeStep = std::function<void(const std::string& line, TextReader& in, T
 void ChangePass(Editor& ed, const ChangeStep& change);
 
 // Second pass of every rewrite: the scratch file, trimmed and upper-cased,
-// replaces the game text file whole. The new content goes to a temporary file
-// beside it first, so a failure at any point leaves the old file as it was.
-// The scratch file stays in place. CurrentServer is upper-cased with the file.
+// replaces the game text file's lines; whatever lies behind a byte 26 is
+// carried over after them unchanged (below). The new content goes to a
+// temporary file beside it first, so a failure at any point leaves the old
+// file as it was. The scratch file stays in place. CurrentServer is upper-cased with the file.
 void CopyBackGameText(Editor& ed);
 
-// What an append replaced, so that it can be taken back.
+// Byte 26 and what lies behind it. Every reader stops at the first byte 26
+// of gametext.dat: what comes after it is never shown, never changed and
+// never lost. With M the offset of the first byte 26 (the file's size when
+// it holds none), the file is
+//
+//     D = bytes [0, M)      what the readers see, line by line
+//     T = bytes [M, size)   the mark itself and everything behind it
+//                           (empty when the file holds no byte 26)
+//
+// and the two ways the editor changes it are:
+//
+//   rewrite (CopyBackGameText):
+//       new gametext.dat = for each line L of gamecode.dat, in order, as
+//                          TextReader reads it: UpperCase(TrimLeft(L)) CR LF
+//                          then T, byte for byte, taken from gametext.dat
+//                          as it is when the copy-back starts
+//   new server (AppendServerBlock):
+//       new gametext.dat = D, byte for byte (nothing trimmed, nothing
+//                          upper-cased: server creation is no rewrite)
+//                          CR LF
+//                          UpperCase(directory line) CR LF
+//                          "#CLOSE#" CR LF
+//                          then T, byte for byte
+//
+// The block's first CR LF ends a last line of D that has no line end of
+// its own, or it is the empty line before the block; either way the
+// directory line starts a line of its own (a last line ending in a bare LF
+// is ended by that LF). Both changes go through the crash-safe replace
+// (a temporary file beside gametext.dat, synced, then renamed over it), so
+// a crash leaves either the old file or the new one, never a mix in which
+// old bytes behind the mark would turn into lines.
+
+// What an append put where, so that it can be taken back.
 struct AppendedBlock {
     bool created = false;  // the game text file did not exist before
-    int64_t start = 0;     // where the block was written
-    std::string replaced;  // the old bytes from `start` on (from a byte 26)
+    int64_t start = 0;     // where the block begins (the offset M)
+    std::string bytes;     // the block as written
 };
 
-// Appends an empty line, the directory line upper-cased and "#CLOSE#". A byte
-// 26 among the last 128 bytes is cut away with everything after it first, so
-// no old bytes reappear as lines. An append that fails part-way is taken back
-// before the failure is reported.
+// Puts a new server block in front of the first byte 26 (at the end when
+// there is none), as above. The old file stays in place until the new one
+// is complete on the disk.
 AppendedBlock AppendServerBlock(Editor& ed, const std::string& directoryLine);
-// Puts the game text file back as it was before the append. Never throws:
+// Takes the block out again when the file still holds it where it went, the
+// same crash-safe way, so the file is as it was byte for byte. Never throws:
 // it runs while another failure is on its way out.
 void TakeBackServerBlock(Editor& ed, const AppendedBlock& block);
 
-// Writes the new company list from ServerEntries, stamped with the current
-// date and time, to a temporary file beside company.dat. company.dat itself
+// Every directory line of the game text file, trimmed and whole, in file
+// order (also those past the directory's 100 rows). None for an empty or
+// missing file.
+std::vector<std::string> ReadDirectoryLines(Editor& ed);
+
+// Writes the new company list, stamped with the current date and time, to
+// a temporary file beside company.dat: one line for each of `servers` (the
+// directory lines of all servers, the new one included). company.dat itself
 // changes only with CommitCompanyList, after the server block was appended.
-void WriteCompanyList(Editor& ed);
+void WriteCompanyList(Editor& ed, const std::vector<std::string>& servers);
 // Puts the list written by WriteCompanyList in place of company.dat.
 void CommitCompanyList(Editor& ed);
 // Drops the list written by WriteCompanyList. Never throws.
 void DiscardCompanyList(Editor& ed);
 
 // A new server into both files, which change together or not at all: the
-// company list (from ServerEntries, which must hold the server already) is
-// written aside, the server block appended, and only then the list put in
-// place. Any failure leaves gametext.dat and company.dat as they were.
-void RecordServer(Editor& ed, const std::string& directoryLine);
+// company list (`servers`, the file's directory lines before the new one,
+// and the new one) is written aside, the server block appended, and only
+// then the list put in place. Any failure leaves gametext.dat and
+// company.dat as they were.
+void RecordServer(Editor& ed, const std::vector<std::string>& servers, const std::string& directoryLine);
+
+// At start-up: a server creation killed between putting its block in place
+// and putting its company list in place leaves that list complete beside
+// company.dat. When it lists exactly the servers the game text file now
+// holds, it takes company.dat's place, as the creation would have done; in
+// every other case nothing is touched. Never throws: company.dat is derived
+// and nobody reads it here.
+void SettleCompanyList(Editor& ed);
 
 }  // namespace bw

@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cstring>
 
+#include "catalogue/LineKinds.h"
 #include "catalogue/TextFile.h"
+#include "core/Text.h"
 
 namespace bw {
 namespace {
@@ -93,6 +95,19 @@ const GameTextIndex* CurrentGameTextIndex(Editor& ed) {
         }
     }
     return ed.GameTextLayout.get();
+}
+
+// A line whose first 16 characters equal those of a directory line is itself
+// a directory line, so only directory lines need looking at.
+std::optional<int64_t> ServerBlockStart(Editor& ed, const std::string& server) {
+    const std::string key = Left(server, 16);
+    if (!IsDirectoryLine(key)) return std::nullopt;
+    const GameTextIndex* index = CurrentGameTextIndex(ed);
+    if (!index) return std::nullopt;
+    for (const GameTextIndex::DirectoryLine& line : index->directory)
+        if (Left(line.first50, 16) == key) return line.next;
+    if (index->directoryLines > static_cast<int64_t>(index->directory.size())) return std::nullopt;
+    return -1;
 }
 
 }  // namespace bw

@@ -54,6 +54,12 @@ struct GameTextIndex {
 // file services that cannot tell), and callers then read the file.
 const GameTextIndex* CurrentGameTextIndex(Editor& ed);
 
+// Where the line after `server`'s line starts, the line found as the module
+// list finds it (its first 16 characters are those of `server`): -1 when the
+// file has no such line; nothing when the index cannot tell, and the caller
+// then reads the file from its start.
+std::optional<int64_t> ServerBlockStart(Editor& ed, const std::string& server);
+
 // The four bytes of a label as one number; nothing unless exactly four.
 std::optional<uint32_t> LabelKey(const std::string& label);
 

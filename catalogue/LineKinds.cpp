@@ -22,6 +22,29 @@ BodyLineKind ClassifyBodyLine(const std::string& trimmed) {
     return BodyLineKind::Script;
 }
 
+OpenModuleHeader::OpenModuleHeader(const std::string& server, const std::string& label)
+    : key_(Left(server, 16)), label_(label) {}
+
+bool OpenModuleHeader::Is(std::string_view trimmed) {
+    switch (stage_) {
+        case Stage::SeekingServer:
+            if (trimmed.substr(0, 16) == key_) stage_ = Stage::InBlock;
+            return false;
+        case Stage::InBlock:
+            if (IsHeaderOf(trimmed, label_)) {
+                stage_ = Stage::Found;
+                return true;
+            }
+            if (trimmed.size() == std::string_view(kCloseLine).size() && IsCloseLine(std::string(trimmed)))
+                stage_ = Stage::Passed;
+            return false;
+        case Stage::Found:
+        case Stage::Passed:
+            return false;
+    }
+    return false;
+}
+
 FileBody ReadModuleBody(TextReader& in) {
     FileBody body;
     while (!in.AtEnd()) {

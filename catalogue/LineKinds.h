@@ -49,4 +49,27 @@ struct FileBody {
 // reader is already at its end.
 FileBody ReadModuleBody(TextReader& in);
 
+// Where the open module's header is: in the block of the open server, the
+// first header of the label. The block is found as the module list finds it
+// (the first line whose first 16 characters are those of CurrentServer) and
+// runs to its close line; a module of the same label in another server
+// (hand-edited files) is never the open one. Opening a module and writing
+// it back both ask here, fed every trimmed line of the file in order.
+class OpenModuleHeader {
+public:
+    OpenModuleHeader(const std::string& server, const std::string& label);
+    // True for the one line that is the header; false for every other line,
+    // before it and after it.
+    bool Is(std::string_view trimmed);
+    bool Found() const { return stage_ == Stage::Found; }
+    // For a reader moved straight to the line after the server's line.
+    void EnterBlock() { stage_ = Stage::InBlock; }
+
+private:
+    enum class Stage { SeekingServer, InBlock, Found, Passed };
+    Stage stage_ = Stage::SeekingServer;
+    std::string key_;
+    std::string label_;
+};
+
 }  // namespace bw

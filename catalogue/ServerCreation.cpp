@@ -1,6 +1,8 @@
 #include "catalogue/ServerCreation.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "catalogue/GameText.h"
 #include "catalogue/ServerScreen.h"
@@ -22,14 +24,24 @@ std::string ThreeDigits(int n) {
     return digits;
 }
 
-// A server column is taken when any directory entry has the same map x,
+// A server column is taken when any server of the file has the same map x,
 // whatever its map y.
-bool MapColumnTaken(const Editor& ed, const std::string& xDigits) {
-    for (int i = 1; i <= kTableEntries; ++i) {
-        const std::string& entry = ed.ServerEntries(i);
-        if (!entry.empty() && Chars(entry, 2, 4) == xDigits) return true;
-    }
+bool MapColumnTaken(const std::vector<std::string>& servers, const std::string& xDigits) {
+    for (const std::string& server : servers)
+        if (Chars(server, 2, 4) == xDigits) return true;
     return false;
+}
+
+// The directory shows 100 servers; a 101st could never be listed or given
+// modules, so none is added once the file holds 100. True when refused: the
+// directory is showing again.
+bool RefusedAsFull(Editor& ed, const std::vector<std::string>& servers) {
+    if (static_cast<int>(servers.size()) < kTableEntries) return false;
+    ShowMessage(ed, "error: directory full... nothing added.");
+    ed.platform.WaitSeconds(2);
+    ed.ActionText.clear();
+    ShowServerScreen(ed, kDirectoryScreen);
+    return true;
 }
 
 // 0 to 898 from a generator seeded with the time of day, once per creation.
@@ -53,6 +65,7 @@ void RememberServer(Editor& ed, const std::string& directoryLine) {
 }  // namespace
 
 void ShowNewServerScreen(Editor& ed) {
+    if (RefusedAsFull(ed, ReadDirectoryLines(ed))) return;
     ed.HotspotCount = 0;
     AddHotspot(ed, {304, 1, 10, 10}, "QUIT");
     DrawWindow(ed, {8, 15, 290, 150}, "add new server", WindowPart::Framed);
@@ -72,6 +85,9 @@ bool CreateServerAtMapPoint(Editor& ed) {
     // picture's corner.
     int mapX = ed.MouseX - 11;
     int mapY = ed.MouseY - 25;
+    // The file may have changed since the map was shown.
+    std::vector<std::string> servers = ReadDirectoryLines(ed);
+    if (RefusedAsFull(ed, servers)) return false;
     DrawCircle(ed, ed.MouseX, ed.MouseY, 2, 10);
     ShowMessage(ed, "Enter a name for the new server");
     DrawBox(ed, {19, 30, 180, 8}, "SERVER:", Filled(0, 10));
@@ -81,7 +97,7 @@ bool CreateServerAtMapPoint(Editor& ed) {
 
     std::string xDigits = ThreeDigits(mapX);
     std::string yDigits = ThreeDigits(mapY);
-    if (MapColumnTaken(ed, xDigits)) {
+    if (MapColumnTaken(servers, xDigits)) {
         ShowMessage(ed, "error: duplicate location... try again.");
         ed.platform.WaitSeconds(2);
         ed.ActionText = "ADD NEW SERVER";
@@ -91,7 +107,7 @@ bool CreateServerAtMapPoint(Editor& ed) {
     ed.NewServerAddress = xDigits + "." + yDigits + ".000." + Digits(AddressSuffix(ed));
     std::string directoryLine = "#" + ed.NewServerAddress + " " + ed.NewServerName;
     RememberServer(ed, directoryLine);
-    RecordServer(ed, directoryLine);
+    RecordServer(ed, servers, directoryLine);
     ShowMessage(ed, UpperCase(directoryLine) + " has been created");
     ed.NewServerAddress.clear();
     ed.NewServerName.clear();

@@ -51,25 +51,11 @@ void LoadDirectory(Editor& ed) {
 // CurrentServer and runs to the next close line. A server that is not found,
 // or whose line is the file's last, has no modules; headers beyond the
 // table's end are left out.
-// Where the line after the server's line starts, from the index: -1 when
-// the file has no such server; nothing when the index cannot tell. A line
-// whose first 16 characters equal those of a directory line is itself a
-// directory line, so only directory lines need looking at.
-std::optional<int64_t> BlockStart(Editor& ed, const std::string& key) {
-    if (!IsDirectoryLine(key)) return std::nullopt;
-    const GameTextIndex* index = CurrentGameTextIndex(ed);
-    if (!index) return std::nullopt;
-    for (const GameTextIndex::DirectoryLine& line : index->directory)
-        if (Left(line.first50, 16) == key) return line.next;
-    if (index->directoryLines > static_cast<int64_t>(index->directory.size())) return std::nullopt;
-    return -1;
-}
-
 void LoadModuleList(Editor& ed) {
     std::string key = Left(ed.CurrentServer, 16);
     TextReader in(ed.platform.Files(), ed.GameTextFileName);
     bool found = false;
-    if (std::optional<int64_t> start = BlockStart(ed, key)) {
+    if (std::optional<int64_t> start = ServerBlockStart(ed, ed.CurrentServer)) {
         found = *start >= 0;
         if (found) in.Seek(*start);
     } else {

@@ -1,6 +1,6 @@
 #include "editor/ModuleEditor.h"
 
-#include <algorithm>
+#include <optional>
 
 #include "catalogue/GameTextIndex.h"
 #include "catalogue/TextFile.h"
@@ -47,41 +47,23 @@ LineStyle LineKindOf(const std::string& line) {
     return {"", 0, 15};
 }
 
-namespace {
-// Where the line after the module's header starts, from the index: -1 when
-// the file holds no such header; nothing when the index cannot tell.
-std::optional<int64_t> BodyStart(Editor& ed, const std::string& label) {
-    std::optional<uint32_t> key = LabelKey(label);
-    const GameTextIndex* index = key ? CurrentGameTextIndex(ed) : nullptr;
-    if (!index || index->empty) return std::nullopt;
-    auto at = std::lower_bound(index->firstHeader.begin(), index->firstHeader.end(), std::make_pair(*key, int64_t{-1}));
-    if (at != index->firstHeader.end() && at->first == *key) return at->second;
-    if (!index->labelsComplete) return std::nullopt;
-    return -1;
-}
-}  // namespace
-
 void LoadModule(Editor& ed, const std::string& label) {
     TextReader in(ed.platform.Files(), ed.GameTextFileName);
-    if (std::optional<int64_t> start = BodyStart(ed, label)) {
-        FileBody body;
-        if (*start >= 0) {
-            in.Seek(*start);
-            body = ReadModuleBody(in);
-        }
-        in.Close();
-        PlaceModuleBody(ed, body);
-        return;
+    // The header is found by the rule the save uses: in the open server's
+    // block, by the label and "****", so an earlier line that merely begins
+    // with the label, or the same label in another server, never stands in.
+    OpenModuleHeader header(ed.CurrentServer, label);
+    std::optional<int64_t> block = ServerBlockStart(ed, ed.CurrentServer);
+    if (block && *block >= 0) {
+        in.Seek(*block);
+        header.EnterBlock();
     }
-    // The header is found by the same test the save uses, so an earlier line
-    // that merely begins with the label (a script line, another module's
-    // text) can never stand in for it.
-    bool found = false;
-    do {
-        found = IsHeaderOf(TrimLeft(in.ReadLine()), label);
-    } while (!found && !in.AtEnd());
+    if (!block || *block >= 0) {
+        while (!in.AtEnd() && !header.Is(TrimmedView(in.ReadLineView()))) {
+        }
+    }
     FileBody body;
-    if (found) body = ReadModuleBody(in);
+    if (header.Found()) body = ReadModuleBody(in);
     in.Close();
     PlaceModuleBody(ed, body);
 }

@@ -16,6 +16,7 @@ namespace bw {
 
 namespace {
 constexpr int kEscape = 27;
+constexpr const char* kModuleNotFound = "error: module not found... nothing saved.";
 
 // The label the module is to carry: one no other module has, or (Escape)
 // the one it has.
@@ -27,34 +28,41 @@ std::string AskNewLabel(Editor& ed) {
 }
 }  // namespace
 
-void WriteModule(Editor& ed, const std::optional<std::string>& header) {
+bool WriteModule(Editor& ed, const std::optional<std::string>& header) {
     FileServices& files = ed.platform.Files();
     TextReader in(files, ed.GameTextFileName);
     TextWriter out(files, ed.ScratchFileName);
-    // Only the first header is the open module (it is the one the editor
-    // loaded); a later one with the same label is copied like any line.
-    bool written = false;
-    do {
+    // The header opening the module took: a later one with the same label,
+    // in this server or another, is copied like any line.
+    OpenModuleHeader open(ed.CurrentServer, ed.CurrentModule);
+    while (!in.AtEnd()) {
         std::string_view view = TrimmedView(in.ReadLineView());
-        if (written || !IsHeaderOf(view, ed.CurrentModule)) {
+        if (!open.Is(view)) {
             out.WriteLine(view);
             continue;
         }
         const std::string line(view);
-        written = true;
         out.WriteLine(header ? *header : line);
         for (const std::string& bodyLine : BodyToWrite(ed)) out.WriteLine(bodyLine);
         // Drop the old body, exactly as far as opening the module read it.
         FileBody old = ReadModuleBody(in);
         if (old.after) out.WriteLine(*old.after);
-    } while (!in.AtEnd());
+    }
     in.Close();
     out.Close();
+    // Without its header the module has no place in the file (another
+    // program changed it): the file stays as it is, the edit in memory.
+    if (!open.Found()) return false;
     CopyBackGameText(ed);
+    return true;
 }
 
 void SaveModule(Editor& ed) {
-    WriteModule(ed, std::nullopt);
+    if (!WriteModule(ed, std::nullopt)) {
+        ShowMessage(ed, kModuleNotFound);
+        ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+        return;
+    }
     // The rewrite upper-cased the header of a hand-written lower-case label;
     // the editor follows it, or the next save would no longer find it.
     ed.CurrentModule = UpperCase(ed.CurrentModule);
@@ -69,11 +77,16 @@ void ChangeHeader(Editor& ed) {
     EditField(ed, 208, 180, 20, 15);
     ed.NewDescription = ed.FieldExitKey == kEscape ? "" : ed.InputText;
     ed.NewHeader = ed.NewLabel + "**** " + ed.NewDescription;
-    WriteModule(ed, ed.NewHeader);
-    ShowMessage(ed, ed.NewHeader + " sub has been changed");
+    bool written = WriteModule(ed, ed.NewHeader);
+    ShowMessage(ed, written ? ed.NewHeader + " sub has been changed" : kModuleNotFound);
     ed.NewHeader = "";
     ed.NewLabel = "";
     ed.NewDescription = "";
+    if (!written) {
+        // Still the open module, its edit kept for another try.
+        ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+        return;
+    }
     // The editor is closed: its line commands must not answer labels of the
     // module list (a module whose label begins with "(").
     ed.EditorActive = 0;

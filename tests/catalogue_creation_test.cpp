@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/GameText.h"
 #include "catalogue/ModuleCreation.h"
 #include "support/Screens.h"
 #include "core/Text.h"
@@ -33,6 +34,8 @@ const std::vector<Hotspot> kNewServerScreen = {
     {304, 1, 10, 10, "QUIT"}, {20, 40, 179, 124, "MAP"}, {269, 180, 37, 8, "CANCLE"}};
 
 void ClickAddNewServer(HeadlessWorld& w) { w.ClickBox(19, 180, 75, 8); }
+void OpenModuleListOfRow(HeadlessWorld& w, int row) { w.ClickBox(18, 8 * row + 17, 280, 8); }
+void ClickAddNewSubModule(HeadlessWorld& w) { w.ClickBox(19, 180, 95, 8); }
 
 // The time of day, in whole seconds, whose seed draws the wanted suffix.
 int SecondsGiving(Platform& p, int suffix) {
@@ -151,23 +154,119 @@ TEST(ServerCreation, CancelMapEdgesEmptyNamesAndTheFirstServerOfAnEmptyWorld) {
     EXPECT_EQ(SplitCrLf(w.world.Read("company.dat")).size(), 3u);
 }
 
-TEST(ServerCreation, WithAFullDirectoryTheServerIsAppendedButNotListed) {
+std::string Servers(int from, int to) {
     std::string world;
-    for (int i = 1; i <= 100; ++i)
-        world +=
-            "\r\n#" + std::to_string(100 + i).substr(0, 3) + ".016.000.1 S" + std::to_string(i) + "\r\n#CLOSE#\r\n";
-    HeadlessWorld w(world);
+    for (int i = from; i <= to; ++i) world += "\r\n#" + std::to_string(100 + i) + ".016.000.1 S" + std::to_string(i) + "\r\n#CLOSE#\r\n";
+    return world;
+}
+
+// The directory lists 100 servers: a 101st could never be listed or given
+// modules, so none is added, whether the file was full before the map was
+// shown or became full while it showed.
+TEST(ServerCreation, AFullDirectoryIsRefusedAndNothingWritten) {
+    {
+        const std::string world = Servers(1, 100);
+        HeadlessWorld w(world);
+        w.Start();
+        ClickAddNewServer(w);
+        w.Run();
+        ASSERT_EQ(w.platform.waits.size(), 1u);
+        EXPECT_EQ(w.platform.waits[0].seconds, 2);
+        EXPECT_TRUE(ShowsBox(w.ed, w.platform.waits[0].screen, 19, 180, 280, 8,
+                             "error: directory full... nothing added.", 0, 15));
+        EXPECT_EQ(w.ed.HotAction(3), "Server Directory");
+        EXPECT_EQ(w.GameText(), world);
+        EXPECT_FALSE(w.world.Exists("company.dat"));
+    }
+    {
+        HeadlessWorld w(Servers(1, 99));
+        w.Start();
+        ClickAddNewServer(w);
+        w.Run();
+        EXPECT_EQ(Hotspots(w.ed), kNewServerScreen);
+        const std::string full = Servers(1, 99) + Servers(100, 100);  // another program added one
+        w.world.Write("gametext.dat", full);
+        w.platform.QueueClick(21, 100);
+        w.platform.QueueText("extra\r");
+        w.Run();
+        EXPECT_EQ(w.ed.NewServerName, "") << "no name is asked for";
+        ASSERT_EQ(w.platform.waits.size(), 1u);
+        EXPECT_TRUE(ShowsBox(w.ed, w.platform.waits[0].screen, 19, 180, 280, 8,
+                             "error: directory full... nothing added.", 0, 15));
+        EXPECT_EQ(w.GameText(), full);
+        EXPECT_FALSE(w.world.Exists("company.dat"));
+        EXPECT_EQ(w.ed.HotAction(3), "Server Directory");
+    }
+}
+
+// The map column check and the company list go by the file as it is when
+// the server is created, not by the directory as it was last drawn.
+TEST(ServerCreation, MapColumnsAndTheCompanyListComeFromTheFile) {
+    HeadlessWorld w("\r\n#010.016.000.5 FIRST\r\n#CLOSE#\r\n");
     w.Start();
+    // Another program adds a server in column 109 while the directory shows.
+    w.world.Write("gametext.dat", "\r\n#010.016.000.5 FIRST\r\n#CLOSE#\r\n#109.130.000.1 late\r\n#CLOSE#\r\n");
     ClickAddNewServer(w);
-    w.platform.QueueClick(21, 100);  // map x 10, free
-    w.platform.QueueText("extra\r");
+    w.platform.QueueClick(120, 80);  // map x 109
+    w.platform.QueueText("Dup\r");
     w.Run();
-    Lines lines = SplitCrLf(w.GameText());
-    EXPECT_EQ(Left(lines[lines.size() - 2], 13), "#010.075.000.");
+    ASSERT_EQ(w.platform.waits.size(), 1u);
+    EXPECT_TRUE(
+        ShowsBox(w.ed, w.platform.waits[0].screen, 19, 180, 280, 8, "error: duplicate location... try again.", 0, 15));
+    w.platform.QueueClick(121, 100);
+    w.platform.QueueText("Fresh\r");
+    w.Run();
     Lines company = SplitCrLf(w.world.Read("company.dat"));
-    ASSERT_EQ(company.size(), 101u);
-    EXPECT_EQ(company[100], "200.016.000.1 S100");
-    EXPECT_EQ(w.ed.ServerEntries(100), "#200.016.000.1 S100");
+    ASSERT_EQ(company.size(), 4u);
+    EXPECT_EQ(company[1], "010.016.000.5 FIRST");
+    EXPECT_EQ(company[2], "109.130.000.1 LATE");
+    EXPECT_EQ(Left(company[3], 12), "110.075.000.");
+}
+
+// Hand-edited ends of the file: the new server is the directory's last
+// entry and its block takes a module; whatever lies behind a byte 26 stays
+// there, through the creation and the rewrites after it.
+TEST(ServerCreation, TheNewServerIsListedWhateverTheFileEndsIn) {
+    struct Case {
+        const char* what;
+        std::string world;
+        std::string hidden;  // from the first byte 26 on
+    };
+    const std::string first = "\r\n#010.016.000.5 FIRST\r\nAA11**** A\r\n****END\r\n#CLOSE#";
+    const Case cases[] = {
+        {"CR LF", first + "\r\n", ""},
+        {"no line end", first, ""},
+        {"a lone CR", first + "\r", ""},
+        {"a bare LF", first + "\n", ""},
+        {"a byte 26 with old lines behind it", first + "\r\n",
+         "\x1a#020.016.000.6 OLD\r\nBB22**** OLD\r\n****END\r\n#CLOSE#\r\n"},
+        {"a byte 26 inside the last line", first, "\x1a junk\x1a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessWorld w(c.world + c.hidden);
+        w.Start();
+        ClickAddNewServer(w);
+        w.platform.QueueClick(120, 80);
+        w.platform.QueueText("Northbank\r");
+        w.Run();
+        std::vector<std::string> servers = ReadDirectoryLines(w.ed);
+        ASSERT_EQ(servers.size(), 2u);
+        EXPECT_EQ(Left(servers[1], 13), "#109.055.000.");
+        std::string text = w.GameText();
+        EXPECT_EQ(text.substr(0, c.world.size()), c.world);
+        EXPECT_EQ(text.substr(text.size() - c.hidden.size()), c.hidden);
+        OpenModuleListOfRow(w, 2);
+        ClickAddNewSubModule(w);
+        w.platform.QueueText("nb01\rdesk\r");
+        w.Run();
+        EXPECT_EQ(w.ed.ModuleEntries(1), "NB01**** DESK");
+        OpenModuleListOfRow(w, 0);  // the server bar: back to the directory
+        EXPECT_EQ(Left(w.ed.ServerEntries(2), 13), "#109.055.000.");
+        text = w.GameText();
+        EXPECT_EQ(text.substr(text.size() - c.hidden.size()), c.hidden);
+        EXPECT_EQ(text.find("NB01**** DESK\r\n****END\r\n#CLOSE#\r\n"), text.size() - c.hidden.size() - 33);
+    }
 }
 
 TEST(ServerCreation, AFailureLeavesBothFilesAsTheyWere) {
@@ -191,8 +290,6 @@ TEST(ServerCreation, AFailureLeavesBothFilesAsTheyWere) {
     EXPECT_EQ(w.world.Read("company.dat"), "OLD LIST\r\n");
 }
 
-void OpenModuleListOfRow(HeadlessWorld& w, int row) { w.ClickBox(18, 8 * row + 17, 280, 8); }
-void ClickAddNewSubModule(HeadlessWorld& w) { w.ClickBox(19, 180, 95, 8); }
 
 TEST(ModuleCreation, WorkedExampleAndTheWholeFileUpperCased) {
     HeadlessWorld w(

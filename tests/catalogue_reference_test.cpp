@@ -45,7 +45,8 @@ Lines ReferenceLines(const std::string& bytes) {
 }
 
 // What a rewrite that changes nothing must leave: every line trimmed of
-// leading spaces, upper-cased (a to z only), ended with CR LF.
+// leading spaces, upper-cased (a to z only), ended with CR LF; then the
+// bytes from the first byte 26 on, unchanged (the carry of GameText.h).
 std::string ReferenceRewrite(const std::string& bytes) {
     std::string out;
     for (std::string line : ReferenceLines(bytes)) {
@@ -56,6 +57,7 @@ std::string ReferenceRewrite(const std::string& bytes) {
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
         out += line + "\r\n";
     }
+    if (size_t mark = bytes.find('\x1a'); mark != std::string::npos) out += bytes.substr(mark);
     return out;
 }
 

@@ -74,14 +74,44 @@ TEST(Rewrite, ChangePassMayReadOnAndSkipLines) {
 }
 
 TEST(Rewrite, EmptyWorldStaysEmpty) {
-    for (const char* empty : {"", "\x1a"}) {
+    for (const char* empty : {"", "\x1a", "\x1a#010.016.000.5 HIDDEN\r\n"}) {
         HeadlessWorld w(empty);
         int calls = 0;
         ChangePass(w.ed, [&](const std::string&, TextReader&, TextWriter&) { ++calls; });
         CopyBackGameText(w.ed);
         EXPECT_EQ(calls, 0);
-        EXPECT_EQ(w.GameText(), "");
+        EXPECT_EQ(w.GameText(), empty);
         EXPECT_TRUE(w.world.Exists("gamecode.dat"));
+    }
+}
+
+// Behind the first byte 26 lie bytes no reader shows: every rewrite carries
+// them over after the new lines, unchanged (not trimmed, not upper-cased,
+// later byte 26s and all), and never turns them into lines.
+TEST(Rewrite, CarriesWhatLiesBehindTheFirstByte26) {
+    const std::string hidden = "  old server\r\n#020.016.000.9 kept\r\n\x1a\x1a more\nbytes\0\r";
+    struct Case {
+        const char* what;
+        std::string before;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"after a line end", std::string(kWorld) + "\x1a" + hidden,
+         "\r\n#010.016.000.5 FIRST HUB\r\nAB12**** LOGIN\r\n\tTABBED LINE\r\n****END\r\n#CLOSE#\r\nNEW TAIL\r\n"
+         "\x1a" + hidden},
+        // A mark inside a line ends that line; the line comes out with its CR LF.
+        {"inside a line", "#CLOSE#\r\nhalf a li\x1ane\r\n",
+         "#CLOSE#\r\nNEW TAIL\r\nHALF A LI\r\n\x1ane\r\n"},
+    };
+    for (const Case& c : cases) {
+        HeadlessWorld w(c.before);
+        RewriteAddingAfterClose(w.ed, "  new tail");
+        EXPECT_EQ(w.GameText(), c.after) << c.what;
+        // The scratch file holds only what the change saw.
+        EXPECT_EQ(w.world.Read("gamecode.dat").find('\x1a'), std::string::npos) << c.what;
+        RewriteAddingAfterClose(w.ed, "  second");
+        const std::string again = w.GameText();
+        EXPECT_EQ(again.substr(again.find('\x1a')), c.after.substr(c.after.find('\x1a'))) << c.what;
     }
 }
 
@@ -116,13 +146,20 @@ INSTANTIATE_TEST_SUITE_P(
                     AppendCase{"EndsInCrLf", "#CLOSE#\r\n", "#CLOSE#\r\n" + kBlock},
                     // The empty line ends a last line written without CR LF.
                     AppendCase{"LastLineUnterminated", "#CLOSE#", "#CLOSE#" + kBlock},
-                    AppendCase{"Byte26Overwritten", "#CLOSE#\r\n\x1a", "#CLOSE#\r\n" + kBlock},
-                    // Bytes after the 26 never come back as lines.
-                    AppendCase{"AfterByte26Cut",
+                    // The block's CR LF ends a last line that ends in a lone CR
+                    // or a bare LF no differently: the block's lines stand alone.
+                    AppendCase{"LastLineEndsInLoneCr", "#CLOSE#\r", "#CLOSE#\r" + kBlock},
+                    AppendCase{"LastLineEndsInBareLf", "#CLOSE#\n", "#CLOSE#\n" + kBlock},
+                    // The block goes in front of the first byte 26; the mark and
+                    // everything behind it stay behind the block, unchanged.
+                    AppendCase{"Byte26AtTheEnd", "#CLOSE#\r\n\x1a", "#CLOSE#\r\n" + kBlock + "\x1a"},
+                    AppendCase{"BytesBehindByte26Kept",
                                "#CLOSE#\r\n\x1aOLD LINE\r\nOLD LINE TWO, LONGER THAN THE BLOCK ITSELF\r\n",
-                               "#CLOSE#\r\n" + kBlock},
-                    // Only the last 128 bytes are searched.
-                    AppendCase{"Byte26FarBack", "A\x1a" + kFar, "A\x1a" + kFar + kBlock}),
+                               "#CLOSE#\r\n" + kBlock + "\x1aOLD LINE\r\nOLD LINE TWO, LONGER THAN THE BLOCK ITSELF\r\n"},
+                    AppendCase{"Byte26FarBack", "A\x1a" + kFar, "A" + kBlock + "\x1a" + kFar},
+                    AppendCase{"Byte26InsideALine", "#CLOSE#\r\nHALF\x1aREST\x1a\r\n",
+                               "#CLOSE#\r\nHALF" + kBlock + "\x1aREST\x1a\r\n"},
+                    AppendCase{"OnlyByte26", "\x1a#OLD", kBlock + "\x1a#OLD"}),
     [](const testing::TestParamInfo<AppendCase>& c) { return std::string(c.param.name); });
 
 TEST(AppendServerBlock, CreatesAMissingGameTextFile) {
@@ -146,27 +183,33 @@ TEST(CompanyList, StampRoundsSecondsWithoutDayRollover) {
     for (const StampCase& c : cases) {
         HeadlessWorld w;
         w.platform.SetClock(c.clock);
-        WriteCompanyList(w.ed);
+        WriteCompanyList(w.ed, {});
         CommitCompanyList(w.ed);
         EXPECT_EQ(w.world.Read("company.dat"), std::string("*created on: ") + c.stamp + ": w/ brasswhirl v1\r\n");
     }
 }
 
-TEST(CompanyList, ListsEntriesUntilTheFirstEmptyOneAndReplacesOnlyOnCommit) {
-    HeadlessWorld w;
+TEST(CompanyList, ListsEveryDirectoryLineOfTheFileAndReplacesOnlyOnCommit) {
+    std::string world = "\r\n  #010.016.000.5 first hub\r\nAB12**** #NOT.A SERVER\r\n#CLOSE#\r\n"
+                        "#011.016.000.898 " + std::string(40, 'n') + "\r\n#CLOSE#\r\n";
+    std::string expected = "*created on: 06-07-2026 08:09:10: w/ brasswhirl v1\r\n010.016.000.5 FIRST HUB\r\n"
+                           "011.016.000.898 " + std::string(28, 'N') + "\r\n";  // cut to 44 characters
+    // Past the directory's 100 rows too.
+    for (int i = 0; i < 120; ++i) {
+        std::string line = "#" + std::to_string(100 + i) + ".016.000.1 S" + std::to_string(i);
+        world += line + "\r\n#CLOSE#\r\n";
+        expected += line.substr(1) + "\r\n";
+    }
+    HeadlessWorld w(world);
     w.world.Write("company.dat", "OLD LIST\r\n");
     w.platform.SetClock({2026, 6, 7, 8, 9, 10, 0});
-    w.ed.ServerEntries(1) = "#010.016.000.5 first hub";
-    w.ed.ServerEntries(2) = "#011.016.000.898 " + std::string(40, 'n');  // cut to 44 characters
-    w.ed.ServerEntries(4) = "#012.016.000.1 after a gap";
-    WriteCompanyList(w.ed);
+    std::vector<std::string> servers = ReadDirectoryLines(w.ed);
+    ASSERT_EQ(servers.size(), 122u);
+    EXPECT_EQ(servers[0], "#010.016.000.5 first hub");
+    WriteCompanyList(w.ed, servers);
     EXPECT_EQ(w.world.Read("company.dat"), "OLD LIST\r\n");
     CommitCompanyList(w.ed);
-    EXPECT_EQ(w.world.Read("company.dat"),
-              "*created on: 06-07-2026 08:09:10: w/ brasswhirl v1\r\n"
-              "010.016.000.5 FIRST HUB\r\n"
-              "011.016.000.898 " +
-                  std::string(28, 'N') + "\r\n");
+    EXPECT_EQ(w.world.Read("company.dat"), expected);
     EXPECT_FALSE(w.world.Exists("company.dat.tmp"));
 }
 
@@ -212,14 +255,98 @@ TEST(RewriteFailures, GameTextNeverLeftIncomplete) {
 }
 
 TEST(RewriteFailures, ServerCreationChangesBothFilesOrNeither) {
-    for (const char* old : {"#CLOSE#\r\n", "#CLOSE#\r\n\x1aOLD BYTES\r\n", ""}) {
+    for (const char* old : {"#CLOSE#\r\n", "#CLOSE#\r\n\x1aOLD BYTES\r\n", "", "A\x1a" "B\x1a"}) {
         SweepFailures(
             [&](HeadlessWorld& w) {
                 w.world.Write("gametext.dat", old);
                 w.world.Write("company.dat", "OLD LIST\r\n");
-                w.ed.ServerEntries(1) = "#109.055.000.517 Northbank";
             },
-            [](Editor& ed) { RecordServer(ed, "#109.055.000.517 Northbank"); }, {"gametext.dat", "company.dat"});
+            [](Editor& ed) { RecordServer(ed, ReadDirectoryLines(ed), "#109.055.000.517 Northbank"); },
+            {"gametext.dat", "company.dat"});
+    }
+}
+
+TEST(RewriteFailures, RewriteOverByte26ChangesAllOrNothing) {
+    SweepFailures([&](HeadlessWorld& w) { w.world.Write("gametext.dat", std::string(kWorld) + "\x1aOLD\r\n"); },
+                  [](Editor& ed) { RewriteAddingAfterClose(ed, "ADDED"); }, {"gametext.dat"});
+}
+
+// A kill -9 at every file operation of a server creation, over a file with
+// old server-like lines behind a byte 26: gametext.dat is the old file or
+// the old file with the new block in front of the mark, never one in which
+// old bytes have become lines. Once the editor starts again, company.dat
+// lists the servers the file holds: the list the creation wrote aside takes
+// its place when the block got in; the old list stays when it did not.
+TEST(RewriteFailures, KilledServerCreationLeavesFilesThatAgree) {
+    const std::string head = "\r\n#010.016.000.5 FIRST\r\n#CLOSE#\r\n";
+    const std::string hidden = "\x1a#020.016.000.6 OLD BYTES\r\n#CLOSE#\r\n";
+    const std::string old = head + hidden;
+    const std::string added = head + kBlock + hidden;
+    auto create = [](Editor& ed) { RecordServer(ed, ReadDirectoryLines(ed), "#109.055.000.517 Northbank"); };
+    FaultyFiles counting;
+    {
+        HeadlessWorld w(old);
+        w.platform.SetFiles(counting);
+        create(w.ed);
+    }
+    int kills = 0;
+    for (int op = 0; op < FaultyFiles::kOpCount; ++op) {
+        for (int n = 1; n <= counting.Count(FaultyFiles::Op(op)); ++n) {
+            SCOPED_TRACE(std::string(test::OpName(FaultyFiles::Op(op))) + " #" + std::to_string(n));
+            HeadlessWorld w(old);
+            w.world.Write("company.dat", "OLD LIST\r\n");
+            pid_t pid = ::fork();
+            if (pid == 0) {
+                FaultyFiles faulty;
+                faulty.KillAt(FaultyFiles::Op(op), n);
+                w.platform.SetFiles(faulty);
+                try {
+                    create(w.ed);
+                } catch (...) {
+                }
+                ::_exit(0);
+            }
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), FaultyFiles::kKilledStatus);
+            ++kills;
+            const std::string text = w.GameText();
+            EXPECT_TRUE(text == old || text == added) << text;
+            SettleCompanyList(w.ed);
+            if (text == added)
+                EXPECT_EQ(w.world.Read("company.dat").substr(50),
+                          "\r\n010.016.000.5 FIRST\r\n109.055.000.517 NORTHBANK\r\n");
+            else
+                EXPECT_EQ(w.world.Read("company.dat"), "OLD LIST\r\n");
+        }
+    }
+    EXPECT_GT(kills, 8);
+}
+
+// Only a list that matches the file takes company.dat's place; a list cut
+// short, or one for a file that never got its block, leaves it alone.
+TEST(CompanyList, SettlesOnlyOnAListForTheFileAsItIs) {
+    const std::string world = "\r\n#010.016.000.5 first\r\n#CLOSE#\r\n";
+    const std::string stamp = "*created on: 06-07-2026 08:09:10: w/ brasswhirl v1\r\n";
+    struct Case {
+        const char* what;
+        std::string waiting;  // company.dat.tmp; "" for none
+        bool taken;
+    };
+    const Case cases[] = {
+        {"none waiting", "", false},
+        {"the list for the file", stamp + "010.016.000.5 FIRST\r\n", true},
+        {"a list with one server more", stamp + "010.016.000.5 FIRST\r\n109.055.000.517 NORTHBANK\r\n", false},
+        {"a head line cut short", "*created on: 06-07-20", false},
+        {"a server line cut short", stamp + "010.016.000.5 FI", false},
+    };
+    for (const Case& c : cases) {
+        HeadlessWorld w(world);
+        w.world.Write("company.dat", "HAND-WRITTEN LIST\r\n");
+        if (!c.waiting.empty()) w.world.Write("company.dat.tmp", c.waiting);
+        SettleCompanyList(w.ed);
+        EXPECT_EQ(w.world.Read("company.dat"), c.taken ? c.waiting : "HAND-WRITTEN LIST\r\n") << c.what;
     }
 }
 
@@ -260,8 +387,8 @@ TEST(RewriteFailures, FileSizeLimitLosesNothing) {
     {
         HeadlessWorld w(world + "\x1aOLD");
         w.world.Write("company.dat", "OLD LIST\r\n");
-        w.ed.ServerEntries(1) = "#109.055.000.517 Northbank";
-        int result = InChildWithSizeLimit(world.size() + 10, [&] { RecordServer(w.ed, "#109.055.000.517 Northbank"); });
+        int result = InChildWithSizeLimit(world.size() + 10,
+                                          [&] { RecordServer(w.ed, {}, "#109.055.000.517 Northbank"); });
         EXPECT_EQ(result, 0);
         EXPECT_EQ(w.GameText(), world + "\x1aOLD");
         EXPECT_EQ(w.world.Read("company.dat"), "OLD LIST\r\n");

@@ -256,6 +256,80 @@ TEST(SaveModule, KeepsHandEditedBodiesWhole) {
     }
 }
 
+// A hand-edited file may give two servers a module of one label: the module
+// opened from a server's list is the one in that server's block, and SAVE
+// and EDIT write that one back, whichever comes first in the file.
+TEST(SaveModule, TheSameLabelInTwoServersOpensAndSavesTheOneOfTheOpenServer) {
+    const std::string south = "#200.020.000.3 SOUTH";
+    const Lines world = {"", kServer, "DUPE**** NORTH ONE", "N", "****END", "#CLOSE#",
+                         "", south, "DUPE**** SOUTH ONE", "S", "****END", "#CLOSE#"};
+    struct Case {
+        int serverRow;
+        std::string shows;
+        std::function<void(Editing&)> write;
+        Lines saved;
+    };
+    const Case cases[] = {
+        {2, "S", [](Editing& e) { e.TypeLine(1, "\bnew\r"), e.Save(); },
+         {"", kServer, "DUPE**** NORTH ONE", "N", "****END", "#CLOSE#", "", south, "DUPE**** SOUTH ONE",
+          "NEW", "****END", "#CLOSE#"}},
+        {2, "S", [](Editing& e) { e.Edit("sout\rrenamed\r"); },
+         {"", kServer, "DUPE**** NORTH ONE", "N", "****END", "#CLOSE#", "", south, "SOUT**** RENAMED",
+          "S", "****END", "#CLOSE#"}},
+        {1, "N", [](Editing& e) { e.TypeLine(1, "\bnew\r"), e.Save(); },
+         {"", kServer, "DUPE**** NORTH ONE", "NEW", "****END", "#CLOSE#", "", south, "DUPE**** SOUTH ONE",
+          "S", "****END", "#CLOSE#"}},
+    };
+    for (const Case& c : cases) {
+        Editing e(world);
+        e.Click(100, 8 * c.serverRow + 21);  // the server's module list
+        e.Click(100, 8 * 1 + 21);            // its DUPE
+        EXPECT_EQ(e.ed().ModuleLines(1), c.shows);
+        c.write(e);
+        EXPECT_EQ(e.File(), Dat(c.saved)) << c.shows;
+    }
+}
+
+// SAVE or EDIT when the module's header has gone from the file (another
+// program changed it, or moved the module out of the open server's block):
+// nothing is written, the edit stays in memory, the editor stays open on it.
+TEST(SaveModule, AModuleNoLongerInTheFileIsNotSavedAndTheEditKept) {
+    const Lines world = Join({kBefore, kAbcd, kAfter});
+    struct Case {
+        const char* what;
+        Lines changed;  // the file as the other program left it
+        std::function<void(Editing&)> write;
+    };
+    const Case cases[] = {
+        {"SAVE, header gone", Join({kBefore, {"ABCE**** LOGIN", "A", "B", "C", "****END"}, kAfter}),
+         [](Editing& e) { e.Save(); }},
+        {"EDIT, header gone", Join({kBefore, kAfter}), [](Editing& e) { e.Edit("new1\rd\r"); }},
+        {"SAVE, module moved to another server",
+         Join({kBefore, kAfter, {"", "#300.010.000.1 EAST"}, kAbcd, {"#CLOSE#"}}), [](Editing& e) { e.Save(); }},
+        {"SAVE, the open server gone", {"", "#300.010.000.1 EAST", "ABCD**** LOGIN", "A", "****END", "#CLOSE#"},
+         [](Editing& e) { e.Save(); }},
+        {"SAVE, empty file", {}, [](Editing& e) { e.Save(); }},
+    };
+    for (const Case& c : cases) {
+        Editing e(world);
+        e.Open("ABCD");
+        e.TypeLine(2, "\bbee\r");
+        const std::string changed = Dat(c.changed);
+        e.s.world.Write("gametext.dat", changed);
+        c.write(e);
+        EXPECT_EQ(e.File(), changed) << c.what;
+        EXPECT_EQ(e.ed().EditorActive, 1) << c.what;
+        EXPECT_EQ(e.ed().HotspotCount, 24) << c.what << ": still the editor screen";
+        EXPECT_EQ(e.ed().CurrentModule, "ABCD") << c.what;
+        EXPECT_EQ(e.ed().ModuleLines(2), "BEE") << c.what;
+        EXPECT_EQ(e.ed().NewHeader + e.ed().NewLabel + e.ed().NewDescription, "") << c.what;
+        // Once the module is back, the kept edit saves.
+        e.s.world.Write("gametext.dat", Dat(world));
+        e.Save();
+        EXPECT_EQ(e.File(), Dat(Join({kBefore, {"ABCD**** LOGIN", "A", "BEE", "C", "****END"}, kAfter}))) << c.what;
+    }
+}
+
 TEST(ChangeHeader, WritesTheNewHeaderAndTheBodyInMemory) {
     const Lines world = Join({kBefore, kAbcd, kAfter});
     struct Case {

@@ -180,7 +180,7 @@ TEST(ModuleEditorScreen, OpensFromTheModuleListAndReturnsThroughTheServerBar) {
 }
 
 TEST(OpeningAModule, FindsTheHeaderAndReadsTheBodyWithoutCrashing) {
-    std::vector<std::string> longBody = {"LONG**** BIG"};
+    std::vector<std::string> longBody = {kServer, "LONG**** BIG"};
     for (int i = 1; i <= 130; ++i) longBody.push_back("LINE " + std::to_string(i));
     longBody.push_back("****END");
     longBody.push_back("#CLOSE#");
@@ -200,30 +200,30 @@ TEST(OpeningAModule, FindsTheHeaderAndReadsTheBodyWithoutCrashing) {
     };
     const Case cases[] = {
         {"leading spaces go, case and tabs stay",
-         Dat({"#100.050.000.7 X", "  ABCD**** T", "   low\tcase", "  ****END", "#CLOSE#"}), "ABCD",
+         Dat({kServer, "  ABCD**** T", "   low\tcase", "  ****END", "#CLOSE#"}), "ABCD",
          RowsOf({"low\tcase", "****END"}), {}},
         {"an earlier line beginning with the label is not the header",
-         Dat({"#100.050.000.7 X", "ZZZZ**** INTRO", "WELCOME HOME", "****END", "WELC**** REAL", "MINE",
+         Dat({kServer, "ZZZZ**** INTRO", "WELCOME HOME", "****END", "WELC**** REAL", "MINE",
               "****END", "#CLOSE#"}),
          "WELC", RowsOf({"MINE", "****END"}), {}},
         {"of two headers with one label the first is taken",
-         Dat({"DUPE**** ONE", "FIRST", "****END", "DUPE**** TWO", "SECOND", "****END"}), "DUPE",
+         Dat({kServer, "DUPE**** ONE", "FIRST", "****END", "DUPE**** TWO", "SECOND", "****END"}), "DUPE",
          RowsOf({"FIRST", "****END"}), {}},
-        {"a header on the last line opens empty", Dat({"#100.050.000.7 X", "LAST**** AT END"}), "LAST",
+        {"a header on the last line opens empty", Dat({kServer, "LAST**** AT END"}), "LAST",
          RowsOf({"****END"}), {}},
-        {"a label the file lacks opens empty", Dat({"#100.050.000.7 X", "#CLOSE#"}), "NONE",
+        {"a label the file lacks opens empty", Dat({kServer, "#CLOSE#"}), "NONE",
          RowsOf({"****END"}), {}},
         {"a body without end marker stops before the next header",
-         Dat({"OPEN**** A", "ONE", "TWO", "NEXT**** B", "****END"}), "OPEN", RowsOf({"ONE", "TWO", "****END"}), {}},
-        {"... before the close line", Dat({"OPEN**** A", "ONE", "#CLOSE#", "MORE"}), "OPEN",
+         Dat({kServer, "OPEN**** A", "ONE", "TWO", "NEXT**** B", "****END"}), "OPEN", RowsOf({"ONE", "TWO", "****END"}), {}},
+        {"... before the close line", Dat({kServer, "OPEN**** A", "ONE", "#CLOSE#", "MORE"}), "OPEN",
          RowsOf({"ONE", "****END"}), {}},
-        {"... before a directory line", Dat({"OPEN**** A", "ONE", "", "#300.010.000.1 Y", "#CLOSE#"}), "OPEN",
+        {"... before a directory line", Dat({kServer, "OPEN**** A", "ONE", "", "#300.010.000.1 Y", "#CLOSE#"}), "OPEN",
          RowsOf({"ONE", "", "****END"}), {}},
-        {"... at the end of the file", Dat({"OPEN**** A", "ONE"}), "OPEN", RowsOf({"ONE", "****END"}), {}},
-        {"an end marker with more after it is kept as read", Dat({"MARK**** A", "ONE", "****END OF IT", "X"}),
+        {"... at the end of the file", Dat({kServer, "OPEN**** A", "ONE"}), "OPEN", RowsOf({"ONE", "****END"}), {}},
+        {"an end marker with more after it is kept as read", Dat({kServer, "MARK**** A", "ONE", "****END OF IT", "X"}),
          "MARK", RowsOf({"ONE", "****END OF IT"}), {}},
         {"eighteen lines put the end marker in row 19",
-         Dat({"FULL**** A", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16",
+         Dat({kServer, "FULL**** A", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16",
               "17", "18", "****END"}),
          "FULL", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17", "18",
                   "****END"}, {}},
@@ -385,7 +385,7 @@ TEST(LineCommands, ClipboardOutlivesTheModule) {
 }
 
 TEST(LineCommands, InsertIntoAFullModuleKeepsItsLastLine) {
-    Editing e(Dat({"FULL**** A", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15",
+    Editing e(Dat({kServer, "FULL**** A", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15",
                    "16", "17", "18", "****END"}));
     e.Open("FULL");
     e.ClickRow(5);
@@ -437,7 +437,7 @@ TEST(LineCommands, TypedAndTemplateTextIsStoredUpperCased) {
 }
 
 TEST(LineCommands, SlotZeroTextIsDispatchedLikeAnyLabel) {
-    Editing e(Dat({"#100.050.000.7 X", "ABCD**** T", "save", "SAVE", "", "hello", "ID:999", "****END",
+    Editing e(Dat({kServer, "ABCD**** T", "save", "SAVE", "", "hello", "ID:999", "****END",
                    "#CLOSE#"}));
     e.Open("ABCD");
     // Rows that match no test (a lower-case "save", an empty line, plain text,
@@ -453,7 +453,7 @@ TEST(LineCommands, SlotZeroTextIsDispatchedLikeAnyLabel) {
     e.ClickRow(2);
     e.ClickPalette();
     EXPECT_EQ(e.s.world.Read("gametext.dat"),
-              Dat({"#100.050.000.7 X", "ABCD**** T", "SAVE", "SAVE", "", "HELLO", "ID:999", "****END", "#CLOSE#"}));
+              Dat({kServer, "ABCD**** T", "SAVE", "SAVE", "", "HELLO", "ID:999", "****END", "#CLOSE#"}));
     EXPECT_EQ(e.ed().HotspotCount, 24);
 }
 

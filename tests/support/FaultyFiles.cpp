@@ -1,5 +1,7 @@
 #include "support/FaultyFiles.h"
 
+#include <unistd.h>
+
 #include "platform/Fatal.h"
 
 namespace bw::test {
@@ -11,11 +13,14 @@ public:
 
     size_t Read(uint8_t* buffer, size_t n) override { return real_->Read(buffer, n); }
     void Write(const uint8_t* data, size_t n) override {
-        try {
-            owner_.Check(FaultyFiles::kWrite);
-        } catch (...) {
+        auto half = [&] {
             real_->Write(data, n / 2);
             real_->Flush();
+        };
+        try {
+            owner_.Check(FaultyFiles::kWrite, half);
+        } catch (...) {
+            half();
             throw;
         }
         real_->Write(data, n);
@@ -46,10 +51,14 @@ private:
 
 }  // namespace
 
-void FaultyFiles::Check(Op op) {
+void FaultyFiles::Check(Op op, const std::function<void()>& beforeKill) {
     ++counts_[op];
     if (op == failOp_ && counts_[op] == failAt_) {
         failed_ = true;
+        if (kill_) {
+            if (beforeKill) beforeKill();
+            ::_exit(kKilledStatus);
+        }
         throw FatalError(kDiskFull);
     }
 }

@@ -2,6 +2,7 @@
 // full disk makes it fail, to show that no failure point loses data.
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 
 #include "platform/Files.h"
@@ -21,12 +22,21 @@ public:
         failOp_ = op;
         failAt_ = n;
     }
+    // The n-th call of `op` ends the process at once with kKilledStatus, as
+    // a kill -9 or a power cut does: a write puts the first half of its
+    // bytes on the disk first, and no cleanup runs. Use in a child process.
+    void KillAt(Op op, int n) {
+        FailAt(op, n);
+        kill_ = true;
+    }
+    static constexpr int kKilledStatus = 77;
     // Calls of `op` so far, the failing one included.
     int Count(Op op) const { return counts_[op]; }
     bool Failed() const { return failed_; }
 
-    // Counts the call and throws when it is the chosen one.
-    void Check(Op op);
+    // Counts the call and throws when it is the chosen one (or, killing,
+    // runs `beforeKill` and ends the process).
+    void Check(Op op, const std::function<void()>& beforeKill = nullptr);
 
     std::unique_ptr<RawFile> Open(const std::string& path, OpenMode mode) override;
     bool Exists(const std::string& path) override { return real_.Exists(path); }
@@ -44,6 +54,7 @@ private:
     Op failOp_ = kWrite;
     int failAt_ = 0;
     bool failed_ = false;
+    bool kill_ = false;
 };
 
 inline const char* OpName(FaultyFiles::Op op) {
