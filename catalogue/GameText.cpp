@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "catalogue/GameTextIndex.h"
 #include "catalogue/LineKinds.h"
 #include "core/Limits.h"
 #include "core/Text.h"
@@ -247,10 +248,17 @@ std::vector<std::string> ReadDirectoryLines(Editor& ed) {
     std::vector<std::string> servers;
     FileServices& files = ed.platform.Files();
     if (!files.Exists(ed.GameTextFileName)) return servers;
+    // The screens' index holds the first 100, cut as the directory shows
+    // them: all of them unless the file holds more.
+    if (const GameTextIndex* index = CurrentGameTextIndex(ed);
+        index && index->directoryLines == static_cast<int64_t>(index->directory.size())) {
+        for (const GameTextIndex::DirectoryLine& line : index->directory) servers.push_back(line.first50);
+        return servers;
+    }
     TextReader in(files, ed.GameTextFileName);
     while (!in.AtEnd()) {
-        std::string line = TrimLeft(in.ReadLine());
-        if (IsDirectoryLine(line)) servers.push_back(std::move(line));
+        std::string line(TrimmedView(in.ReadLineView()));
+        if (IsDirectoryLine(line)) servers.push_back(Left(line, 50));
     }
     in.Close();
     return servers;

@@ -90,9 +90,9 @@ AppendedBlock AppendServerBlock(Editor& ed, const std::string& directoryLine);
 // it runs while another failure is on its way out.
 void TakeBackServerBlock(Editor& ed, const AppendedBlock& block);
 
-// Every directory line of the game text file, trimmed and whole, in file
-// order (also those past the directory's 100 rows). None for an empty or
-// missing file.
+// Every directory line of the game text file, trimmed and cut to its first
+// 50 characters as the directory shows it, in file order (also those past
+// the directory's 100 rows). None for an empty or missing file.
 std::vector<std::string> ReadDirectoryLines(Editor& ed);
 
 // Writes the new company list, stamped with the current date and time, to
