@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -39,17 +38,6 @@ double Dispatch(bw::Editor& ed, const std::string& label) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Every label of the world, so new modules get labels nobody has.
-std::set<std::string> LabelsInUse() {
-    std::set<std::string> labels;
-    bw::TextReader in(bw::SystemFiles(), "gametext.dat");
-    while (!in.AtEnd()) {
-        std::string line(bw::TrimmedView(in.ReadLineView()));
-        if (bw::IsModuleHeader(line)) labels.insert(bw::UpperCase(line.substr(0, 4)));
-    }
-    return labels;
-}
-
 // The last filled directory entry up to 99: the 99th server of a full world.
 int FarServer(bw::Editor& ed) {
     int far = 1;
@@ -73,8 +61,7 @@ int main(int argc, char** argv) {
         bw::OuterLoopHead(ed);
         const std::string server = ed.ServerEntries(FarServer(ed));
         std::vector<double> page, list, open, back, save, added;
-        std::set<std::string> taken = LabelsInUse();
-        int next = 0;
+        // Moving about first, on a file that stays as it is ...
         for (int run = 0; run < runs; ++run) {
             page.push_back(Dispatch(ed, "scrollDN"));
             page.push_back(Dispatch(ed, "scrollUP"));
@@ -82,18 +69,23 @@ int main(int argc, char** argv) {
             const std::string module = ed.ModuleEntries(ed.DirectoryScroll + 1);
             if (!module.empty()) {
                 open.push_back(Dispatch(ed, module));
-                save.push_back(Dispatch(ed, "SAVE"));
                 // The server's line on the editor screen leads back to its module list.
                 Dispatch(ed, ed.CurrentServer);
             }
-            // A new module: label and description typed at the prompts.
-            std::string label;
-            do label = "Q" + bw::Digits(100 + next++ % 900).substr(0, 3);
-            while (taken.count(label));
-            taken.insert(label);
-            platform.QueueText(label + "\rBENCH MODULE\r");
-            added.push_back(Dispatch(ed, "ADD NEW SUB MODULE"));
             back.push_back(Dispatch(ed, "BACK"));
+        }
+        // ... then the changes, each a rewrite of the whole file.
+        Dispatch(ed, server);
+        const std::string module = ed.ModuleEntries(ed.DirectoryScroll + 1);
+        for (int run = 0; run < runs; ++run) {
+            if (!module.empty()) {
+                Dispatch(ed, module);
+                save.push_back(Dispatch(ed, "SAVE"));
+                Dispatch(ed, ed.CurrentServer);
+            }
+            // "@" is in no generated label, so the label check accepts it.
+            platform.QueueText("@" + bw::Digits(100 + run % 900) + "\rBENCH MODULE\r");
+            added.push_back(Dispatch(ed, "ADD NEW SUB MODULE"));
         }
         Print("directory_page", Median(page));
         Print("module_list", Median(list));

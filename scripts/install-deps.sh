@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages brasswhirl needs, and only those that are
 # missing. "build" is enough to build and run the editor; "test" adds what
-# the test command needs (GoogleTest, Google Benchmark, the X tools of the
+# the test command needs (GoogleTest, the X tools of the
 # real-window test, and what the package test uses: dpkg-dev for cpack's
 # dpkg-shlibdeps, file, desktop-file-utils and mandoc for the validators).
 #
@@ -12,7 +12,7 @@ set -euo pipefail
 
 set_name=${1:-build}
 build_packages=(cmake g++ make libsdl2-dev libpng-dev)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils
+test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-apps x11-utils
   dpkg-dev file desktop-file-utils mandoc)
 
 case "$set_name" in

@@ -130,6 +130,19 @@ if [[ $e2e_build_ok -eq 1 ]]; then
   fi
 fi
 
+if [[ $e2e_build_ok -eq 1 ]]; then
+  # The benchmark once, quickly, on a small world: it must keep working.
+  # Its figures are printed, never judged.
+  echo "=== benchmark (quick)"
+  if "$root/bench/run" --quick "$werror_build"; then
+    summaries+=("benchmark (quick): ran")
+    total_passed=$((total_passed + 1))
+  else
+    summaries+=("benchmark (quick): FAILED")
+    total_failed=$((total_failed + 1))
+  fi
+fi
+
 if [[ $sanitize_build_ok -eq 1 ]]; then
   # The real program under the sanitizers. Leak checking is off here: the
   # system's D-Bus and X libraries that SDL loads keep allocations to the
