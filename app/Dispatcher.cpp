@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "catalogue/ModuleCreation.h"
 #include "catalogue/ServerCreation.h"
 #include "catalogue/ServerScreen.h"
@@ -5,9 +7,11 @@
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "editor/LineCommands.h"
+#include "editor/ModuleBody.h"
 #include "editor/ModuleEditor.h"
 #include "editor/SaveModule.h"
 #include "platform/Fatal.h"
+#include "ui/MessageBar.h"
 
 namespace bw {
 
@@ -23,12 +27,26 @@ void BackToDirectory(Editor& ed) {
     ShowServerScreen(ed, kDirectoryScreen);
 }
 
-void ScrollDirectory(Editor& ed, int rows) {
-    ed.DirectoryScroll += rows;
+// The stops of the directory's scroll: every tenth entry, and last the one
+// that lists entry 100 on the page's last row.
+int NextScrollStop(int scroll) { return std::min(scroll + kScrollStep, kLastScroll); }
+int PreviousScrollStop(int scroll) { return std::max((scroll - 1) / kScrollStep * kScrollStep, 0); }
+
+void ScrollDirectory(Editor& ed, int scroll) {
+    ed.DirectoryScroll = scroll;
     ShowServerScreen(ed, kDirectoryScreen);
 }
 
 }  // namespace
+
+bool MayLeave(Editor& ed, const std::string& way) {
+    if (!HasUnsavedChanges(ed)) return true;
+    if (ed.LeaveWarnedFor == way && ed.LeaveWarnedAt == ed.ClickNumber - 1) return true;
+    ed.LeaveWarnedFor = way;
+    ed.LeaveWarnedAt = ed.ClickNumber;
+    ShowMessage(ed, kUnsavedWarning);
+    return false;
+}
 
 // The ordered tests on the clicked label. Each of the 25 runs once, in this
 // order, on ActionText as the previous action left it: an action that
@@ -40,11 +58,11 @@ DispatchResult Dispatch(Editor& ed) {
     const std::string& a = ed.ActionText;
     const int& inEditor = ed.EditorActive;
     for (;;) {
-        if (a == "QUIT") throw ProgramExit{0};                                          //  1
-        if (Chars(a, 1, 1) == "#") ShowModuleList(ed);                                  //  2
+        if (a == "QUIT" && MayLeave(ed, a)) throw ProgramExit{0};                       //  1
+        if (Chars(a, 1, 1) == "#" && MayLeave(ed, a)) ShowModuleList(ed);               //  2
         if (Chars(a, 1, 4) == "BACK") BackToDirectory(ed);                              //  3
-        if (a == "scrollUP" && ed.DirectoryScroll != 0) ScrollDirectory(ed, -kScrollStep);   //  4
-        if (a == "scrollDN" && ed.DirectoryScroll != kLastScroll) ScrollDirectory(ed, +kScrollStep); //  5
+        if (a == "scrollUP" && ed.DirectoryScroll != 0) ScrollDirectory(ed, PreviousScrollStop(ed.DirectoryScroll)); //  4
+        if (a == "scrollDN" && ed.DirectoryScroll != kLastScroll) ScrollDirectory(ed, NextScrollStop(ed.DirectoryScroll)); //  5
         if (a == "ADD NEW SERVER") ShowNewServerScreen(ed);                             //  6
         if (a == "CANCLE" && inEditor == 0) LeaveNewServerScreen(ed);                   //  7
         if (a == "MAP" && CreateServerAtMapPoint(ed)) continue;                         //  8
@@ -59,6 +77,7 @@ DispatchResult Dispatch(Editor& ed) {
         if (a == "MANUAL LINE EDIT" && inEditor == 1) ManualLineEdit(ed);               // 14
         if (a == "ERASE LINE" && inEditor == 1) EraseLine(ed);                          // 15
         if (a == "INSERT BLANK LINE" && inEditor == 1) InsertBlankLine(ed);             // 16
+        if (a == "DELETE BLANK LINE" && inEditor == 1) DeleteBlankLine(ed);
         if (a == "COPY" && inEditor == 1) CopyLine(ed);                                 // 17
         if (a == "COPY ALL" && inEditor == 1) CopyAll(ed);                              // 18
         if (a == "PASTE ALL" && inEditor == 1) PasteAll(ed);                            // 19

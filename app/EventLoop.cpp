@@ -2,6 +2,9 @@
 
 #include "app/Mouse.h"
 #include "core/Text.h"
+#include "editor/ModuleBody.h"
+#include "editor/ModuleEditor.h"
+#include "platform/Fatal.h"
 
 namespace bw {
 
@@ -22,11 +25,25 @@ void HidePointer(Editor& ed) { MouseCall(ed, kHidePointer, 0); }
 
 void ReadPointer(Editor& ed) { MouseCall(ed, kReadPointer, 0); }
 
+// The hotspot registered under `label`, or 0.
+int HotspotLabelled(const Editor& ed, const std::string& label) {
+    for (int i = 1; i <= ed.HotspotCount; ++i) {
+        if (ed.HotAction(i) == label) return i;
+    }
+    return 0;
+}
+
+struct Hit {
+    int hotspot = 0;
+    bool wheel = false;  // a wheel notch standing in for a scroll arrow
+};
+
 // Polls once per display frame until a new press of the left button lands
-// on a hotspot; returns that hotspot's index. A press that hits nothing
-// stays taken until the button is seen up, so sliding onto a hotspot while
-// holding it does nothing.
-int WaitForHit(Editor& ed) {
+// on a hotspot, or a wheel notch finds the directory's scroll arrow of its
+// direction; returns that hotspot. A press that hits nothing stays taken
+// until the button is seen up, so sliding onto a hotspot while holding it
+// does nothing.
+Hit WaitForHit(Editor& ed) {
     // A release during the action that just ran (inside a text field, say)
     // frees the latch before the first wait.
     ReadPointer(ed);
@@ -39,13 +56,28 @@ int WaitForHit(Editor& ed) {
         DerivePointerPosition(ed);
         // Keys typed here are dropped; only a capital X means something.
         if (ed.platform.ReadKey() == "X") DebugReadout(ed);
+        if (int step = ed.platform.TakeWheelStep()) {
+            int arrow = HotspotLabelled(ed, step > 0 ? "scrollUP" : "scrollDN");
+            if (arrow != 0) return {arrow, true};
+        }
         if (ed.ClickLatch == 1 && ed.LeftButton == 0) ed.ClickLatch = 0;
         if (ed.ClickLatch == 0 && ed.LeftButton == -1) {
             ed.ClickLatch = 1;
             int hit = HitTest(ed);
-            if (hit != 0) return hit;
+            if (hit != 0) return {hit, false};
         }
     }
+}
+
+// The window was closed while an action waited for the author (a text
+// field): the open module comes back as it is in memory, and the close
+// counts as a way out like any other.
+void ClosedDuringAction(Editor& ed) {
+    ed.FieldPrefill = 0;
+    ed.InputText.clear();
+    ed.ActionText.clear();
+    ed.CurrentLine = 0;
+    ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
 }
 
 }  // namespace
@@ -53,12 +85,33 @@ int WaitForHit(Editor& ed) {
 void EventLoop(Editor& ed) {
     for (;;) {
         ShowPointer(ed);
-        int hit = WaitForHit(ed);
+        Hit hit;
+        try {
+            hit = WaitForHit(ed);
+        } catch (const WindowClosed&) {
+            ++ed.ClickNumber;
+            HidePointer(ed);
+            if (MayLeave(ed, kCloseWay)) throw;
+            continue;
+        }
         // Actions draw, and drawing happens only with the pointer hidden.
         HidePointer(ed);
-        ed.ActionText = ed.HotAction(hit);
-        ed.platform.Tone(7000, 1);
-        if (Dispatch(ed) == DispatchResult::RestartOuterLoop) return;
+        ++ed.ClickNumber;
+        ed.MessageText.clear();  // a kept result lasts until the next click
+        ed.ActionText = ed.HotAction(hit.hotspot);
+        // The wheel scrolls silently: a tone per notch would buzz.
+        if (!hit.wheel) ed.platform.Tone(7000, 1);
+        DispatchResult result = DispatchResult::Continue;
+        try {
+            result = Dispatch(ed);
+        } catch (const WindowClosed&) {
+            if (!HasUnsavedChanges(ed)) throw;
+            ++ed.ClickNumber;
+            ClosedDuringAction(ed);
+            MayLeave(ed, kCloseWay);
+            continue;
+        }
+        if (result == DispatchResult::RestartOuterLoop) return;
     }
 }
 
@@ -81,8 +134,10 @@ void DebugReadout(Editor& ed) {
 
 void RunPreview(Editor& ed) {
     // The player's outcome is not looked at: whatever happens, the outer
-    // loop head draws the directory afresh afterwards.
-    ed.platform.RunCommand("ironveil.exe");
+    // loop head draws the directory afresh afterwards. A player that could
+    // not be found or started is said so on it.
+    std::string problem = ed.platform.RunCommand("ironveil.exe");
+    if (!problem.empty()) ed.MessageText = problem;
 }
 
 }  // namespace bw

@@ -35,9 +35,13 @@ TextWriter BeginReplace(FileServices& files, const std::string& path) {
     return out;
 }
 
+// One step back: the file being replaced stays as path.bak.
+std::string BackupPathFor(const std::string& path) { return path + ".bak"; }
+
 // The temporary file is complete and on the disk: it takes the old file's
-// place in one step.
+// place in one step, the old file staying behind as the backup.
 void FinishReplace(FileServices& files, const std::string& path) {
+    files.KeepBackup(path, BackupPathFor(path));
     files.Rename(TempPathFor(path), path);
     files.SyncFolderOf(path);
 }

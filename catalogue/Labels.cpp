@@ -7,14 +7,10 @@
 #include "catalogue/TextFile.h"
 #include "core/Text.h"
 #include "ui/Boxes.h"
-#include "ui/Display.h"
 #include "ui/EditField.h"
+#include "ui/MessageBar.h"
 
 namespace bw {
-namespace {
-constexpr int kEscape = 27;
-}  // namespace
-
 LabelVerdict JudgeLabel(Editor& ed, const std::string& label, const std::string& own, const HeaderPassed& passed) {
     if (label.size() != 4) return LabelVerdict::NotFourCharacters;
     if (label[0] == ' ') return LabelVerdict::BeginsWithSpace;
@@ -43,17 +39,30 @@ LabelVerdict JudgeLabel(Editor& ed, const std::string& label, const std::string&
     return LabelVerdict::Usable;
 }
 
+std::string RefusalText(LabelVerdict verdict) {
+    switch (verdict) {
+        case LabelVerdict::Usable: return "";
+        case LabelVerdict::InUse: return "label in use";
+        case LabelVerdict::NotFourCharacters: return "needs 4 characters";
+        case LabelVerdict::BeginsWithSpace: return "no space in front";
+    }
+    return "";
+}
+
 std::optional<std::string> AskLabel(Editor& ed, EscapeAtLabel escape,
-                                    const std::function<bool(const std::string&)>& usable) {
-    for (bool again = false;; again = true) {
-        // The field draws only glyph pixels: a refused answer is wiped first
-        // so that it does not show through the next one.
-        if (again) FillRect(ed, 148, 180, 175, 188, 0);
+                                    const std::function<LabelVerdict(const std::string&)>& judge) {
+    std::string refusal;
+    for (;;) {
+        // The field draws only glyph pixels: the bar is drawn anew (with the
+        // reason of a refusal, left of the prompt) so that a refused answer
+        // does not show through the next one.
+        if (!refusal.empty()) ShowMessage(ed, refusal);
         DrawBox(ed, {116, 180, 34, 8}, "LABLE:", Filled(2, 10));
         ed.FieldPrefill = 0;
         EditField(ed, 148, 180, 5, 15);
-        if (escape == EscapeAtLabel::Leaves && ed.FieldExitKey == kEscape) return std::nullopt;
-        if (usable(ed.InputText)) return ed.InputText;
+        if (escape == EscapeAtLabel::Leaves && ed.FieldExitKey == kFieldEscape) return std::nullopt;
+        refusal = RefusalText(judge(ed.InputText));
+        if (refusal.empty()) return ed.InputText;
     }
 }
 

@@ -28,10 +28,15 @@ LabelVerdict JudgeLabel(Editor& ed, const std::string& label, const std::string&
 // What Escape at the prompt does.
 enum class EscapeAtLabel { Answers, Leaves };
 
+// Why a label is refused, short enough for the bar left of the prompt;
+// "" for a usable one.
+std::string RefusalText(LabelVerdict verdict);
+
 // "LABLE:" in the message bar and a five-wide field after it, asked again
-// until `usable` accepts the answer. Returns the accepted label, or nothing
-// when the author pressed Escape and `escape` is Leaves.
+// until `judge` finds the answer usable; a refused answer is wiped and the
+// bar says why. Returns the accepted label, or nothing when the author
+// pressed Escape and `escape` is Leaves.
 std::optional<std::string> AskLabel(Editor& ed, EscapeAtLabel escape,
-                                    const std::function<bool(const std::string&)>& usable);
+                                    const std::function<LabelVerdict(const std::string&)>& judge);
 
 }  // namespace bw

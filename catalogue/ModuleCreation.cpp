@@ -16,9 +16,16 @@ void CreateModule(Editor& ed) {
     // Every other header the check passes draws the "check" box over the
     // prompt.
     auto checked = [&] { DrawBox(ed, {116, 180, 34, 8}, "check", Filled(15, 10)); };
-    ed.NewLabel = *AskLabel(ed, EscapeAtLabel::Answers, [&](const std::string& label) {
-        return JudgeLabel(ed, label, "", checked) == LabelVerdict::Usable;
+    std::optional<std::string> label = AskLabel(ed, EscapeAtLabel::Leaves, [&](const std::string& answer) {
+        return JudgeLabel(ed, answer, "", checked);
     });
+    if (!label) {
+        // Escape: nothing is written, the module list comes back as it was.
+        ed.ActionText = ed.CurrentServer;
+        ShowServerScreen(ed, kModuleListScreen);
+        return;
+    }
+    ed.NewLabel = *label;
     DrawBox(ed, {176, 180, 34, 8}, "DESC:", Filled(2, 10));
     EditField(ed, 208, 180, 20, 15);
     ed.NewDescription = ed.InputText;
@@ -36,15 +43,18 @@ void CreateModule(Editor& ed) {
         InsertPending = 0;
         inserted = true;
     };
-    ChangePass(ed, [&](const std::string& line, TextReader& in, TextWriter& out) {
-        if (!inserted && !ed.CurrentServer.empty() && Left(line, 50) == ed.CurrentServer) InsertPending = 1;
-        if (IsCloseLine(line) && InsertPending == 1) insert(out);
-        out.WriteLine(line);
-        if (InsertPending == 1 && in.AtEnd()) insert(out);
+    bool written = WriteOrReport(ed, ed.GameTextFileName, [&] {
+        ChangePass(ed, [&](const std::string& line, TextReader& in, TextWriter& out) {
+            if (!inserted && !ed.CurrentServer.empty() && Left(line, 50) == ed.CurrentServer) InsertPending = 1;
+            if (IsCloseLine(line) && InsertPending == 1) insert(out);
+            out.WriteLine(line);
+            if (InsertPending == 1 && in.AtEnd()) insert(out);
+        });
+        CopyBackGameText(ed);
     });
-    CopyBackGameText(ed);
 
-    ShowMessage(ed, inserted ? ed.NewHeader + " sub has been added" : "error: server not found... nothing added.");
+    if (written)
+        KeepMessage(ed, inserted ? ed.NewHeader + " sub has been added" : "error: server not found... nothing added.");
     ed.NewHeader.clear();
     ed.NewLabel.clear();
     ed.NewDescription.clear();

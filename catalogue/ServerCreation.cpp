@@ -37,7 +37,7 @@ bool MapColumnTaken(const std::vector<std::string>& servers, const std::string& 
 // directory is showing again.
 bool RefusedAsFull(Editor& ed, const std::vector<std::string>& servers) {
     if (static_cast<int>(servers.size()) < kTableEntries) return false;
-    ShowMessage(ed, "error: directory full... nothing added.");
+    KeepMessage(ed, "error: directory full... nothing added.");
     ed.platform.WaitSeconds(2);
     ed.ActionText.clear();
     ShowServerScreen(ed, kDirectoryScreen);
@@ -52,14 +52,15 @@ int AddressSuffix(Editor& ed) {
 }
 
 // The new directory line goes into the first empty entry; a full table
-// stays as it is.
-void RememberServer(Editor& ed, const std::string& directoryLine) {
+// stays as it is. The entry used, or 0.
+int RememberServer(Editor& ed, const std::string& directoryLine) {
     for (int i = 1; i <= kTableEntries; ++i) {
         if (ed.ServerEntries(i).empty()) {
             ed.ServerEntries(i) = directoryLine;
-            return;
+            return i;
         }
     }
+    return 0;
 }
 
 }  // namespace
@@ -70,7 +71,8 @@ void ShowNewServerScreen(Editor& ed) {
     AddHotspot(ed, {304, 1, 10, 10}, "QUIT");
     DrawWindow(ed, {8, 15, 290, 150}, "add new server", WindowPart::Framed);
     LoadImage(ed, "BIGMAP.img", 20, 40, 22500, kCopyMode);
-    ShowMessage(ed, "select a map location for the new server");
+    // A failed creation comes back here with its reason in the bar.
+    if (!RedrawMessage(ed)) ShowMessage(ed, "select a map location for the new server");
     DrawBox(ed, {20, 40, 179, 124}, "MAP", Outlined(15), kHot);
     DrawBox(ed, {269, 180, 37, 8}, "CANCLE", Filled(0, 10), kHot);
 }
@@ -91,8 +93,16 @@ bool CreateServerAtMapPoint(Editor& ed) {
     DrawCircle(ed, ed.MouseX, ed.MouseY, 2, 10);
     ShowMessage(ed, "Enter a name for the new server");
     DrawBox(ed, {19, 30, 180, 8}, "SERVER:", Filled(0, 10));
-    do EditField(ed, 53, 30, 28, 15);
-    while (ed.InputText.empty());
+    // An empty answer asks again; Escape gives up with nothing written.
+    do {
+        EditField(ed, 53, 30, 28, 15);
+        if (ed.FieldExitKey == kFieldEscape) {
+            ed.InputText.clear();
+            ed.ActionText.clear();
+            LeaveNewServerScreen(ed);
+            return false;
+        }
+    } while (ed.InputText.empty());
     ed.NewServerName = ed.InputText;
 
     std::string xDigits = ThreeDigits(mapX);
@@ -106,13 +116,20 @@ bool CreateServerAtMapPoint(Editor& ed) {
 
     ed.NewServerAddress = xDigits + "." + yDigits + ".000." + Digits(AddressSuffix(ed));
     std::string directoryLine = "#" + ed.NewServerAddress + " " + ed.NewServerName;
-    RememberServer(ed, directoryLine);
-    RecordServer(ed, servers, directoryLine);
-    ShowMessage(ed, UpperCase(directoryLine) + " has been created");
+    int entry = RememberServer(ed, directoryLine);
+    bool recorded = WriteOrReport(ed, ed.GameTextFileName, [&] { RecordServer(ed, servers, directoryLine); });
     ed.NewServerAddress.clear();
     ed.NewServerName.clear();
     ed.InputText.clear();
     ed.ActionText.clear();
+    if (!recorded) {
+        // Neither file changed: the server is forgotten again and the map
+        // stays, its bar saying why, for another try or CANCLE.
+        if (entry != 0) ed.ServerEntries(entry).clear();
+        ShowNewServerScreen(ed);
+        return false;
+    }
+    KeepMessage(ed, UpperCase(directoryLine) + " has been created");
     ed.platform.WaitSeconds(1);
     ShowServerScreen(ed, kDirectoryScreen);
     return false;

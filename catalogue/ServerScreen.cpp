@@ -1,5 +1,7 @@
 #include "catalogue/ServerScreen.h"
 
+#include <algorithm>
+
 #include "catalogue/LineKinds.h"
 #include "catalogue/GameTextIndex.h"
 #include "catalogue/TextFile.h"
@@ -8,6 +10,7 @@
 #include "ui/Boxes.h"
 #include "ui/Display.h"
 #include "ui/Image.h"
+#include "ui/MessageBar.h"
 
 namespace bw {
 namespace {
@@ -83,7 +86,9 @@ void ShowDirectory(Editor& ed) {
     LoadImage(ed, "SELECT.img", 300, 15, 45, kCopyMode);
     LoadImage(ed, "SELECT.img", 300, 170, 45, kCopyMode);
     // The scroll bar walks down 15 pixels a page: y 22 at page 0, 142 at 80.
-    LoadImage(ed, "SCROLBAR.img", 300, ed.DirectoryScroll * 3 / 2 + 22, 280, kCopyMode);
+    // The last step (to 81, so that entry 100 is listed) leaves the thumb
+    // where page 80 put it, above the down arrow.
+    LoadImage(ed, "SCROLBAR.img", 300, std::min(ed.DirectoryScroll * 3 / 2, 120) + 22, 280, kCopyMode);
     AddHotspot(ed, {300, 15, 10, 8}, "scrollUP");
     AddHotspot(ed, {300, 170, 10, 8}, "scrollDN");
     for (int r = 1; r <= kPageRows; ++r) {
@@ -128,6 +133,8 @@ void ShowServerScreen(Editor& ed, int mode) {
         ShowDirectory(ed);
     else if (mode == 1)
         ShowModuleList(ed);
+    // The bar row holds this screen's buttons: a kept result goes below it.
+    RedrawMessage(ed, MessagePlace::BelowBar);
 }
 
 }  // namespace bw

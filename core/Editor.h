@@ -60,6 +60,20 @@ struct Editor {
     std::shared_ptr<GameTextIndex> GameTextLayout;
     // The tail that travels with a whole body through COPY ALL / PASTE ALL.
     std::vector<std::string> ClipboardTail;
+    // The open module's body as the file holds it (loaded or last saved), in
+    // the form a save would write it: what "unsaved changes" is measured by.
+    std::vector<std::string> SavedBody;
+
+    // The result of the last action that wrote (or failed to): every screen
+    // draws it again in its message bar until the next click clears it.
+    std::string MessageText;
+    // Counts the clicks (and wheel steps and window closes) the editor has
+    // taken, so that "the same action again right after" can be told apart
+    // from the same action later.
+    long ClickNumber = 0;
+    // The way out that was refused for unsaved changes, and at which click.
+    std::string LeaveWarnedFor;
+    long LeaveWarnedAt = -1;
 
     std::string ActionText;
     std::string InputText;

@@ -11,8 +11,10 @@ inline constexpr int kTableEntries = 100;
 inline constexpr int kPageRows = 19;
 // Body lines a module keeps in its rows; row 19 is left for the end marker.
 inline constexpr int kBodyRows = 18;
-// How far the directory scrolls per arrow click, and its last scroll step.
+// How far the directory scrolls per arrow click, and its last scroll step:
+// 81, so that the page's last row lists entry 100 (from 80 the last step is
+// one entry, and back up from 81 it is one entry again).
 inline constexpr int kScrollStep = 10;
-inline constexpr int kLastScroll = 80;
+inline constexpr int kLastScroll = kTableEntries - kPageRows;
 
 }  // namespace bw

@@ -102,6 +102,26 @@ void InsertBlankLine(Editor& ed) {
     BackToBrowsing(ed);
 }
 
+// The undoing of INSERT BLANK LINE: an empty selected row goes, the rows
+// below move up one. In a body that runs on past row 18 the hidden tail's
+// first line comes up into row 18, the last body row, and row 19 keeps the
+// end marker; otherwise an empty row comes in at row 19. A row that is not
+// empty stays, and so does the selection.
+void DeleteBlankLine(Editor& ed) {
+    if (!ed.ModuleLines(ed.CurrentLine).empty()) return;
+    bool fromTail = ed.CurrentLine <= kBodyRows && FirstEndRow(ed) == kBodyRows + 1 && !ed.ModuleTail.empty();
+    int last = fromTail ? kBodyRows : kPageRows;
+    for (int i = ed.CurrentLine; i < last; ++i) ed.ModuleLines(i) = ed.ModuleLines(i + 1);
+    if (fromTail) {
+        ed.ModuleLines(kBodyRows) = ed.ModuleTail.front();
+        ed.ModuleTail.erase(ed.ModuleTail.begin());
+    } else {
+        ed.ModuleLines(kPageRows) = "";
+    }
+    ed.InputText = "";
+    BackToBrowsing(ed);
+}
+
 void CopyLine(Editor& ed) {
     ed.ClipboardLine = ed.ModuleLines(ed.CurrentLine);
     BackToBrowsing(ed);

@@ -38,4 +38,16 @@ std::vector<std::string> BodyToWrite(Editor& ed) {
     return out;
 }
 
+std::vector<std::string> BodyAsFiled(Editor& ed) {
+    std::vector<std::string> body = BodyToWrite(ed);
+    for (std::string& line : body) line = UpperCase(TrimLeft(line));
+    return body;
+}
+
+void MarkSaved(Editor& ed) { ed.SavedBody = BodyAsFiled(ed); }
+
+bool HasUnsavedChanges(Editor& ed) {
+    return ed.EditorActive == 1 && !ed.CurrentModule.empty() && BodyAsFiled(ed) != ed.SavedBody;
+}
+
 }  // namespace bw

@@ -24,4 +24,14 @@ int FirstEndRow(Editor& ed);
 // then the tail, then "****END".
 std::vector<std::string> BodyToWrite(Editor& ed);
 
+// The body as the file will hold it after a save: BodyToWrite trimmed and
+// upper-cased as the copy-back writes it. Two bodies that file alike are the
+// same body, whatever the rows show past the end marker.
+std::vector<std::string> BodyAsFiled(Editor& ed);
+// The body in memory is what the file holds now (just loaded or saved).
+void MarkSaved(Editor& ed);
+// The open module's body differs from what the file holds: leaving it would
+// lose changes. Never true while no module is open.
+bool HasUnsavedChanges(Editor& ed);
+
 }  // namespace bw

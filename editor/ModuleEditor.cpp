@@ -11,6 +11,7 @@
 #include "ui/Boxes.h"
 #include "ui/Display.h"
 #include "ui/Image.h"
+#include "ui/MessageBar.h"
 
 namespace bw {
 
@@ -66,6 +67,7 @@ void LoadModule(Editor& ed, const std::string& label) {
     if (header.Found()) body = ReadModuleBody(in);
     in.Close();
     PlaceModuleBody(ed, body);
+    MarkSaved(ed);
 }
 
 void ShowModuleEditor(Editor& ed, const std::string& label, int keep) {
@@ -81,7 +83,11 @@ void ShowModuleEditor(Editor& ed, const std::string& label, int keep) {
     LoadImage(ed, "SAVEICON.img", 296, 3, 100, kCopyMode);
     AddHotspot(ed, {304, 1, 10, 10}, "QUIT");
     AddHotspot(ed, {296, 1, 10, 10}, "SAVE");
-    DrawBox(ed, {270, 1, 24, 10}, "SAVE", Filled(10, 120), kHot);
+    // The save button turns yellow while the body in memory differs from
+    // the file's; its label stays "SAVE" either way. A module about to be
+    // loaded has nothing unsaved yet.
+    bool unsaved = keep != kLoadLines && HasUnsavedChanges(ed);
+    DrawBox(ed, {270, 1, 24, 10}, "SAVE", unsaved ? Filled(14, 0) : Filled(10, 120), kHot);
     DrawBox(ed, {246, 1, 24, 10}, "EDIT", Filled(10, 120), kHot);
     DrawBox(ed, {18, 17, 280, 8}, ed.CurrentServer, Filled(14, 0), kHot);
     DrawBox(ed, {268, 17, 30, 8}, name, Filled(14, 0));
@@ -97,6 +103,7 @@ void ShowModuleEditor(Editor& ed, const std::string& label, int keep) {
         DrawBox(ed, {18, y, 280, 8}, line, Filled(style.background, style.text));
         AddHotspot(ed, {18, y, 280, 8}, "ID: " + Digits(row));
     }
+    RedrawMessage(ed);
 }
 
 }  // namespace bw

@@ -15,14 +15,13 @@
 namespace bw {
 
 namespace {
-constexpr int kEscape = 27;
 constexpr const char* kModuleNotFound = "error: module not found... nothing saved.";
 
 // The label the module is to carry: one no other module has, or (Escape)
 // the one it has.
 std::string AskNewLabel(Editor& ed) {
     std::optional<std::string> label = AskLabel(ed, EscapeAtLabel::Leaves, [&](const std::string& answer) {
-        return JudgeLabel(ed, answer, ed.CurrentModule) == LabelVerdict::Usable;
+        return JudgeLabel(ed, answer, ed.CurrentModule);
     });
     return label ? *label : ed.CurrentModule;
 }
@@ -58,15 +57,20 @@ bool WriteModule(Editor& ed, const std::optional<std::string>& header) {
 }
 
 void SaveModule(Editor& ed) {
-    if (!WriteModule(ed, std::nullopt)) {
-        ShowMessage(ed, kModuleNotFound);
-        ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
-        return;
+    // A failed save leaves the file as it was and the body in memory as it
+    // is, for another SAVE once the disk has room.
+    bool found = false;
+    if (WriteOrReport(ed, ed.GameTextFileName, [&] { found = WriteModule(ed, std::nullopt); })) {
+        if (!found) {
+            KeepMessage(ed, kModuleNotFound);
+        } else {
+            // The rewrite upper-cased the header of a hand-written lower-case
+            // label; the editor follows it, or the next save would no longer find it.
+            ed.CurrentModule = UpperCase(ed.CurrentModule);
+            MarkSaved(ed);
+            KeepMessage(ed, "changes has been saved");
+        }
     }
-    // The rewrite upper-cased the header of a hand-written lower-case label;
-    // the editor follows it, or the next save would no longer find it.
-    ed.CurrentModule = UpperCase(ed.CurrentModule);
-    ShowMessage(ed, "changes has been saved");
     ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
 }
 
@@ -75,10 +79,12 @@ void ChangeHeader(Editor& ed) {
     DrawBox(ed, {176, 180, 34, 8}, "DESC:", Filled(2, 10));
     ed.FieldPrefill = 0;
     EditField(ed, 208, 180, 20, 15);
-    ed.NewDescription = ed.FieldExitKey == kEscape ? "" : ed.InputText;
+    ed.NewDescription = ed.FieldExitKey == kFieldEscape ? "" : ed.InputText;
     ed.NewHeader = ed.NewLabel + "**** " + ed.NewDescription;
-    bool written = WriteModule(ed, ed.NewHeader);
-    ShowMessage(ed, written ? ed.NewHeader + " sub has been changed" : kModuleNotFound);
+    bool found = false;
+    bool written = WriteOrReport(ed, ed.GameTextFileName, [&] { found = WriteModule(ed, ed.NewHeader); });
+    if (written) KeepMessage(ed, found ? ed.NewHeader + " sub has been changed" : kModuleNotFound);
+    written = written && found;
     ed.NewHeader = "";
     ed.NewLabel = "";
     ed.NewDescription = "";

@@ -20,6 +20,11 @@ struct ProgramExit {
     int status = 0;
 };
 
+// The window's close button: the platform throws it from its frame wait.
+// Caught as a ProgramExit it ends the run; the editor may catch it first to
+// keep unsaved changes from going with the window.
+struct WindowClosed : ProgramExit {};
+
 // Headless only: the scripted input ran out while the editor waited for more.
 class ScriptExhausted : public std::runtime_error {
 public:

@@ -62,6 +62,11 @@ public:
         (void)path;
         return {};
     }
+    // Makes `backup` hold what `path` holds now, before `path` is replaced:
+    // a hard link where the file system allows one (no copy), else a copy.
+    // Whatever stood at `backup` goes first, so nothing is ever written
+    // through a link found there. A missing `path` leaves nothing to keep.
+    virtual void KeepBackup(const std::string& path, const std::string& backup) = 0;
 };
 
 // The operating system's files.

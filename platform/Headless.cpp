@@ -28,6 +28,10 @@ void HeadlessPlatform::QueueIdleFrames(int frames) {
     for (int i = 0; i < frames; ++i) script_.push_back({Step::Idle, 0, 0, 0, {}});
 }
 
+void HeadlessPlatform::QueueWheel(int steps) { script_.push_back({Step::Wheel, steps, 0, 0, {}}); }
+
+void HeadlessPlatform::QueueClose() { script_.push_back({Step::Close, 0, 0, 0, {}}); }
+
 void HeadlessPlatform::SetClock(const ClockReading& start) {
     start_ = start;
     elapsed_ = 0;
@@ -50,8 +54,13 @@ void HeadlessPlatform::Apply(const Step& step) {
         case Step::Key:
             keys_.push_back(step.key);
             break;
+        case Step::Wheel:
+            AddWheelSteps(step.rawX);
+            break;
         case Step::Idle:
             break;
+        case Step::Close:
+            throw WindowClosed{};
     }
 }
 
@@ -110,9 +119,10 @@ bool HeadlessPlatform::SavePng(const std::string& path, int scale) const {
     return WriteIndexedPng(path, {Screen(), kScreenWidth, kScreenHeight}, {scale, -1}, error);
 }
 
-void HeadlessPlatform::RunCommand(const std::string& command) {
+std::string HeadlessPlatform::RunCommand(const std::string& command) {
     commands_.push_back(command);
     if (commandHook_) commandHook_(command);
+    return commandProblem_;
 }
 
 }  // namespace bw

@@ -27,6 +27,10 @@ public:
     // One key per byte of text.
     void QueueText(const std::string& text);
     void QueueIdleFrames(int frames);
+    // Wheel notches (+ up, - down), seen at that frame.
+    void QueueWheel(int steps);
+    // The window's close button: WaitRetrace throws WindowClosed at that frame.
+    void QueueClose();
     size_t PendingSteps() const { return script_.size(); }
     static std::string ExtendedKey(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
 
@@ -48,6 +52,8 @@ public:
     void SetArtFallback(std::string folder) { artFallback_ = std::move(folder); }
     // Commands "run" by RunCommand call this instead (may be empty).
     void SetCommandHook(std::function<void(const std::string&)> hook) { commandHook_ = std::move(hook); }
+    // What RunCommand answers: "" (it ran) unless set.
+    void SetCommandProblem(std::string problem) { commandProblem_ = std::move(problem); }
 
     // Platform
     void EnterGraphicsMode() override;
@@ -61,13 +67,13 @@ public:
     void Tone(int frequency, int ticks) override { tones_.emplace_back(frequency, ticks); }
     ClockReading Now() override;
     bool WaitSeconds(int seconds) override;
-    void RunCommand(const std::string& command) override;
+    std::string RunCommand(const std::string& command) override;
     FileServices& Files() override { return *files_; }
     std::string ArtFallbackFolder() override { return artFallback_; }
 
 private:
     struct Step {
-        enum Kind { Pointer, Key, Idle } kind;
+        enum Kind { Pointer, Key, Idle, Wheel, Close } kind;
         int rawX = 0, rawY = 0, buttons = 0;
         std::string key;
     };
@@ -86,6 +92,7 @@ private:
     FileServices* files_;
     std::string artFallback_;
     std::function<void(const std::string&)> commandHook_;
+    std::string commandProblem_;
 };
 
 }  // namespace bw

@@ -54,6 +54,15 @@ public:
     // buttons: bit 0 left, bit 1 right; rawX 0..639 (twice the column), rawY 0..199.
     virtual void ReadPointer(int& buttons, int& rawX, int& rawY) = 0;
 
+    // --- Mouse wheel: one notch at a time, +1 away from the author (up),
+    // -1 towards, 0 when no notch is waiting.
+    int TakeWheelStep() {
+        if (wheel_ == 0) return 0;
+        int step = wheel_ > 0 ? 1 : -1;
+        wheel_ -= step;
+        return step;
+    }
+
     // --- Keyboard, read without waiting: "" (nothing), one byte, or a zero
     // byte followed by the PC scan code of an extended key.
     virtual std::string ReadKey() = 0;
@@ -71,10 +80,11 @@ public:
     // Uniform in [0, 1).
     double Random() { return std::uniform_real_distribution<double>(0.0, 1.0)(random_); }
 
-    // --- Running another program through the command processor; waits for it.
-    // Throws FatalError("Out of memory") or ("Illegal function call") when the
-    // command processor cannot be started; a missing program is not an error.
-    virtual void RunCommand(const std::string& command) = 0;
+    // --- Running another program (the game player) and waiting for it.
+    // Returns "" when it ran, whatever its outcome; otherwise a line for the
+    // author saying what was looked for and why it did not run (not found,
+    // not a program this system can start). Never fatal.
+    virtual std::string RunCommand(const std::string& command) = 0;
 
     // --- Files.
     virtual FileServices& Files() = 0;
@@ -83,6 +93,7 @@ public:
     virtual std::string ArtFallbackFolder() = 0;
 
 protected:
+    void AddWheelSteps(int steps) { wheel_ += steps; }
     bool TakeChanged() {
         bool was = changed_;
         changed_ = false;
@@ -92,6 +103,7 @@ protected:
 
 private:
     bool changed_ = true;
+    int wheel_ = 0;
     std::mt19937 random_{0};
 };
 

@@ -7,9 +7,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
-#include "platform/Fatal.h"
 
 extern char** environ;
 
@@ -45,23 +45,72 @@ std::string FindProgram(const std::string& name) {
     return {};
 }
 
-pid_t StartProgram(const std::string& path, const std::string& name) {
-    std::vector<char> argv0(name.begin(), name.end());
-    argv0.push_back('\0');
-    char* argv[] = {argv0.data(), nullptr};
+std::vector<std::string> SplitCommandWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    char quote = 0;
+    for (char c : line) {
+        if (quote) {
+            if (c == quote) quote = 0;
+            else word.push_back(c);
+            continue;
+        }
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+            continue;
+        }
+        inWord = true;
+        if (c == '\'' || c == '"') quote = c;
+        else word.push_back(c);
+    }
+    if (inWord) words.push_back(word);
+    return words;
+}
+
+int StartProgram(const std::vector<std::string>& words, const std::string& path, pid_t& pid) {
+    std::vector<std::vector<char>> storage;
+    std::vector<char*> argv;
+    for (const std::string& word : words) {
+        storage.emplace_back(word.begin(), word.end());
+        storage.back().push_back('\0');
+    }
+    for (std::vector<char>& word : storage) argv.push_back(word.data());
+    argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
-    if (posix_spawn_file_actions_init(&actions) != 0) throw FatalError(kOutOfMemory);
+    if (int error = posix_spawn_file_actions_init(&actions)) return error;
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
     // The player gets the terminal, not the editor's window connection,
     // sound device or files.
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
 #endif
-    pid_t pid = 0;
-    int error = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
+    // glibc reports a failed exec (ENOEXEC included: it never hands a file
+    // it cannot run to a shell) as the result, not as a child that exits.
+    int error = path.empty() ? posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ)
+                             : posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (error == 0) return pid;
-    if (error == ENOMEM || error == EAGAIN) throw FatalError(kOutOfMemory);
-    throw FatalError(kIllegalFunctionCall);
+    return error;
+}
+
+std::string StartPlayer(const std::string& command, const char* player, pid_t& pid) {
+    std::vector<std::string> words;
+    std::string path, looked;
+    if (player) words = SplitCommandWords(player);
+    if (!words.empty()) {
+        looked = words[0] + " (BRASSWHIRL_PLAYER)";
+    } else {
+        words = {command};
+        looked = command;
+        path = FindProgram(command);
+        if (path.empty()) return command + " not found (see BRASSWHIRL_PLAYER)";
+    }
+    int error = StartProgram(words, path, pid);
+    if (error == 0) return {};
+    if (error == ENOENT) return looked + " not found";
+    if (error == ENOEXEC) return looked + " cannot run here (a DOS program?)";
+    return looked + ": " + std::strerror(error);
 }
 
 bool ProgramFinished(pid_t pid) {

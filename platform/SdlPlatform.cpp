@@ -11,6 +11,8 @@
 //   BRASSWHIRL_SQUARE_PIXELS=1  show 320 x 200 with square pixels, without
 //                               the 4:3 stretch a VGA monitor gave it
 //   BRASSWHIRL_FULLSCREEN=1     start fullscreen
+//   BRASSWHIRL_PLAYER=LINE      the command line "preview" runs instead of
+//                               ironveil.exe (split into words, no shell)
 // Alt+Enter toggles fullscreen at any time; the window can be resized, and
 // the picture then keeps its shape between black bars. F12 or Print Screen
 // saves the picture into the world folder as brasswhirl-NNNN.png; both keys
@@ -24,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <string>
 
 #include "platform/Fatal.h"
 #include "platform/Folders.h"
@@ -206,17 +209,18 @@ public:
         }
     }
 
-    void RunCommand(const std::string& command) override {
-        // Like DOS's command processor, a program that is not there only
-        // means nothing runs.
-        const std::string path = FindProgram(command);
-        if (path.empty()) return;
-        const pid_t child = StartProgram(path, command);
+    std::string RunCommand(const std::string& command) override {
+        // BRASSWHIRL_PLAYER may name another command line for the player (an
+        // emulator running it, as a DOS program needs today).
+        pid_t child = 0;
+        std::string problem = StartPlayer(command, std::getenv("BRASSWHIRL_PLAYER"), child);
+        if (!problem.empty()) return problem;
         while (!ProgramFinished(child)) Frame(false);
         // Keys typed at this window meanwhile were meant for nobody.
         keys_.clear();
         MarkChanged();
         redraw_ = true;
+        return {};
     }
 
     FileServices& Files() override { return SystemFiles(); }
@@ -236,7 +240,7 @@ private:
             Handle(event);
             happened = true;
         }
-        if (quit_) throw ProgramExit{0};
+        if (quit_) Closed();
         bool changed = TakeChanged();
         if ((changed || redraw_) && video_.Visible()) {
             redraw_ = false;
@@ -245,7 +249,7 @@ private:
         speaker_.Idle();
         if (forInput && !happened && !speaker_.Open()) {
             if (SDL_WaitEvent(&event)) Handle(event);
-            if (quit_) throw ProgramExit{0};
+            if (quit_) Closed();
             return;
         }
         for (;;) {
@@ -255,7 +259,14 @@ private:
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - now);
             if (SDL_WaitEventTimeout(&event, static_cast<int>(left.count()))) Handle(event);
         }
-        if (quit_) throw ProgramExit{0};
+        if (quit_) Closed();
+    }
+
+    // The close button, once: the editor may refuse it (unsaved changes) and
+    // a second press must be seen afresh.
+    void Closed() {
+        quit_ = false;
+        throw WindowClosed{};
     }
 
     void Handle(const SDL_Event& e) {
@@ -299,6 +310,9 @@ private:
                 mouseY_ = pressY_ = e.button.y;
                 buttons_ |= ButtonBit(e.button.button);
                 if (SDL_TICKS_PASSED(e.button.timestamp, shownAt_)) pressed_ |= ButtonBit(e.button.button);
+                break;
+            case SDL_MOUSEWHEEL:
+                AddWheelSteps(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
                 break;
             case SDL_MOUSEBUTTONUP:
                 mouseX_ = e.button.x;

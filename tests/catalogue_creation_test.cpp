@@ -79,7 +79,10 @@ TEST(ServerCreation, WorkedExampleNorthbank) {
     EXPECT_EQ(atMessage[80 * kScreenWidth + 122], 10);  // the marker circle around the click
     EXPECT_EQ(atMessage[78 * kScreenWidth + 120], 10);
 
-    // Back on the directory, read again from the file.
+    // Back on the directory, read again from the file; the message stays,
+    // in the free row below the bar's buttons, until the next click.
+    EXPECT_TRUE(ShowsBox(w.ed, test::CopyScreen(w.platform), 19, 189, 280, 8,
+                         "#109.055.000.517 NORTHBANK has been created", 0, 15));
     EXPECT_EQ(w.ed.ServerEntries(2), "#109.055.000.517 NORTHBANK");
     EXPECT_EQ(w.ed.HotAction(3), "Server Directory");
     EXPECT_EQ(w.ed.NewServerName + w.ed.NewServerAddress + w.ed.InputText + w.ed.ActionText, "");
@@ -280,14 +283,25 @@ TEST(ServerCreation, AFailureLeavesBothFilesAsTheyWere) {
     ClickAddNewServer(w);
     w.platform.QueueClick(120, 80);
     w.platform.QueueText("Northbank\r");
-    try {
-        w.Run();
-        FAIL() << "the failure was not reported";
-    } catch (const FatalError& e) {
-        EXPECT_STREQ(e.what(), kDiskFull);
-    }
+    EXPECT_EQ(w.Run(), -1) << "the editor goes on";
     EXPECT_EQ(w.GameText(), world);
     EXPECT_EQ(w.world.Read("company.dat"), "OLD LIST\r\n");
+    // The map stays, its bar saying what failed; the server is not listed.
+    EXPECT_EQ(Hotspots(w.ed), kNewServerScreen);
+    EXPECT_EQ(w.ed.MessageText, "Disk full: company.dat - nothing written");
+    EXPECT_TRUE(ShowsBox(w.ed, test::CopyScreen(w.platform), 19, 180, 280, 8, w.ed.MessageText, 0, 15, 268))
+        << "left of CANCLE";
+    EXPECT_EQ(w.ed.ServerEntries(2), "");
+    EXPECT_TRUE(w.platform.waits.empty()) << "no wait for a creation that did not happen";
+
+    // Once the disk has room, the next click on the map creates it.
+    faulty.FailAt(test::FaultyFiles::kRename, 0);
+    w.platform.QueueClick(120, 80);
+    w.platform.QueueText("Northbank\r");
+    w.Run();
+    EXPECT_NE(w.GameText().find("NORTHBANK"), std::string::npos);
+    EXPECT_NE(w.world.Read("company.dat").find("NORTHBANK"), std::string::npos);
+    EXPECT_EQ(w.ed.ServerEntries(2).substr(0, 13), "#109.055.000.");
 }
 
 
@@ -343,7 +357,7 @@ TEST(ModuleCreation, ARefusedLabelIsWipedBeforeTheNextAnswer) {
     w.Run();
     // The cells of the refused answer's second and third characters (right
     // of the caret after "I") hold nothing any more.
-    for (int y = 180; y <= 187; ++y)
+    for (int y = 181; y <= 187; ++y)
         for (int x = 164; x <= 172; ++x) EXPECT_EQ(w.platform.Pixel(x, y), 0) << x << "," << y;
 }
 

@@ -204,12 +204,21 @@ TEST(DispatchOnTheEditor, EachLabelRunsItsAction) {
 }
 
 TEST(DispatchOnTheEditor, ScrollStopsAtItsLimits) {
+    // Pages of ten down to 80, then one entry more, so that the last row
+    // lists entry 100; back up the same stops.
     Editing e;
-    for (int i = 0; i < 9; ++i) e.Click("scrollDN");
-    EXPECT_EQ(e.ed.DirectoryScroll, 80);
-    EXPECT_EQ(e.platform.Tones().size(), 9u);
-    for (int i = 0; i < 10; ++i) e.Click("scrollUP");
-    EXPECT_EQ(e.ed.DirectoryScroll, 0);
+    std::vector<int> down, up;
+    for (int i = 0; i < 10; ++i) {
+        e.Click("scrollDN");
+        down.push_back(e.ed.DirectoryScroll);
+    }
+    EXPECT_EQ(down, (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 81, 81}));
+    EXPECT_EQ(e.platform.Tones().size(), 10u) << "the tenth press only sounds the click";
+    for (int i = 0; i < 10; ++i) {
+        e.Click("scrollUP");
+        up.push_back(e.ed.DirectoryScroll);
+    }
+    EXPECT_EQ(up, (std::vector<int>{80, 70, 60, 50, 40, 30, 20, 10, 0, 0}));
 }
 
 TEST(DispatchOnTheEditor, TakenLocationShowsTheMapAgainWithoutAnotherClick) {

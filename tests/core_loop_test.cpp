@@ -168,12 +168,12 @@ TEST(Dispatch, LabelsNoTestMatchesOnlySoundTheClick) {
         int editorActive, scroll;
     };
     const Case cases[] = {
-        {"Server Directory", 0, 0}, {"EDIT2", 1, 0}, {"DELETE BLANK LINE", 1, 0}, {"", 0, 0},
+        {"Server Directory", 0, 0}, {"EDIT2", 1, 0}, {"", 0, 0},
         {"quit", 0, 0}, {"QUIT ", 0, 0}, {"PREVIEW", 0, 0}, {"map", 0, 0}, {"SAVE ", 1, 0},
-        {"scrollUP", 0, 0}, {"scrollDN", 0, 80}, {"scrollup", 0, 40},
+        {"scrollUP", 0, 0}, {"scrollDN", 0, 81}, {"scrollup", 0, 40},
         // The editor's commands while no module editor is shown.
         {"ID:3", 0, 0}, {"<", 0, 0}, {">", 0, 0}, {"MANUAL LINE EDIT", 0, 0}, {"ERASE LINE", 0, 0},
-        {"INSERT BLANK LINE", 0, 0}, {"COPY", 0, 0}, {"COPY ALL", 0, 0}, {"PASTE ALL", 0, 0},
+        {"INSERT BLANK LINE", 0, 0}, {"DELETE BLANK LINE", 0, 0}, {"COPY", 0, 0}, {"COPY ALL", 0, 0}, {"PASTE ALL", 0, 0},
         {"PASTE", 0, 0}, {"(GO):", 0, 0},
         // Character ranges of a shorter label do not match a longer text.
         {"ID", 1, 0}, {"BAC", 0, 0}, {"ABC***", 0, 0}, {"ABC****", 0, 0}, {"ABCD***X", 0, 0},

@@ -198,13 +198,16 @@ protected:
         world_.Write(path, "#!/bin/sh\n" + body + "\n");
         chmod((world_.Folder() + "/" + path).c_str(), mode);
     }
-    bool RunToEnd(const std::string& path, const std::string& name) {
-        pid_t pid = StartProgram(path, name);
+    static bool WaitForEnd(pid_t pid) {
         for (int i = 0; i < 500; ++i) {
             if (ProgramFinished(pid)) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return false;
+    }
+    bool RunToEnd(const std::string& path, const std::string& name) {
+        pid_t pid = -1;
+        return StartProgram({name}, path, pid) == 0 && WaitForEnd(pid);
     }
     test::TempWorld world_{nullptr};
     std::optional<std::string> savedPath_;
@@ -240,37 +243,66 @@ TEST_F(PlayerLaunch, OnlyARunnableFileCounts) {
     EXPECT_FALSE(world_.Exists("hacked.txt"));
 }
 
-TEST_F(PlayerLaunch, AProgramThatCannotStartIsIllegalFunctionCall) {
-    world_.Write("ironveil.exe", std::string("MZ\x90\0\x03\0\0\0", 8));  // a DOS program
+TEST_F(PlayerLaunch, AProgramThatCannotStartIsSaidSoAndNothingRuns) {
+    setenv("PATH", "/nonexistent", 1);
+    pid_t pid = -1;
+    // Nothing there: the name looked for.
+    EXPECT_EQ(StartPlayer("ironveil.exe", nullptr, pid), "ironveil.exe not found (see BRASSWHIRL_PLAYER)");
+    // A DOS program: no shell is tried on it.
+    world_.Write("ironveil.exe", std::string("MZ\x90\0\x03\0\0\0", 8));
     chmod((world_.Folder() + "/ironveil.exe").c_str(), 0755);
-    try {
-        StartProgram("./ironveil.exe", "ironveil.exe");
-        FAIL() << "started";
-    } catch (const FatalError& e) {
-        EXPECT_STREQ(e.what(), kIllegalFunctionCall);
-    }
+    EXPECT_EQ(StartProgram({"ironveil.exe"}, "./ironveil.exe", pid), ENOEXEC);
+    EXPECT_EQ(StartPlayer("ironveil.exe", "  ", pid), "ironveil.exe cannot run here (a DOS program?)")
+        << "a blank BRASSWHIRL_PLAYER counts as none";
+    // A player command line whose program is missing.
+    EXPECT_EQ(StartPlayer("ironveil.exe", "no-such-emulator ironveil.exe", pid),
+              "no-such-emulator (BRASSWHIRL_PLAYER) not found");
 }
 
-TEST_F(PlayerLaunch, NoRoomForAnotherProcessIsOutOfMemory) {
+TEST_F(PlayerLaunch, ThePlayerCommandLineRunsWordForWordWithoutAShell) {
+    Script("emu", "for a in \"$@\"; do echo \"[$a]\"; done > ran.txt");
+    setenv("PATH", world_.Folder().c_str(), 1);
+    pid_t pid = -1;
+    ASSERT_EQ(StartPlayer("ironveil.exe", "emu  ironveil.exe\t-exit '$HOME x' \"a'b\" ;touch hacked", pid), "");
+    ASSERT_TRUE(WaitForEnd(pid));
+    EXPECT_EQ(world_.Read("ran.txt"), "[ironveil.exe]\n[-exit]\n[$HOME x]\n[a'b]\n[;touch]\n[hacked]\n");
+    EXPECT_FALSE(world_.Exists("hacked"));
+}
+
+TEST(CommandWords, SplitAsAShellSplitsPlainWords) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {" \t\n", {}},
+        {"dosbox ironveil.exe -exit", {"dosbox", "ironveil.exe", "-exit"}},
+        {"  a   b  ", {"a", "b"}},
+        {"'two words' x", {"two words", "x"}},
+        {"pre'quoted part'post", {"prequoted partpost"}},
+        {"\"\" x", {"", "x"}},
+        {"'open to the end", {"open to the end"}},
+        {"$PATH *.exe \\n", {"$PATH", "*.exe", "\\n"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SplitCommandWords(c.line), c.words) << c.line;
+}
+
+TEST_F(PlayerLaunch, NoRoomForAnotherProcessIsSaidSo) {
     Script("ironveil.exe", "exit 0");
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_NPROC, &saved), 0);
     rlimit none = saved;
     none.rlim_cur = 0;
     ASSERT_EQ(setrlimit(RLIMIT_NPROC, &none), 0);
-    std::optional<std::string> error;
     pid_t pid = -1;
-    try {
-        pid = StartProgram("./ironveil.exe", "ironveil.exe");
-    } catch (const FatalError& e) {
-        error = e.what();
-    }
+    int error = StartProgram({"ironveil.exe"}, "./ironveil.exe", pid);
     setrlimit(RLIMIT_NPROC, &saved);
-    if (!error) {
-        while (!ProgramFinished(pid)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (error == 0) {
+        WaitForEnd(pid);
         GTEST_SKIP() << "the process limit does not bind this user";
     }
-    EXPECT_EQ(*error, kOutOfMemory);
+    EXPECT_EQ(error, EAGAIN);
 }
 
 }  // namespace

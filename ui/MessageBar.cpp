@@ -1,9 +1,35 @@
 #include "ui/MessageBar.h"
 
+#include "platform/Fatal.h"
 #include "ui/Boxes.h"
 
 namespace bw {
 
-void ShowMessage(Editor& ed, const std::string& text) { DrawBox(ed, {19, 180, 280, 8}, text, Filled(0, 15)); }
+void ShowMessage(Editor& ed, const std::string& text) {
+    DrawBox(ed, {kMessageX, kMessageY, kMessageW, kMessageH}, text, Filled(0, 15));
+}
+
+void KeepMessage(Editor& ed, const std::string& text) {
+    ed.MessageText = text;
+    ShowMessage(ed, text);
+}
+
+bool RedrawMessage(Editor& ed, MessagePlace place) {
+    if (ed.MessageText.empty()) return false;
+    int y = place == MessagePlace::InBar ? kMessageY : kBelowBarY;
+    DrawBox(ed, {kMessageX, y, kMessageW, kMessageH}, ed.MessageText, Filled(0, 15));
+    return true;
+}
+
+bool WriteOrReport(Editor& ed, const std::string& file, const std::function<void()>& write) {
+    try {
+        write();
+        return true;
+    } catch (const FatalError& error) {
+        const std::string& name = error.detail.empty() ? file : error.detail;
+        KeepMessage(ed, std::string(error.what()) + ": " + name + " - nothing written");
+        return false;
+    }
+}
 
 }  // namespace bw

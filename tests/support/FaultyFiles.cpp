@@ -9,7 +9,8 @@ namespace {
 
 class FaultyFile : public RawFile {
 public:
-    FaultyFile(FaultyFiles& owner, std::unique_ptr<RawFile> real) : owner_(owner), real_(std::move(real)) {}
+    FaultyFile(FaultyFiles& owner, std::unique_ptr<RawFile> real, std::string path)
+        : owner_(owner), real_(std::move(real)), path_(std::move(path)) {}
 
     size_t Read(uint8_t* buffer, size_t n) override { return real_->Read(buffer, n); }
     void Write(const uint8_t* data, size_t n) override {
@@ -18,7 +19,7 @@ public:
             real_->Flush();
         };
         try {
-            owner_.Check(FaultyFiles::kWrite, half);
+            owner_.Check(FaultyFiles::kWrite, path_, half);
         } catch (...) {
             half();
             throw;
@@ -26,17 +27,17 @@ public:
         real_->Write(data, n);
     }
     void Flush() override {
-        owner_.Check(FaultyFiles::kFlush);
+        owner_.Check(FaultyFiles::kFlush, path_);
         real_->Flush();
     }
     void Sync() override {
-        owner_.Check(FaultyFiles::kSync);
+        owner_.Check(FaultyFiles::kSync, path_);
         real_->Sync();
     }
     void Close() override {
         if (closed_) return;
         closed_ = true;
-        owner_.Check(FaultyFiles::kClose);
+        owner_.Check(FaultyFiles::kClose, path_);
         real_->Close();
     }
     int64_t Size() override { return real_->Size(); }
@@ -46,12 +47,13 @@ public:
 private:
     FaultyFiles& owner_;
     std::unique_ptr<RawFile> real_;
+    std::string path_;
     bool closed_ = false;
 };
 
 }  // namespace
 
-void FaultyFiles::Check(Op op, const std::function<void()>& beforeKill) {
+void FaultyFiles::Check(Op op, const std::string& path, const std::function<void()>& beforeKill) {
     ++counts_[op];
     if (op == failOp_ && counts_[op] == failAt_) {
         failed_ = true;
@@ -59,12 +61,12 @@ void FaultyFiles::Check(Op op, const std::function<void()>& beforeKill) {
             if (beforeKill) beforeKill();
             ::_exit(kKilledStatus);
         }
-        throw FatalError(kDiskFull);
+        throw FatalError(kDiskFull, path);
     }
 }
 
 std::unique_ptr<RawFile> FaultyFiles::Open(const std::string& path, OpenMode mode) {
-    return std::make_unique<FaultyFile>(*this, real_.Open(path, mode));
+    return std::make_unique<FaultyFile>(*this, real_.Open(path, mode), path);
 }
 
 }  // namespace bw::test

@@ -11,11 +11,12 @@ namespace bw::test {
 
 class FaultyFiles : public FileServices {
 public:
-    enum Op { kWrite, kFlush, kClose, kSync, kRename, kOpCount };
+    enum Op { kWrite, kFlush, kClose, kSync, kRename, kBackup, kOpCount };
 
     explicit FaultyFiles(FileServices& real = SystemFiles()) : real_(real) {}
 
-    // The n-th call (from 1) of `op` fails with "Disk full"; 0 fails none.
+    // The n-th call (from 1) of `op` fails with "Disk full" and the file's
+    // name, as the system's files report it; 0 fails none.
     // A failing write puts the first half of its bytes on the disk first,
     // as a disk that fills up part-way does.
     void FailAt(Op op, int n) {
@@ -34,19 +35,23 @@ public:
     int Count(Op op) const { return counts_[op]; }
     bool Failed() const { return failed_; }
 
-    // Counts the call and throws when it is the chosen one (or, killing,
-    // runs `beforeKill` and ends the process).
-    void Check(Op op, const std::function<void()>& beforeKill = nullptr);
+    // Counts the call and throws when it is the chosen one, naming `path`
+    // (or, killing, runs `beforeKill` and ends the process).
+    void Check(Op op, const std::string& path, const std::function<void()>& beforeKill = nullptr);
 
     std::unique_ptr<RawFile> Open(const std::string& path, OpenMode mode) override;
     bool Exists(const std::string& path) override { return real_.Exists(path); }
     void Rename(const std::string& from, const std::string& to) override {
-        Check(kRename);
+        Check(kRename, to);
         real_.Rename(from, to);
     }
     void Remove(const std::string& path) override { real_.Remove(path); }
     void SyncFolderOf(const std::string& path) override { real_.SyncFolderOf(path); }
     void CopyPermissions(const std::string& from, const std::string& to) override { real_.CopyPermissions(from, to); }
+    void KeepBackup(const std::string& path, const std::string& backup) override {
+        Check(kBackup, backup);
+        real_.KeepBackup(path, backup);
+    }
 
 private:
     FileServices& real_;
@@ -58,7 +63,7 @@ private:
 };
 
 inline const char* OpName(FaultyFiles::Op op) {
-    static const char* names[] = {"write", "flush", "close", "sync", "rename"};
+    static const char* names[] = {"write", "flush", "close", "sync", "rename", "backup"};
     return names[op];
 }
 
