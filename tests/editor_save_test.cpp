@@ -154,7 +154,7 @@ TEST(SaveModule, AFullDiskNeverLeavesAHalfWrittenFile) {
     const std::string before = Dat(world);
     const std::string after = Dat(Join({kBefore, {"ABCD**** LOGIN", "A", "", "C", "****END"}, kAfter}));
     for (FaultyFiles::Op op : {FaultyFiles::kWrite, FaultyFiles::kFlush, FaultyFiles::kClose, FaultyFiles::kSync,
-                               FaultyFiles::kRename}) {
+                               FaultyFiles::kRename, FaultyFiles::kBackup}) {
         for (int n = 1;; ++n) {
             FaultyFiles faulty;
             Editing e(world);
@@ -162,17 +162,19 @@ TEST(SaveModule, AFullDiskNeverLeavesAHalfWrittenFile) {
             e.Tool(2, kErase);
             e.s.platform.SetFiles(faulty);
             faulty.FailAt(op, n);
-            try {
-                SaveModule(e.ed());
-            } catch (const FatalError& error) {
-                EXPECT_STREQ(error.what(), "Disk full");
-            }
+            SaveModule(e.ed());  // a failure is reported, never thrown
             if (!faulty.Failed()) {
                 EXPECT_EQ(e.File(), after) << test::OpName(op);
+                EXPECT_EQ(e.ed().MessageText, "changes has been saved");
                 EXPECT_GT(n, 1) << test::OpName(op) << " was never called";
                 break;
             }
             EXPECT_TRUE(e.File() == before || e.File() == after) << test::OpName(op) << " " << n << "\n" << e.File();
+            // The editor stays on the module with the edit, saying what failed.
+            EXPECT_EQ(e.ed().MessageText.rfind("Disk full: ", 0), 0u) << e.ed().MessageText;
+            EXPECT_EQ(e.ed().EditorActive, 1);
+            EXPECT_EQ(e.ed().ModuleLines(2), "") << "the erased line stays erased in memory";
+            EXPECT_EQ(e.ed().ModuleLines(3), "C");
         }
     }
 }

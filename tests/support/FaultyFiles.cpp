@@ -9,8 +9,8 @@ namespace {
 
 class FaultyFile : public RawFile {
 public:
-    FaultyFile(FaultyFiles& owner, std::unique_ptr<RawFile> real, std::string path)
-        : owner_(owner), real_(std::move(real)), path_(std::move(path)) {}
+    FaultyFile(FaultyFiles& owner, std::unique_ptr<RawFile> real, std::string path, bool writable)
+        : owner_(owner), real_(std::move(real)), path_(std::move(path)), writable_(writable) {}
 
     size_t Read(uint8_t* buffer, size_t n) override { return real_->Read(buffer, n); }
     void Write(const uint8_t* data, size_t n) override {
@@ -27,17 +27,19 @@ public:
         real_->Write(data, n);
     }
     void Flush() override {
-        owner_.Check(FaultyFiles::kFlush, path_);
+        if (writable_) owner_.Check(FaultyFiles::kFlush, path_);
         real_->Flush();
     }
     void Sync() override {
-        owner_.Check(FaultyFiles::kSync, path_);
+        if (writable_) owner_.Check(FaultyFiles::kSync, path_);
         real_->Sync();
     }
     void Close() override {
         if (closed_) return;
         closed_ = true;
-        owner_.Check(FaultyFiles::kClose, path_);
+        // A full disk fails the closing of a file written to, never of one
+        // only read (the art a redraw loads).
+        if (writable_) owner_.Check(FaultyFiles::kClose, path_);
         real_->Close();
     }
     int64_t Size() override { return real_->Size(); }
@@ -48,6 +50,7 @@ private:
     FaultyFiles& owner_;
     std::unique_ptr<RawFile> real_;
     std::string path_;
+    bool writable_;
     bool closed_ = false;
 };
 
@@ -66,7 +69,7 @@ void FaultyFiles::Check(Op op, const std::string& path, const std::function<void
 }
 
 std::unique_ptr<RawFile> FaultyFiles::Open(const std::string& path, OpenMode mode) {
-    return std::make_unique<FaultyFile>(*this, real_.Open(path, mode), path);
+    return std::make_unique<FaultyFile>(*this, real_.Open(path, mode), path, mode != OpenMode::Read);
 }
 
 }  // namespace bw::test
