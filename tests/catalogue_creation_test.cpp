@@ -278,7 +278,7 @@ TEST(ServerCreation, AFailureLeavesBothFilesAsTheyWere) {
     w.world.Write("company.dat", "OLD LIST\r\n");
     w.Start();
     test::FaultyFiles faulty;
-    faulty.FailAt(test::FaultyFiles::kRename, 1);  // putting company.dat in place, after the append
+    faulty.FailAt(test::FaultyFiles::kRename, 1);  // putting the new gametext.dat in place
     w.platform.SetFiles(faulty);
     ClickAddNewServer(w);
     w.platform.QueueClick(120, 80);
@@ -288,7 +288,7 @@ TEST(ServerCreation, AFailureLeavesBothFilesAsTheyWere) {
     EXPECT_EQ(w.world.Read("company.dat"), "OLD LIST\r\n");
     // The map stays, its bar saying what failed; the server is not listed.
     EXPECT_EQ(Hotspots(w.ed), kNewServerScreen);
-    EXPECT_EQ(w.ed.MessageText, "Disk full: company.dat - nothing written");
+    EXPECT_EQ(w.ed.MessageText, "Disk full: gametext.dat - nothing written");
     EXPECT_TRUE(ShowsBox(w.ed, test::CopyScreen(w.platform), 19, 180, 280, 8, w.ed.MessageText, 0, 15, 268))
         << "left of CANCLE";
     EXPECT_EQ(w.ed.ServerEntries(2), "");
