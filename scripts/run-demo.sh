@@ -25,7 +25,6 @@ if [[ ! -e "$world/gametext.dat" ]]; then
   echo "run-demo: copied the demo world into $world"
 fi
 
-# The editor takes no arguments and works in the current folder; the art it
-# lacks there comes from the assets/ folder next to the program.
-cd "$world"
-exec "$build/brasswhirl"
+# The editor opens the world folder it is given; the art the world lacks
+# comes from the assets/ folder next to the program.
+exec "$build/brasswhirl" "$world"
