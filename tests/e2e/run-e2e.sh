@@ -291,7 +291,11 @@ same_bytes() {  # actual expected what
 on_directory=("290 9 $light_green" "200 24 $yellow" "100 40 $black")
 on_module_list=("290 9 $green" "200 24 $yellow")
 on_map_screen=("100 40 $white" "100 164 $white")
-on_editor=("290 9 $light_green" "18 173 $dark_green" "200 187 $black")
+# (The editor is told by its EDIT button: the SAVE button turns yellow while
+# line edits are unsaved.)
+on_editor=("258 9 $light_green" "18 173 $dark_green" "200 187 $black")
+save_clean=("290 9 $light_green")
+save_marked=("290 9 $yellow")
 on_strip=("200 187 $light_green")
 row_y() { echo $((8 * $1 + 17 + 4)); }         # MouseY of the middle of row r
 row_bg() { echo "250 $((8 * $1 + 24))"; }      # an inner pixel of row r below its text
@@ -461,8 +465,35 @@ case_authoring() {
   click 42 193 "ERASE LINE"
   wait_for_count "editor, row 3 empty" "21,41,290,47" "$white" eq 0
 
+  # The edits are not saved yet: SAVE is marked, and leaving through the
+  # server bar only warns ("unsaved changes: SAVE, or click again to leave",
+  # whose text reaches further right than any other message here).
+  wait_for "SAVE marked" "${on_editor[@]}" "${save_marked[@]}"
+  cp "$world/gametext.dat" "$artifacts/before-save.dat"
+  click 140 21 "server bar, edits unsaved"
+  wait_for_count "unsaved-changes warning" "232,181,250,187" "$white" gt 0
+  wait_for "still the module editor" "${save_marked[@]}" "258 9 $light_green" "18 173 $dark_green"
+  same_bytes "$world/gametext.dat" "$artifacts/before-save.dat" "gametext.dat after the warning"
+
+  # SAVE under a file-size limit below the new file's size: the write fails
+  # (the program ignores SIGXFSZ, so it is EFBIG, not death), the message bar
+  # says so, the file stays whole and the edits stay in memory.
+  # Only the soft limit changes, so that it can be put back unprivileged.
+  local fsize_was
+  fsize_was=$(prlimit --pid "$pid" --fsize --noheadings --raw -o SOFT) || fail "prlimit could not read the file-size limit"
+  prlimit --pid "$pid" --fsize=100: || fail "prlimit could not limit the program's file size"
+  click 282 6 "SAVE, under a file-size limit"
+  wait_for_count "the failed SAVE's message" "21,181,200,187" "$white" gt 0
+  wait_for_count "the warning gone" "232,181,250,187" "$white" eq 0
+  wait_for "editor, edits still unsaved" "${save_marked[@]}" "258 9 $light_green" "18 173 $dark_green"
+  alive || fail "the program ended on a failed write"
+  same_bytes "$world/gametext.dat" "$artifacts/before-save.dat" "gametext.dat after the failed SAVE"
+
+  # With the limit gone, the same SAVE goes through.
+  prlimit --pid "$pid" --fsize="$fsize_was:" || fail "prlimit could not lift the file-size limit"
   click 282 6 "SAVE"
-  wait_for "editor after SAVE" "${on_editor[@]}"
+  wait_for "editor after SAVE" "${on_editor[@]}" "${save_clean[@]}"
+  wait_for_count "changes has been saved" "21,181,120,187" "$white" gt 0
   sleep 0.3
   sed "s/@SUFFIX@/$suffix/" "$here/authoring/expected-after-save.dat" >"$artifacts/expected-after-save.dat"
   same_bytes "$world/gametext.dat" "$artifacts/expected-after-save.dat" "gametext.dat after SAVE"
