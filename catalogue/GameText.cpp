@@ -17,9 +17,11 @@
 namespace bw {
 namespace {
 
-// New content is written here, beside the file it replaces, so the rename
-// that puts it in place stays within one folder (and one file system).
-std::string TempPathFor(const std::string& path) { return path + ".tmp"; }
+// New content is written beside the file it replaces, so the rename that
+// puts it in place stays within one folder (and one file system). When the
+// world's file is a link, the file it leads to is the one replaced, in its
+// own folder: the link stays a link and the author's real file changes.
+std::string TempPathFor(FileServices& files, const std::string& path) { return files.ReplaceTarget(path) + ".tmp"; }
 
 constexpr const char* kCompanyHeadStart = "*created on: ";
 constexpr const char* kCompanyHeadEnd = ": w/ brasswhirl v1";
@@ -27,11 +29,13 @@ constexpr const char* kCompanyHeadEnd = ": w/ brasswhirl v1";
 // Opens the temporary file for the new content of `path`, with the old
 // file's permissions before any content goes in. A write-protected `path`
 // still refuses the change, as it did when the file was emptied and written
-// in place.
+// in place. The temporary file is always made new (a link or file planted
+// under its name is removed, not written through).
 TextWriter BeginReplace(FileServices& files, const std::string& path) {
-    if (files.Exists(path)) files.Open(path, OpenMode::ReadWrite)->Close();
-    TextWriter out(files, TempPathFor(path));
-    files.CopyPermissions(path, TempPathFor(path));
+    std::string target = files.ReplaceTarget(path);
+    if (files.Exists(target)) files.Open(target, OpenMode::ReadWrite)->Close();
+    TextWriter out(files, target + ".tmp");
+    out.File().TakePermissionsOf(target);
     return out;
 }
 
@@ -41,16 +45,17 @@ std::string BackupPathFor(const std::string& path) { return path + ".bak"; }
 // The temporary file is complete and on the disk: it takes the old file's
 // place in one step, the old file staying behind as the backup.
 void FinishReplace(FileServices& files, const std::string& path) {
-    files.KeepBackup(path, BackupPathFor(path));
-    files.Rename(TempPathFor(path), path);
-    files.SyncFolderOf(path);
+    std::string target = files.ReplaceTarget(path);
+    files.KeepBackup(target, BackupPathFor(target));
+    files.Rename(target + ".tmp", target);
+    files.SyncFolderOf(target);
 }
 
 void AbandonReplace(FileServices& files, const std::string& path) {
     try {
-        files.Remove(TempPathFor(path));
+        files.Remove(TempPathFor(files, path));
     } catch (...) {
-        // A leftover temporary file harms nothing; the next replace empties it.
+        // A leftover temporary file harms nothing; the next replace removes it.
     }
 }
 
@@ -314,7 +319,7 @@ void RecordServer(Editor& ed, const std::vector<std::string>& servers, const std
 
 void SettleCompanyList(Editor& ed) {
     FileServices& files = ed.platform.Files();
-    const std::string waiting = TempPathFor(kCompanyFileName);
+    const std::string waiting = TempPathFor(files, kCompanyFileName);
     try {
         if (!files.Exists(waiting)) return;
         std::vector<std::string> lines;

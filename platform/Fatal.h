@@ -41,5 +41,6 @@ inline constexpr const char* kIllegalFunctionCall = "Illegal function call";
 inline constexpr const char* kOutOfMemory = "Out of memory";
 inline constexpr const char* kPermissionDenied = "Permission denied";
 inline constexpr const char* kDeviceIOError = "Device I/O error";
+inline constexpr const char* kNotRegularFile = "Not a regular file";
 
 }  // namespace bw

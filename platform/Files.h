@@ -10,9 +10,15 @@
 
 namespace bw {
 
+// Only regular files are opened: a folder reads as "File not found", and a
+// FIFO, a device or a socket stops with "Not a regular file" (the name as
+// the detail) before it can block the editor or feed it bytes for ever.
 enum class OpenMode {
     Read,       // must exist, else "File not found"
-    Write,      // created if missing, emptied if present
+    // A new file: whatever is at the path (an old file, a planted link) is
+    // removed first and the file created afresh, so no write ever goes
+    // through a link to a file the author did not mean.
+    Write,
     ReadWrite,  // created if missing, kept as it is, positioned at its start
 };
 
@@ -29,6 +35,9 @@ public:
     virtual int64_t Size() = 0;
     virtual void Seek(int64_t position) = 0;
     virtual void Truncate(int64_t size) = 0;
+    // Gives this open file the permission bits of the file at `from` (when
+    // it exists): set on the descriptor, never through a path.
+    virtual void TakePermissionsOf(const std::string& from) = 0;
 
     void Write(const std::string& bytes) {
         Write(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
@@ -54,8 +63,11 @@ public:
     virtual void Rename(const std::string& from, const std::string& to) = 0;
     virtual void Remove(const std::string& path) = 0;          // missing is fine
     virtual void SyncFolderOf(const std::string& path) = 0;    // makes a rename durable
-    // Gives `to` the permission bits of `from` (when `from` exists).
-    virtual void CopyPermissions(const std::string& from, const std::string& to) = 0;
+    // The file that replacing `path` must replace: where a symbolic link at
+    // `path` leads (link by link, each relative to its own folder), or
+    // `path` itself. A world whose gametext.dat is a link to the author's
+    // real file keeps the link, and the real file gets the new content.
+    virtual std::string ReplaceTarget(const std::string& path) = 0;
     // The file's stamp now; not known when the file is missing or the
     // services cannot tell.
     virtual FileStamp Stamp(const std::string& path) {

@@ -1,6 +1,12 @@
 // The operating system's files behind the raw file services. Writes are
 // buffered as DOS buffered them, so a full disk may only show at Flush or
 // Close; every result is checked and turned into the runtime's text.
+//
+// A world folder may come from someone else's archive: only regular files
+// are opened (tested on a descriptor opened without blocking, so a FIFO
+// cannot hang the editor), and files the editor creates are created afresh
+// without following a link, so a planted link cannot make a write land in
+// another file.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,7 +26,11 @@ namespace {
     switch (error) {
         case ENOENT:
         case ENOTDIR:
+        case EISDIR:
             throw FatalError(kFileNotFound, path);
+        case ENXIO:  // a socket, or a device with nothing behind it
+        case ENODEV:
+            throw FatalError(kNotRegularFile, path);
         case ENOSPC:
         case EFBIG:
         case EDQUOT:
@@ -96,6 +106,11 @@ public:
         Flush();
         if (::ftruncate(fd_, size) != 0) Fail(errno, path_);
     }
+    void TakePermissionsOf(const std::string& from) override {
+        struct stat st {};
+        if (::stat(from.c_str(), &st) != 0) return;
+        if (::fchmod(fd_, st.st_mode & 07777) != 0) Fail(errno, path_);
+    }
 
 private:
     void WriteOut(const uint8_t* data, size_t n) {
@@ -131,20 +146,30 @@ public:
         std::signal(SIGXFSZ, SIG_IGN);
     }
     std::unique_ptr<RawFile> Open(const std::string& path, OpenMode mode) override {
-        int flags = O_CLOEXEC;
-        switch (mode) {
-            case OpenMode::Read: flags |= O_RDONLY; break;
-            case OpenMode::Write: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
-            case OpenMode::ReadWrite: flags |= O_RDWR | O_CREAT; break;
-        }
+        if (mode == OpenMode::Write) return Create(path);
+        int flags = O_CLOEXEC | O_NONBLOCK | (mode == OpenMode::Read ? O_RDONLY : O_RDWR | O_CREAT);
         int fd;
         do fd = ::open(path.c_str(), flags, 0666);
         while (fd < 0 && errno == EINTR);
         if (fd < 0) Fail(errno, path);
         struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (::fstat(fd, &st) != 0) {
+            int error = errno;
             ::close(fd);
-            throw FatalError(kFileNotFound, path);
+            Fail(error, path);
+        }
+        if (!S_ISREG(st.st_mode)) {
+            ::close(fd);
+            // A folder is no file at all, as DOS saw it; anything else that is
+            // not a plain file (FIFO, device, socket) is named as such.
+            throw FatalError(S_ISDIR(st.st_mode) ? kFileNotFound : kNotRegularFile, path);
+        }
+        // Reads and writes of a regular file wait as they always did.
+        int status = ::fcntl(fd, F_GETFL);
+        if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+            int error = errno;
+            ::close(fd);
+            Fail(error, path);
         }
         return std::make_unique<SystemFile>(fd, path);
     }
@@ -177,10 +202,32 @@ public:
         stamp.changedNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
         return stamp;
     }
-    void CopyPermissions(const std::string& from, const std::string& to) override {
-        struct stat st {};
-        if (::stat(from.c_str(), &st) != 0) return;
-        if (::chmod(to.c_str(), st.st_mode & 07777) != 0) Fail(errno, to);
+    std::string ReplaceTarget(const std::string& path) override {
+        std::string at = path;
+        for (int hops = 0; hops < 40; ++hops) {
+            struct stat st {};
+            if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+            std::vector<char> target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+            ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+            if (n < 0) Fail(errno, path);
+            std::string next(target.data(), static_cast<size_t>(n));
+            if (!next.empty() && next[0] != '/' && at.find('/') != std::string::npos) next = FolderOf(at) + "/" + next;
+            at = next;
+        }
+        Fail(ELOOP, path);
+    }
+
+private:
+    // Removes what is at `path` and creates a new, empty file there. O_EXCL
+    // and O_NOFOLLOW make sure it is the file just created that is written:
+    // a link put back in between is refused, not followed.
+    std::unique_ptr<RawFile> Create(const std::string& path) {
+        Remove(path);
+        int fd;
+        do fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0) Fail(errno, path);
+        return std::make_unique<SystemFile>(fd, path);
     }
     void KeepBackup(const std::string& path, const std::string& backup) override {
         struct stat st {};

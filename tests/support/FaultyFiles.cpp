@@ -45,6 +45,7 @@ public:
     int64_t Size() override { return real_->Size(); }
     void Seek(int64_t position) override { real_->Seek(position); }
     void Truncate(int64_t size) override { real_->Truncate(size); }
+    void TakePermissionsOf(const std::string& from) override { real_->TakePermissionsOf(from); }
 
 private:
     FaultyFiles& owner_;

@@ -47,11 +47,11 @@ public:
     }
     void Remove(const std::string& path) override { real_.Remove(path); }
     void SyncFolderOf(const std::string& path) override { real_.SyncFolderOf(path); }
-    void CopyPermissions(const std::string& from, const std::string& to) override { real_.CopyPermissions(from, to); }
     void KeepBackup(const std::string& path, const std::string& backup) override {
         Check(kBackup, backup);
         real_.KeepBackup(path, backup);
     }
+    std::string ReplaceTarget(const std::string& path) override { return real_.ReplaceTarget(path); }
 
 private:
     FileServices& real_;
