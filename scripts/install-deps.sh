@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages brasswhirl needs, and only those that are
 # missing. "build" is enough to build and run the editor; "test" adds what
-# the test command needs (GoogleTest, the X tools of the
-# real-window test, and what the package test uses: dpkg-dev for cpack's
-# dpkg-shlibdeps, file, desktop-file-utils and mandoc for the validators).
+# the test command needs (GoogleTest, the X tools of the real-window test,
+# what the package test uses: dpkg-dev for cpack's dpkg-shlibdeps, file,
+# desktop-file-utils and mandoc for the validators, and clang with libFuzzer
+# and its sanitizers for the fuzz targets); "fuzz" is the build set plus clang.
 #
 # As root it calls apt-get itself, otherwise `sudo -n` (never a password
 # prompt: scripts and CI must not hang); when neither works it prints the
@@ -12,13 +13,15 @@ set -euo pipefail
 
 set_name=${1:-build}
 build_packages=(cmake g++ make libsdl2-dev libpng-dev)
+fuzz_packages=(clang libclang-rt-dev)
 test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-apps x11-utils
-  dpkg-dev file desktop-file-utils mandoc)
+  dpkg-dev file desktop-file-utils mandoc "${fuzz_packages[@]}")
 
 case "$set_name" in
   build) wanted=("${build_packages[@]}") ;;
   test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 [build|test]" >&2; exit 2 ;;
+  fuzz) wanted=("${build_packages[@]}" "${fuzz_packages[@]}") ;;
+  *) echo "usage: $0 [build|test|fuzz]" >&2; exit 2 ;;
 esac
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then

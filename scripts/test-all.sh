@@ -3,7 +3,9 @@
 #   1. a warnings-as-errors build (RelWithDebInfo: optimising finds warnings
 #      a Debug build cannot) and its unit and headless tests,
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
-#   3. the real-window test: the SDL program under Xvfb, driven with xdotool,
+#   3. the libFuzzer targets (clang, in their own build folder): each replays
+#      its corpus and runs a short fixed number of mutations,
+#   4. the real-window test: the SDL program under Xvfb, driven with xdotool,
 #      and the installed program (installed into the build folder) on a
 #      world folder that holds only gametext.dat; then the same walk on the
 #      sanitizer build of the program;
@@ -23,6 +25,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 builds=${BW_TEST_BUILD_ROOT:-$root}
 werror_build=$builds/build-werror
 sanitize_build=$builds/build-sanitize
+fuzz_build=$builds/build-fuzz
 jobs=${BW_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 "$root/scripts/install-deps.sh" test || exit 1
@@ -106,6 +109,11 @@ if configure_and_build "sanitizers" "$sanitize_build" \
     run_ctest "unit and headless tests (ASan+UBSan)" "$sanitize_build" -LE 'e2e|package' -j"$jobs"
 else
   sanitize_build_ok=0
+fi
+
+if configure_and_build "fuzz targets" "$fuzz_build" -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRASSWHIRL_FUZZ=ON -DBRASSWHIRL_TESTS=OFF -DBRASSWHIRL_BENCH=OFF; then
+  run_ctest "fuzz targets (libFuzzer, short runs)" "$fuzz_build" -L fuzz -j"$jobs"
 fi
 
 if [[ $e2e_build_ok -eq 1 ]]; then

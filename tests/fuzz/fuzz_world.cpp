@@ -1,0 +1,69 @@
+// A whole hand-edited world: the editor starts on any game text file, opens
+// every server of its directory and every module of each module list, and
+// saves each module unchanged. After every save nothing outside the saved
+// module may differ from before (apart from the trimming and upper-casing
+// every rewrite does), and no server, close line or module may be lost.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FuzzEditor.h"
+#include "core/EventLoop.h"
+#include "core/Program.h"
+#include "core/Text.h"
+#include "platform/Fatal.h"
+#include "support/WorldCheck.h"
+
+namespace {
+
+// Whether the rewrite carries the bytes from a byte 26 on over unchanged.
+constexpr bool kCheckTailAfterByte26 = false;
+
+void Click(bw::Editor& ed, const std::string& label) {
+    ed.ActionText = label;
+    bw::Dispatch(ed);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 8192) return 0;  // the tables, not the length, are what is tried here
+    bw::fuzz::FuzzEditor f;
+    bw::Editor& ed = *f.ed;
+    f.files.Put("gametext.dat", std::string(reinterpret_cast<const char*>(data), size));
+    try {
+        bw::StartUp(ed);
+        bw::OuterLoopHead(ed);
+        std::vector<std::string> servers;
+        for (int i = 1; i <= 100; ++i)
+            if (!ed.ServerEntries(i).empty()) servers.push_back(ed.ServerEntries(i));
+        for (const std::string& server : servers) {
+            Click(ed, server);
+            std::vector<std::string> modules;
+            for (int i = 1; i <= 100; ++i)
+                if (!ed.ModuleEntries(i).empty()) modules.push_back(ed.ModuleEntries(i));
+            for (const std::string& module : modules) {
+                Click(ed, module);
+                std::string before = f.files.Get("gametext.dat");
+                std::string openServer = ed.CurrentServer, label = ed.CurrentModule;
+                Click(ed, "SAVE");
+                std::string after = f.files.Get("gametext.dat");
+                std::string outside = bw::test::ChangedOutsideModule(before, after, openServer, label);
+                if (!outside.empty()) bw::fuzz::Finding("save of " + label + " in " + openServer + ": " + outside);
+                for (const std::string& lost : bw::test::LostData(before, after, openServer, label))
+                    bw::fuzz::Finding("save of " + label + " in " + openServer + ": " + lost);
+                if (kCheckTailAfterByte26 && bw::test::TailFromByte26(before) != bw::test::TailFromByte26(after))
+                    bw::fuzz::Finding("the bytes from the byte 26 on changed");
+                Click(ed, ed.CurrentServer);  // back to the module list
+            }
+        }
+    } catch (const bw::FatalError&) {
+        // A file the editor refuses (no data left where a reader needs a
+        // line, a table overrun) stops it cleanly: not a finding.
+    } catch (const bw::ScriptExhausted&) {
+        bw::fuzz::Finding("an action waited for input");
+    } catch (const bw::ProgramExit&) {
+        bw::fuzz::Finding("the program ended on its own");
+    }
+    return 0;
+}

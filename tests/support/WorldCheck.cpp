@@ -1,0 +1,140 @@
+#include "support/WorldCheck.h"
+
+#include <map>
+
+#include "catalogue/TextFile.h"
+#include "core/Text.h"
+#include "support/MemoryFiles.h"
+
+namespace bw::test {
+namespace {
+
+bool IsDirectoryLine(const std::string& line) { return Chars(line, 1, 1) == "#" && Chars(line, 5, 5) == "."; }
+bool IsCloseLine(const std::string& line) { return line == "#CLOSE#"; }
+bool IsHeader(const std::string& line) { return Chars(line, 5, 8) == "****"; }
+bool IsEndMarker(const std::string& line) { return Left(line, 7) == "****END"; }
+
+}  // namespace
+
+std::vector<std::string> DataLines(const std::string& bytes) {
+    MemoryFiles files;
+    files.Put("f", bytes);
+    TextReader in(files, "f");
+    std::vector<std::string> lines;
+    while (!in.AtEnd()) lines.push_back(UpperCase(TrimLeft(in.ReadLine())));
+    return lines;
+}
+
+std::string TailFromByte26(const std::string& bytes) {
+    size_t mark = bytes.find('\x1a');
+    return mark == std::string::npos ? std::string() : bytes.substr(mark);
+}
+
+std::vector<ServerModel> ParseWorld(const std::vector<std::string>& lines) {
+    std::vector<ServerModel> servers;
+    ServerModel* server = nullptr;
+    ModuleModel* module = nullptr;
+    for (const std::string& line : lines) {
+        if (IsDirectoryLine(line)) {
+            servers.push_back({line, {}, false});
+            server = &servers.back();
+            module = nullptr;
+        } else if (!server) {
+            continue;
+        } else if (IsCloseLine(line)) {
+            server->closed = true;
+            server = nullptr;
+            module = nullptr;
+        } else if (IsHeader(line)) {
+            server->modules.push_back({Left(line, 4), line, {}, false});
+            module = &server->modules.back();
+        } else if (module && IsEndMarker(line)) {
+            module->ended = true;
+            module = nullptr;
+        } else if (module) {
+            module->body.push_back(line);
+        }
+    }
+    return servers;
+}
+
+std::vector<std::string> LostData(const std::string& before, const std::string& after,
+                                  const std::string& openServer, const std::string& openLabel) {
+    std::vector<ServerModel> was = ParseWorld(DataLines(before));
+    std::vector<ServerModel> now = ParseWorld(DataLines(after));
+    std::vector<std::string> problems;
+    std::string open = Left(UpperCase(openServer), 50);
+    std::string label = UpperCase(openLabel);
+
+    // The k-th server with a directory line in `servers`.
+    auto nth = [](std::vector<ServerModel>& servers, const std::string& line, int k) -> ServerModel* {
+        for (ServerModel& s : servers)
+            if (s.line == line && k-- == 0) return &s;
+        return nullptr;
+    };
+    std::map<std::string, int> serverSeen;
+    for (const ServerModel& s : was) {
+        int k = serverSeen[s.line]++;
+        ServerModel* t = nth(now, s.line, k);
+        if (!t) {
+            problems.push_back("server block lost: " + s.line);
+            continue;
+        }
+        if (s.closed && !t->closed) problems.push_back("close line lost: " + s.line);
+        bool isOpen = !open.empty() && Left(s.line, 50) == open;
+        std::map<std::string, int> moduleSeen;
+        for (const ModuleModel& m : s.modules) {
+            int j = moduleSeen[m.label]++;
+            const ModuleModel* n = nullptr;
+            for (const ModuleModel& candidate : t->modules)
+                if (candidate.label == m.label && j-- == 0) {
+                    n = &candidate;
+                    break;
+                }
+            bool changed = isOpen && m.label == label;
+            if (!n) {
+                // The open module may have a new label (EDIT); it is then
+                // one of the server's modules the old file did not have.
+                if (changed && t->modules.size() >= s.modules.size()) continue;
+                problems.push_back("module lost: " + m.header + " in " + s.line);
+                continue;
+            }
+            if (!changed && (n->body != m.body || n->ended != m.ended))
+                problems.push_back("module body changed: " + m.header + " in " + s.line);
+        }
+    }
+    return problems;
+}
+
+std::string ChangedOutsideModule(const std::string& before, const std::string& after, const std::string& server,
+                                 const std::string& label) {
+    std::vector<std::string> was = DataLines(before);
+    std::vector<std::string> now = DataLines(after);
+    std::string wanted = Left(UpperCase(server), 16);
+    std::string header = UpperCase(label) + "****";
+    size_t h = was.size();
+    for (size_t i = 0; i < was.size() && h == was.size(); ++i) {
+        if (!IsDirectoryLine(was[i]) || Left(was[i], 16) != wanted) continue;
+        for (size_t j = i + 1; j < was.size() && !IsCloseLine(was[j]); ++j)
+            if (Left(was[j], 8) == header) {
+                h = j;
+                break;
+            }
+        break;
+    }
+    if (h == was.size()) return now == was ? "" : "the file changed, and the module is not in it";
+    size_t e = h + 1;
+    while (e < was.size() && !IsEndMarker(was[e])) ++e;
+    if (e == was.size()) --e;
+    size_t suffix = was.size() - e - 1;
+    if (now.size() < h + suffix + 1) return "the file lost lines";
+    for (size_t i = 0; i < h; ++i)
+        if (now[i] != was[i]) return "line " + std::to_string(i + 1) + " before the module changed: " + was[i];
+    for (size_t i = 0; i < suffix; ++i)
+        if (now[now.size() - 1 - i] != was[was.size() - 1 - i])
+            return "line " + std::to_string(was.size() - i) + " after the module changed: " + was[was.size() - 1 - i];
+    if (Left(now[h], 8) != header) return "the module's header moved";
+    return "";
+}
+
+}  // namespace bw::test
