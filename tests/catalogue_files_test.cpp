@@ -19,14 +19,14 @@
 #include <thread>
 
 #include "catalogue/GameText.h"
-#include "catalogue_fixture.h"
+#include "support/World.h"
 #include "platform/Fatal.h"
 
 namespace bw {
 namespace {
 
 namespace fs = std::filesystem;
-using test::CatalogueWorld;
+using CatalogueWorld = test::HeadlessWorld;
 
 const char* kWorld =
     "\r\n"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "FuzzEditor.h"
-#include "core/EventLoop.h"
-#include "core/Program.h"
+#include "app/EventLoop.h"
+#include "app/Program.h"
 #include "platform/Fatal.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "FuzzEditor.h"
-#include "core/EventLoop.h"
-#include "core/Program.h"
+#include "app/EventLoop.h"
+#include "app/Program.h"
 #include "core/Text.h"
 #include "platform/Fatal.h"
 #include "support/WorldCheck.h"
@@ -18,6 +18,13 @@ namespace {
 
 // Whether the rewrite carries the bytes from a byte 26 on over unchanged.
 constexpr bool kCheckTailAfterByte26 = false;
+
+// The file's lines, one to a row, for the report of a finding.
+std::string Shown(const std::string& bytes) {
+    std::string out;
+    for (const std::string& line : bw::test::DataLines(bytes)) out += "  |" + line + "\n";
+    return out;
+}
 
 void Click(bw::Editor& ed, const std::string& label) {
     ed.ActionText = label;
@@ -48,10 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 std::string openServer = ed.CurrentServer, label = ed.CurrentModule;
                 Click(ed, "SAVE");
                 std::string after = f.files.Get("gametext.dat");
-                std::string outside = bw::test::ChangedOutsideModule(before, after, openServer, label);
-                if (!outside.empty()) bw::fuzz::Finding("save of " + label + " in " + openServer + ": " + outside);
+                std::string problem = bw::test::ChangedOutsideModule(before, after, openServer, label);
                 for (const std::string& lost : bw::test::LostData(before, after, openServer, label))
-                    bw::fuzz::Finding("save of " + label + " in " + openServer + ": " + lost);
+                    if (problem.empty()) problem = lost;
+                if (!problem.empty())
+                    bw::fuzz::Finding("save of " + label + " in " + openServer + ": " + problem + "\nbefore:\n" +
+                                      Shown(before) + "after:\n" + Shown(after));
                 if (kCheckTailAfterByte26 && bw::test::TailFromByte26(before) != bw::test::TailFromByte26(after))
                     bw::fuzz::Finding("the bytes from the byte 26 on changed");
                 Click(ed, ed.CurrentServer);  // back to the module list

@@ -34,7 +34,8 @@ std::vector<ServerModel> ParseWorld(const std::vector<std::string>& lines) {
     std::vector<ServerModel> servers;
     ServerModel* server = nullptr;
     ModuleModel* module = nullptr;
-    for (const std::string& line : lines) {
+    for (size_t at = 0; at < lines.size(); ++at) {
+        const std::string& line = lines[at];
         if (IsDirectoryLine(line)) {
             servers.push_back({line, {}, false});
             server = &servers.back();
@@ -46,7 +47,7 @@ std::vector<ServerModel> ParseWorld(const std::vector<std::string>& lines) {
             server = nullptr;
             module = nullptr;
         } else if (IsHeader(line)) {
-            server->modules.push_back({Left(line, 4), line, {}, false});
+            server->modules.push_back({Left(line, 4), line, {}, false, at});
             module = &server->modules.back();
         } else if (module && IsEndMarker(line)) {
             module->ended = true;
@@ -60,11 +61,11 @@ std::vector<ServerModel> ParseWorld(const std::vector<std::string>& lines) {
 
 std::vector<std::string> LostData(const std::string& before, const std::string& after,
                                   const std::string& openServer, const std::string& openLabel) {
-    std::vector<ServerModel> was = ParseWorld(DataLines(before));
+    std::vector<std::string> wasLines = DataLines(before);
+    std::vector<ServerModel> was = ParseWorld(wasLines);
     std::vector<ServerModel> now = ParseWorld(DataLines(after));
     std::vector<std::string> problems;
-    std::string open = Left(UpperCase(openServer), 50);
-    std::string label = UpperCase(openLabel);
+    size_t openAt = openServer.empty() ? wasLines.size() : OpenHeaderIndex(wasLines, openServer, openLabel);
 
     // The k-th server with a directory line in `servers`.
     auto nth = [](std::vector<ServerModel>& servers, const std::string& line, int k) -> ServerModel* {
@@ -81,7 +82,6 @@ std::vector<std::string> LostData(const std::string& before, const std::string& 
             continue;
         }
         if (s.closed && !t->closed) problems.push_back("close line lost: " + s.line);
-        bool isOpen = !open.empty() && Left(s.line, 50) == open;
         std::map<std::string, int> moduleSeen;
         for (const ModuleModel& m : s.modules) {
             int j = moduleSeen[m.label]++;
@@ -91,7 +91,7 @@ std::vector<std::string> LostData(const std::string& before, const std::string& 
                     n = &candidate;
                     break;
                 }
-            bool changed = isOpen && m.label == label;
+            bool changed = m.at == openAt;
             if (!n) {
                 // The open module may have a new label (EDIT); it is then
                 // one of the server's modules the old file did not have.
@@ -106,22 +106,24 @@ std::vector<std::string> LostData(const std::string& before, const std::string& 
     return problems;
 }
 
+size_t OpenHeaderIndex(const std::vector<std::string>& lines, const std::string& server, const std::string& label) {
+    std::string wanted = Left(UpperCase(server), 16);
+    std::string header = UpperCase(label) + "****";
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!IsDirectoryLine(lines[i]) || Left(lines[i], 16) != wanted) continue;
+        for (size_t j = i + 1; j < lines.size() && !IsCloseLine(lines[j]); ++j)
+            if (Left(lines[j], 8) == header) return j;
+        break;
+    }
+    return lines.size();
+}
+
 std::string ChangedOutsideModule(const std::string& before, const std::string& after, const std::string& server,
                                  const std::string& label) {
     std::vector<std::string> was = DataLines(before);
     std::vector<std::string> now = DataLines(after);
-    std::string wanted = Left(UpperCase(server), 16);
     std::string header = UpperCase(label) + "****";
-    size_t h = was.size();
-    for (size_t i = 0; i < was.size() && h == was.size(); ++i) {
-        if (!IsDirectoryLine(was[i]) || Left(was[i], 16) != wanted) continue;
-        for (size_t j = i + 1; j < was.size() && !IsCloseLine(was[j]); ++j)
-            if (Left(was[j], 8) == header) {
-                h = j;
-                break;
-            }
-        break;
-    }
+    size_t h = OpenHeaderIndex(was, server, label);
     if (h == was.size()) return now == was ? "" : "the file changed, and the module is not in it";
     size_t e = h + 1;
     while (e < was.size() && !IsEndMarker(was[e])) ++e;

@@ -18,6 +18,7 @@ struct ModuleModel {
     std::string header;
     std::vector<std::string> body;  // the lines after the header, end marker excluded
     bool ended = false;             // an end marker closes it
+    size_t at = 0;                  // the header's line index
 };
 
 struct ServerModel {
@@ -29,6 +30,13 @@ struct ServerModel {
 // The server blocks of the file, in file order. Lines before the first
 // directory line and between blocks belong to none.
 std::vector<ServerModel> ParseWorld(const std::vector<std::string>& lines);
+
+// The index of the header that opening `label` from the module list of
+// `server` finds: inside the first block whose directory line begins as
+// `server` does (16 characters), before the block's close line. The block
+// runs to its close line, past any directory line in between, as the module
+// list reads it. lines.size() when there is none.
+size_t OpenHeaderIndex(const std::vector<std::string>& lines, const std::string& server, const std::string& label);
 
 // What changed between two versions of the file that the change must not
 // have changed: each problem as one line of text, none when all is well.
