@@ -65,6 +65,7 @@ void HeadlessPlatform::Apply(const Step& step) {
 }
 
 void HeadlessPlatform::WaitRetrace() {
+    if (script_.empty() && scriptSource_) scriptSource_();
     if (script_.empty()) throw ScriptExhausted("headless script ran out while the editor waited for input");
     ++frames_;
     elapsed_ += 1.0 / 70.0;

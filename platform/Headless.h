@@ -54,6 +54,10 @@ public:
     void SetCommandHook(std::function<void(const std::string&)> hook) { commandHook_ = std::move(hook); }
     // What RunCommand answers: "" (it ran) unless set.
     void SetCommandProblem(std::string problem) { commandProblem_ = std::move(problem); }
+    // Asked for more script when it runs out while the editor waits: it may
+    // queue steps (a test that picks its next input from what the screen
+    // shows) and return true, or return false to end the run.
+    void SetScriptSource(std::function<bool()> source) { scriptSource_ = std::move(source); }
 
     // Platform
     void EnterGraphicsMode() override;
@@ -93,6 +97,7 @@ private:
     std::string artFallback_;
     std::function<void(const std::string&)> commandHook_;
     std::string commandProblem_;
+    std::function<bool()> scriptSource_;
 };
 
 }  // namespace bw

@@ -71,6 +71,10 @@ public:
     void Remove(const std::string& path) override { files.erase(path); }
     void SyncFolderOf(const std::string&) override {}
     std::string ReplaceTarget(const std::string& path) override { return path; }
+    void KeepBackup(const std::string& path, const std::string& backup) override {
+        auto it = files.find(path);
+        if (it != files.end()) files[backup] = std::make_shared<std::string>(*it->second);
+    }
 
 private:
     static bool Below(const std::string& path) { return path.find('/') != std::string::npos; }

@@ -1,0 +1,157 @@
+// The fault sweep: SAVE, EDIT, module creation and server creation, each
+// run once cleanly to count its file operations, then once for every
+// operation (open, write, flush, sync, close, truncate, chmod, rename,
+// remove) with that operation failing, and once more with the process dying
+// just before it. Whatever the editor does about the failure (stop, or say
+// so and go on), each file must afterwards hold either its old content or
+// the complete new content, never anything in between.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/EventLoop.h"
+#include "platform/Fatal.h"
+#include "support/FaultyFiles.h"
+#include "support/World.h"
+
+namespace bw {
+namespace {
+
+using test::FaultyFiles;
+using test::HeadlessWorld;
+
+const char* kWorld =
+    "\r\n"
+    "#010.016.000.5 FIRST HUB\r\n"
+    "AB12**** LOGIN\r\n"
+    "(GO):AB13\r\n"
+    "PLAIN LINE\r\n"
+    "****END\r\n"
+    "AB13**** SECOND\r\n"
+    "BODY\r\n"
+    "****END\r\n"
+    "#CLOSE#\r\n"
+    "\r\n"
+    "#100.050.000.7 OTHER HUB\r\n"
+    "XY01**** ELSEWHERE\r\n"
+    "****END\r\n"
+    "#CLOSE#\r\n";
+
+void Click(Editor& ed, const std::string& label) {
+    ed.ActionText = label;
+    Dispatch(ed);
+}
+
+// Brings the editor to where the action starts, then runs it.
+struct Scenario {
+    const char* name;
+    std::function<void(HeadlessWorld&)> run;
+};
+
+void OpenFirstModule(HeadlessWorld& w) {
+    w.Start();
+    Click(w.ed, w.ed.ServerEntries(1));
+    Click(w.ed, w.ed.ModuleEntries(1));
+}
+
+const Scenario kScenarios[] = {
+    {"SAVE",
+     [](HeadlessWorld& w) {
+         OpenFirstModule(w);
+         w.ed.ModuleLines(2) = "A CHANGED LINE";
+         Click(w.ed, "SAVE");
+     }},
+    {"EDIT",
+     [](HeadlessWorld& w) {
+         OpenFirstModule(w);
+         w.ed.ModuleLines(1) = "(GO):XY01";
+         w.platform.QueueText("QR77\rNEW NAME\r");
+         Click(w.ed, "EDIT");
+     }},
+    {"module creation",
+     [](HeadlessWorld& w) {
+         w.Start();
+         Click(w.ed, w.ed.ServerEntries(2));
+         w.platform.QueueText("NEW1\rA NEW MODULE\r");
+         Click(w.ed, "ADD NEW SUB MODULE");
+     }},
+    {"server creation",
+     [](HeadlessWorld& w) {
+         w.Start();
+         Click(w.ed, "ADD NEW SERVER");
+         w.ed.MouseX = 91;
+         w.ed.MouseY = 85;
+         w.platform.QueueText("THIRD HUB\r");
+         Click(w.ed, "MAP");
+     }},
+};
+
+const char* kFiles[] = {"gametext.dat", "company.dat"};
+
+// Runs the scenario on a fresh world through `files`; whatever way it ends
+// (done, a fatal stop, a simulated death, the script running out at a
+// prompt) the files are then what is left on the disk.
+std::map<std::string, std::string> RunOn(const Scenario& scenario, FileServices* files) {
+    HeadlessWorld w(kWorld);
+    w.world.Write("company.dat", "*created on: 01-01-2026 00:00:00: w/ brasswhirl v1\r\nOLD LIST\r\n");
+    if (files) w.platform.SetFiles(*files);
+    try {
+        scenario.run(w);
+    } catch (const FatalError&) {
+    } catch (const test::SimulatedKill&) {
+    } catch (const ScriptExhausted&) {
+    } catch (const ProgramExit&) {
+    }
+    std::map<std::string, std::string> left;
+    for (const char* name : kFiles) left[name] = w.world.Exists(name) ? w.world.Read(name) : "<missing>";
+    return left;
+}
+
+class FaultSweep : public testing::TestWithParam<Scenario> {};
+
+TEST_P(FaultSweep, EveryFileIsOldOrCompletelyNew) {
+    const Scenario& scenario = GetParam();
+    std::map<std::string, std::string> old = RunOn({scenario.name, [](HeadlessWorld&) {}}, nullptr);
+    FaultyFiles counting;
+    std::map<std::string, std::string> fresh = RunOn(scenario, &counting);
+    ASSERT_NE(fresh["gametext.dat"], old["gametext.dat"]) << "the clean run changed nothing";
+
+    int points = 0;
+    for (FaultyFiles::Mode mode : {FaultyFiles::kFail, FaultyFiles::kKill}) {
+        for (int op = 0; op < FaultyFiles::kOpCount; ++op) {
+            for (int n = 1; n <= counting.Count(FaultyFiles::Op(op)); ++n) {
+                std::string where = std::string(mode == FaultyFiles::kKill ? "killed before " : "failing ") +
+                                    test::OpName(FaultyFiles::Op(op)) + " #" + std::to_string(n);
+                SCOPED_TRACE(where);
+                FaultyFiles faulty;
+                faulty.FailAt(FaultyFiles::Op(op), n, mode);
+                std::map<std::string, std::string> left = RunOn(scenario, &faulty);
+                ++points;
+                if (!faulty.Failed()) continue;  // this run took another path and never got there
+                for (const char* name : kFiles) {
+                    EXPECT_TRUE(left[name] == old[name] || left[name] == fresh[name])
+                        << name << " is neither old nor new:\n"
+                        << left[name];
+                }
+            }
+        }
+    }
+    RecordProperty("fault_points", std::to_string(points));
+    std::printf("fault sweep, %s: %d fault points\n", scenario.name, points);
+}
+
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
+
+INSTANTIATE_TEST_SUITE_P(Actions, FaultSweep, testing::ValuesIn(kScenarios),
+                         [](const testing::TestParamInfo<Scenario>& param) {
+                             std::string name;
+                             for (const char* c = param.param.name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,258 @@
+#include "support/Monkey.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+
+#include "app/EventLoop.h"
+#include "app/Program.h"
+#include "platform/Fatal.h"
+#include "platform/Headless.h"
+#include "support/MemoryFiles.h"
+#include "support/World.h"
+#include "support/WorldCheck.h"
+
+namespace bw::test {
+namespace {
+
+std::string ReadWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::string Hex(const std::string& bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+std::string Unhex(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i + 1 < text.size(); i += 2) out += static_cast<char>(std::stoi(text.substr(i, 2), nullptr, 16));
+    return out;
+}
+
+// One run of the editor on one world, fed event by event.
+class Monkey {
+public:
+    Monkey(const MonkeyWorld& world, const MonkeyRun& run) : world_(world), run_(run), random_(run.seed) {
+        std::istringstream replay(run.replay);
+        for (std::string line; std::getline(replay, line);)
+            if (!line.empty() && line[0] != '#') replay_.push_back(line);
+        files_.Put("gametext.dat", world.gametext);
+        last_ = world.gametext;
+        files_.onChange = [this](const std::string& name) {
+            if (name == "gametext.dat") Changed();
+        };
+    }
+
+    MonkeyReport Run() {
+        long limit = replay_.empty() ? run_.events : static_cast<long>(replay_.size());
+        while (report_.events < limit && report_.problems.empty()) {
+            HeadlessPlatform platform;
+            platform.SetFiles(files_);
+            platform.SetArtFallback(AssetFolder());
+            Editor ed(platform);
+            ed_ = &ed;
+            platform_ = &platform;
+            platform.SetScriptSource([&] {
+                if (report_.events >= limit || !report_.problems.empty()) return false;
+                Next();
+                return true;
+            });
+            try {
+                StartUp(ed);
+                for (;;) {
+                    OuterLoopHead(ed);
+                    EventLoop(ed);
+                }
+            } catch (const ScriptExhausted&) {
+            } catch (const ProgramExit&) {
+                if (lastPress_ != "QUIT")
+                    Problem("the program ended on a click on \"" + lastPress_ + "\"");
+                ++report_.restarts;
+            } catch (const FatalError& e) {
+                Note(std::string("fatal stop: ") + e.what() + " " + e.detail);
+                ++report_.restarts;
+            }
+            ed_ = nullptr;
+            platform_ = nullptr;
+        }
+        return report_;
+    }
+
+private:
+    void Log(const std::string& line) { report_.log += line + "\n"; }
+    void Note(const std::string& line) { Log("# " + line); }
+    void Problem(const std::string& what) {
+        report_.problems.push_back(what);
+        Note("PROBLEM: " + what);
+    }
+
+    // After each complete write of the game text file.
+    void Changed() {
+        ++report_.fileChanges;
+        std::string now = files_.Get("gametext.dat");
+        for (const std::string& lost : LostData(last_, now, openServer_, openLabel_)) Problem(lost);
+        if (run_.checkTailAfterByte26 && TailFromByte26(last_) != TailFromByte26(now))
+            Problem("the bytes from the first byte 26 on changed");
+        last_ = now;
+    }
+
+    int Pick(int n) { return static_cast<int>(random_() % static_cast<uint64_t>(n)); }
+
+    // A point inside hotspot i (its border never hits), or anywhere.
+    std::pair<int, int> Target(bool onHotspot) {
+        Editor& ed = *ed_;
+        if (onHotspot && ed.HotspotCount > 0) {
+            int i = 1 + Pick(ed.HotspotCount);
+            int w = ed.HotW(i), h = ed.HotH(i);
+            if (w >= 2 && h >= 2) return {ed.HotX(i) + 1 + Pick(w - 1), ed.HotY(i) + 1 + Pick(h - 1)};
+        }
+        return {Pick(322) - 1, Pick(201) - 1};
+    }
+
+    // The label a left press at (x, y) dispatches, when the event loop is
+    // the one waiting (its pointer is shown); "" for none.
+    std::string LabelAt(int x, int y) const {
+        const Editor& ed = *ed_;
+        if (!platform_->PointerVisible()) return "";
+        for (int i = 1; i <= ed.HotspotCount; ++i)
+            if (ed.HotX(i) < x && x < ed.HotX(i) + ed.HotW(i) && ed.HotY(i) < y && y < ed.HotY(i) + ed.HotH(i))
+                return ed.HotAction(i);
+        return "";
+    }
+
+    static int Raw(int x) { return (x + 1) * 2; }
+
+    // Only a new press of the left button is hit-tested; moving with it
+    // held is not.
+    void Pointer(int x, int y, int buttons) {
+        bool down = (buttons & 1) != 0;
+        if (down && !leftDown_ && platform_->PointerVisible()) lastPress_ = LabelAt(x, y);
+        leftDown_ = down;
+        platform_->QueuePointer(Raw(x), y + 1, buttons);
+    }
+
+    std::string RandomKeys() {
+        static const std::string plain = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ():,.#*";
+        static const char* special[] = {"\r", "\x1b", "\t", "\b", "X"};
+        static const int scans[] = {72, 75, 77, 80, 83, 71, 79};  // arrows, Delete, Home, End
+        switch (Pick(6)) {
+            case 0: return special[Pick(5)];
+            case 1: return HeadlessPlatform::ExtendedKey(scans[Pick(7)]);
+            case 2: {
+                std::string text;
+                for (int n = 1 + Pick(6); n > 0; --n) text += plain[static_cast<size_t>(Pick(static_cast<int>(plain.size())))];
+                return text + "\r";
+            }
+            default: return std::string(1, plain[static_cast<size_t>(Pick(static_cast<int>(plain.size())))]);
+        }
+    }
+
+    // Queues the next event, from the replay log or made up.
+    void Next() {
+        ++report_.events;
+        // The module a change may touch: the one open when the event came.
+        openServer_ = ed_->EditorActive == 1 ? ed_->CurrentServer : "";
+        openLabel_ = ed_->EditorActive == 1 ? ed_->CurrentModule : "";
+        std::string line;
+        if (!replay_.empty()) {
+            line = replay_[static_cast<size_t>(report_.events - 1)];
+        } else {
+            int kind = Pick(100);
+            std::ostringstream out;
+            if (kind < 60) {
+                auto [x, y] = Target(true);
+                out << "click " << x << " " << y;
+            } else if (kind < 68) {
+                auto [x, y] = Target(false);
+                out << "click " << x << " " << y;
+            } else if (kind < 73) {
+                auto [x, y] = Target(Pick(2) == 0);
+                out << "right " << x << " " << y;
+            } else if (kind < 78) {
+                auto [x1, y1] = Target(true);
+                auto [x2, y2] = Target(true);
+                out << "drag " << x1 << " " << y1 << " " << x2 << " " << y2;
+            } else if (kind < 97) {
+                out << "key " << Hex(RandomKeys());
+            } else {
+                out << "idle " << 1 + Pick(5);
+            }
+            line = out.str();
+        }
+        Log(line);
+        std::istringstream in(line);
+        std::string verb;
+        in >> verb;
+        if (verb == "click" || verb == "right") {
+            int x, y;
+            in >> x >> y;
+            int button = verb == "click" ? 1 : 2;
+            Pointer(x, y, button);
+            Pointer(x, y, 0);
+        } else if (verb == "drag") {
+            int x1, y1, x2, y2;
+            in >> x1 >> y1 >> x2 >> y2;
+            Pointer(x1, y1, 1);
+            for (int step = 1; step <= 4; ++step) Pointer(x1 + (x2 - x1) * step / 4, y1 + (y2 - y1) * step / 4, 1);
+            Pointer(x2, y2, 0);
+        } else if (verb == "key") {
+            std::string hex;
+            in >> hex;
+            std::string keys = Unhex(hex);
+            // An extended key is a NUL and its scan code: one key, two bytes.
+            for (size_t i = 0; i < keys.size(); ++i) {
+                if (keys[i] == '\0' && i + 1 < keys.size()) {
+                    platform_->QueueKey(keys.substr(i, 2));
+                    ++i;
+                } else {
+                    platform_->QueueKey(keys.substr(i, 1));
+                }
+            }
+        } else {
+            int frames = 1;
+            in >> frames;
+            platform_->QueueIdleFrames(frames);
+        }
+    }
+
+    const MonkeyWorld& world_;
+    MonkeyRun run_;
+    std::mt19937_64 random_;
+    std::vector<std::string> replay_;
+    MemoryFiles files_;
+    MonkeyReport report_;
+    std::string last_;
+    std::string openServer_, openLabel_;
+    std::string lastPress_;
+    bool leftDown_ = false;
+    Editor* ed_ = nullptr;
+    HeadlessPlatform* platform_ = nullptr;
+};
+
+}  // namespace
+
+std::vector<MonkeyWorld> MonkeyWorlds() {
+    std::vector<MonkeyWorld> worlds;
+    std::filesystem::path folder = std::filesystem::path(BW_SOURCE_DIR) / "tests" / "worlds";
+    std::vector<std::filesystem::path> paths;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) paths.push_back(entry.path());
+    std::sort(paths.begin(), paths.end());
+    for (const auto& path : paths) worlds.push_back({path.filename().string(), ReadWhole(path)});
+    worlds.push_back({"demo", ReadWhole(std::filesystem::path(BW_SOURCE_DIR) / "assets" / "demo" / "gametext.dat")});
+    return worlds;
+}
+
+MonkeyReport RunMonkey(const MonkeyWorld& world, const MonkeyRun& run) { return Monkey(world, run).Run(); }
+
+}  // namespace bw::test
