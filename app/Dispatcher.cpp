@@ -83,7 +83,9 @@ DispatchResult Dispatch(Editor& ed) {
         if (a == "PASTE ALL" && inEditor == 1) PasteAll(ed);                            // 19
         if (a == "PASTE" && inEditor == 1) PasteLine(ed);                               // 20
         if (a == "CANCLE" && inEditor == 1) DropSelection(ed);                          // 21
-        if (Chars(a, 1, 1) == "(" && inEditor == 1) EditFromTemplate(ed);               // 22
+        // The palette bar's text is data: it opens the template edit when it
+        // begins with "(" and does nothing else, whatever it spells.
+        if (a == kPaletteBarLabel && inEditor == 1) ClickPaletteBar(ed);                // 22
         if (a == "SAVE") SaveModule(ed);                                                // 23
         if (Chars(a, 5, 8) == "****") ShowModuleEditor(ed, Chars(a, 1, 4), kLoadLines);          // 24
         if (a == "EDIT") ChangeHeader(ed);                                              // 25

@@ -58,7 +58,8 @@ void DrawToolStrip(Editor& ed) {
     };
     for (const Tool& tool : kTools) AddHotspot(ed, {tool.x, 189, tool.w, 8}, tool.label);
     DrawBox(ed, {10, 180, 10, 8}, "<", Filled(2, 15), kHot);
-    DrawBox(ed, {19, 180, 277, 8}, ed.TemplateList(ed.PaletteIndex), Filled(10, 120), kHot);
+    DrawBox(ed, {19, 180, 277, 8}, ed.TemplateList(ed.PaletteIndex), Filled(10, 120));
+    AddHotspot(ed, {19, 180, 277, 8}, kPaletteBarLabel);
     DrawBox(ed, {296, 180, 10, 8}, ">", Filled(2, 15), kHot);
 }
 
@@ -75,6 +76,15 @@ void SelectLine(Editor& ed) {
 
 void StepPaletteBack(Editor& ed) { StepPalette(ed, -1); }
 void StepPaletteForward(Editor& ed) { StepPalette(ed, +1); }
+
+void ClickPaletteBar(Editor& ed) {
+    const std::string& shown = ed.TemplateList(ed.PaletteIndex);
+    if (Chars(shown, 1, 1) != "(") return;
+    // The field is pre-filled from ActionText; the edit empties it again, so
+    // the text reaches no later dispatcher test.
+    ed.ActionText = shown;
+    EditFromTemplate(ed);
+}
 
 void ManualLineEdit(Editor& ed) { EditSelectedLine(ed, 1); }
 void EditFromTemplate(Editor& ed) { EditSelectedLine(ed, 2); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/EventLoop.h"
+#include "editor/LineCommands.h"
 #include "support/World.h"
 
 namespace bw {
@@ -165,28 +166,33 @@ TEST(DispatchOnTheEditor, EachLabelRunsItsAction) {
              e.Click("ERASE LINE");
          },
          click("SAVE"), [](Editing& e) { EXPECT_EQ(e.world.Read("gametext.dat").find("HELLO"), std::string::npos); }},
-        // The palette bar shows the selected line's own text and dispatches
-        // it like any label: a line reading SAVE saves the module.
-        {"a palette bar reading SAVE saves",
+        // The palette bar shows the selected line's own text, which is data:
+        // a line reading SAVE does not save (the other cases are in
+        // PaletteBar below).
+        {"a palette bar reading SAVE does not save",
          [](Editing& e) {
              e.OpenModule();
              e.ed.ModuleLines(4) = "CHANGED";
+             e.ed.ModuleLines(2) = "SAVE";
              e.Click("ID: 2");
          },
-         click("SAVE"),
-         [](Editing& e) { EXPECT_NE(e.world.Read("gametext.dat").find("CHANGED"), std::string::npos); }},
+         click(kPaletteBarLabel),
+         [](Editing& e) {
+             EXPECT_EQ(e.world.Read("gametext.dat").find("CHANGED"), std::string::npos);
+             EXPECT_EQ(e.ed.ModuleLines(4), "CHANGED");
+         }},
         {"a palette bar reading (... opens the template edit",
          [](Editing& e) {
              e.OpenModule();
              e.Click("ID: 1");
          },
-         click("(GO):GOTO", "X\r"), [](Editing& e) { EXPECT_EQ(e.ed.ModuleLines(1), "(GO):GOTOX"); }},
+         click(kPaletteBarLabel, "X\r"), [](Editing& e) { EXPECT_EQ(e.ed.ModuleLines(1), "(GO):GOTOX"); }},
         {"an empty palette bar does nothing",
          [](Editing& e) {
              e.OpenModule();
              e.Click("ID: 3");
          },
-         click(""),
+         click(kPaletteBarLabel),
          [](Editing& e) {
              EXPECT_EQ(e.ed.CurrentLine, 3);
              EXPECT_EQ(e.ed.ModuleLines(3), "");

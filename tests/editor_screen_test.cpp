@@ -251,17 +251,18 @@ TEST(Palette, StepsThroughSlotsZeroToThirtySixAndWraps) {
     for (int i = 0; i < 3; ++i) e.Forward();
     EXPECT_EQ(e.ed().PaletteIndex, 3);
     EXPECT_EQ(e.ed().ActionText, "ID:7");
-    EXPECT_EQ(e.ed().HotAction(12), "(STOP)");
+    EXPECT_EQ(e.ed().TemplateList(e.ed().PaletteIndex), "(STOP)");
 
     for (int i = 0; i < 4; ++i) e.Back();
     EXPECT_EQ(e.ed().PaletteIndex, 36);
-    EXPECT_EQ(e.ed().HotAction(12), "(PLOTCHEK):###:GOTO");
+    EXPECT_EQ(e.ed().TemplateList(e.ed().PaletteIndex), "(PLOTCHEK):###:GOTO");
 
     e.Forward();
     EXPECT_EQ(e.ed().PaletteIndex, 0);
     for (int i = 0; i < 37; ++i) {
         e.Forward();
-        EXPECT_NE(e.ed().HotAction(12), "(CLEAR)") << "step " << i;
+        EXPECT_NE(e.ed().TemplateList(e.ed().PaletteIndex), "(CLEAR)") << "step " << i;
+        EXPECT_EQ(e.ed().HotAction(12), kPaletteBarLabel) << "the bar's label is never its text";
     }
     EXPECT_EQ(e.ed().PaletteIndex, 0);
     EXPECT_EQ(e.ed().CurrentLine, 7);
@@ -274,7 +275,7 @@ TEST(ToolStrip, RegistersThirteenHotspotsAndTheFirstWinsTheOverlap) {
     EXPECT_EQ(e.ed().TemplateList(0), "hello there");
     EXPECT_EQ(e.Hotspots(), (Lines{"QUIT", "MANUAL LINE EDIT", "ERASE LINE", "INSERT BLANK LINE",
                                    "DELETE BLANK LINE", "COPY", "PASTE", "COPY ALL", "PASTE ALL", "CANCLE", "<",
-                                   "hello there", ">"}));
+                                   kPaletteBarLabel, ">"}));
     EXPECT_EQ(e.Rectangles(), (std::vector<std::vector<int>>{{304, 1, 10, 10},
                                                              {10, 189, 25, 8},
                                                              {28, 189, 23, 8},
@@ -436,25 +437,22 @@ TEST(LineCommands, TypedAndTemplateTextIsStoredUpperCased) {
     }
 }
 
-TEST(LineCommands, SlotZeroTextIsDispatchedLikeAnyLabel) {
-    Editing e(Dat({kServer, "ABCD**** T", "save", "SAVE", "", "hello", "ID:999", "****END",
-                   "#CLOSE#"}));
+TEST(LineCommands, SlotZeroTextIsDataNotALabel) {
+    const std::string world =
+        Dat({kServer, "ABCD**** T", "save", "SAVE", "", "hello", "ID:999", "****END", "#CLOSE#"});
+    Editing e(world);
     e.Open("ABCD");
-    // Rows that match no test (a lower-case "save", an empty line, plain text,
-    // an "ID:" text naming no row, the end marker) leave the strip as it was.
-    for (int row : {1, 3, 4, 5, 6}) {
+    // Whatever a selected line spells (a lower-case "save", "SAVE", an empty
+    // line, plain text, an "ID:" text, the end marker), a click on the bar
+    // leaves the strip, the selection and the file as they were.
+    for (int row : {1, 2, 3, 4, 5, 6}) {
         e.ClickRow(row);
         e.ClickPalette();
         EXPECT_EQ(e.ed().HotspotCount, 13) << row;
         EXPECT_EQ(e.ed().CurrentLine, row) << row;
         e.ClickTool(kCancle);
     }
-    // A line reading SAVE saves: the file comes back upper-cased.
-    e.ClickRow(2);
-    e.ClickPalette();
-    EXPECT_EQ(e.s.world.Read("gametext.dat"),
-              Dat({kServer, "ABCD**** T", "SAVE", "SAVE", "", "HELLO", "ID:999", "****END", "#CLOSE#"}));
-    EXPECT_EQ(e.ed().HotspotCount, 24);
+    EXPECT_EQ(e.s.world.Read("gametext.dat"), world);
 }
 
 }  // namespace
