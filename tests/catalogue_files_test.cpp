@@ -97,7 +97,7 @@ TEST(LinkedGameText, EveryWriteGoesToTheFileTheLinkLeadsTo) {
             fs::create_symlink(own.path + "/hop.dat", link);
         }
 
-        RecordServer(w.ed, "#020.030.000.7 second hub");
+        RecordServer(w.ed, ReadDirectoryLines(w.ed), "#020.030.000.7 second hub");
         Rewrite(w.ed);
 
         EXPECT_TRUE(IsLink(link));
@@ -126,9 +126,7 @@ TEST(PlantedLinks, ScratchAndTemporaryFilesNeverWriteThroughALink) {
     }
 
     Rewrite(w.ed);
-    w.ed.ServerEntries(1) = "#010.016.000.5 FIRST HUB";
-    w.ed.ServerEntries(2) = "#020.030.000.7 second hub";
-    RecordServer(w.ed, "#020.030.000.7 second hub");
+    RecordServer(w.ed, ReadDirectoryLines(w.ed), "#020.030.000.7 second hub");
 
     for (const char* name : planted) {
         SCOPED_TRACE(name);
@@ -238,7 +236,7 @@ TEST(SpecialFiles, AppendToAFifoIsRefused) {
     ASSERT_TRUE(MakeSpecial(Special::Fifo, w.world.Folder() + "/gametext.dat"));
     int result = InChildWithin(10, [&] {
         try {
-            RecordServer(w.ed, "#020.030.000.7 second hub");
+            RecordServer(w.ed, ReadDirectoryLines(w.ed), "#020.030.000.7 second hub");
         } catch (const FatalError& e) {
             return std::string(e.what()) == kNotRegularFile && e.detail == "gametext.dat";
         }

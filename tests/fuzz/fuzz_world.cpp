@@ -17,7 +17,7 @@
 namespace {
 
 // Whether the rewrite carries the bytes from a byte 26 on over unchanged.
-constexpr bool kCheckTailAfterByte26 = false;
+constexpr bool kCheckTailAfterByte26 = true;
 
 // The file's lines, one to a row, for the report of a finding.
 std::string Shown(const std::string& bytes) {
