@@ -89,7 +89,9 @@ const Scenario kScenarios[] = {
      }},
 };
 
-const char* kFiles[] = {"gametext.dat", "company.dat"};
+// The backups a replace keeps count as files of their own: missing before,
+// the replaced content after.
+const char* kFiles[] = {"gametext.dat", "company.dat", "gametext.dat.bak", "company.dat.bak"};
 
 // Runs the scenario on a fresh world through `files`; whatever way it ends
 // (done, a fatal stop, a simulated death, the script running out at a
