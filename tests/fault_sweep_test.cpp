@@ -90,7 +90,8 @@ const Scenario kScenarios[] = {
 };
 
 // The backups a replace keeps count as files of their own: missing before,
-// the replaced content after.
+// the replaced content after; a backup may also hold its file's old content
+// where a failure's clean-up put the old file back through a replace.
 const char* kFiles[] = {"gametext.dat", "company.dat", "gametext.dat.bak", "company.dat.bak"};
 
 // Runs the scenario on a fresh world through `files`; whatever way it ends
@@ -134,7 +135,10 @@ TEST_P(FaultSweep, EveryFileIsOldOrCompletelyNew) {
                 ++points;
                 if (!faulty.Failed()) continue;  // this run took another path and never got there
                 for (const char* name : kFiles) {
-                    EXPECT_TRUE(left[name] == old[name] || left[name] == fresh[name])
+                    std::string file(name);
+                    bool backup = file.size() > 4 && file.compare(file.size() - 4, 4, ".bak") == 0;
+                    bool oldFile = backup && left[name] == old[file.substr(0, file.size() - 4)];
+                    EXPECT_TRUE(left[name] == old[name] || left[name] == fresh[name] || oldFile)
                         << name << " is neither old nor new:\n"
                         << left[name];
                 }
