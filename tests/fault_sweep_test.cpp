@@ -90,8 +90,9 @@ const Scenario kScenarios[] = {
 };
 
 // The backups a replace keeps count as files of their own: missing before,
-// the replaced content after; a backup may also hold its file's old content
-// where a failure's clean-up put the old file back through a replace.
+// the replaced content after. Where a failure's clean-up puts the old file
+// back through a replace, the backup holds the version taken back: any
+// complete version of its file, old or new, is a sound backup.
 const char* kFiles[] = {"gametext.dat", "company.dat", "gametext.dat.bak", "company.dat.bak"};
 
 // Runs the scenario on a fresh world through `files`; whatever way it ends
@@ -137,8 +138,9 @@ TEST_P(FaultSweep, EveryFileIsOldOrCompletelyNew) {
                 for (const char* name : kFiles) {
                     std::string file(name);
                     bool backup = file.size() > 4 && file.compare(file.size() - 4, 4, ".bak") == 0;
-                    bool oldFile = backup && left[name] == old[file.substr(0, file.size() - 4)];
-                    EXPECT_TRUE(left[name] == old[name] || left[name] == fresh[name] || oldFile)
+                    std::string of = backup ? file.substr(0, file.size() - 4) : file;
+                    bool aVersion = backup && (left[name] == old[of] || left[name] == fresh[of]);
+                    EXPECT_TRUE(left[name] == old[name] || left[name] == fresh[name] || aVersion)
                         << name << " is neither old nor new:\n"
                         << left[name];
                 }
