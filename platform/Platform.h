@@ -94,6 +94,7 @@ public:
 
 protected:
     void AddWheelSteps(int steps) { wheel_ += steps; }
+    bool WheelPending() const { return wheel_ != 0; }
     bool TakeChanged() {
         bool was = changed_;
         changed_ = false;

@@ -247,7 +247,8 @@ private:
             video_.Present(Screen());
         }
         speaker_.Idle();
-        if (forInput && !happened && !speaker_.Open()) {
+        // Wheel notches still waiting are input already taken in.
+        if (forInput && !happened && !WheelPending() && !speaker_.Open()) {
             if (SDL_WaitEvent(&event)) Handle(event);
             if (quit_) Closed();
             return;
