@@ -60,7 +60,7 @@ void AbandonReplace(FileServices& files, const std::string& path) {
 }
 
 constexpr uint8_t kEndOfData = 26;
-constexpr size_t kCopyBlock = 64 * 1024;
+constexpr size_t kCopyBlock = 256 * 1024;
 
 using ByteSink = std::function<void(const uint8_t* bytes, size_t n)>;
 
@@ -169,7 +169,7 @@ std::string StampText(const ClockReading& now) {
 void ChangePass(Editor& ed, const ChangeStep& change) {
     FileServices& files = ed.platform.Files();
     TextReader in(files, ed.GameTextFileName);
-    TextWriter out(files, ed.ScratchFileName);
+    TextWriter out(files, ed.ScratchFileName, TextWriter::Start::Overwritten);
     // Testing before the first read lets an empty file be an empty world.
     std::string line;  // one string for every line, so no line costs an allocation
     while (!in.AtEnd()) {
@@ -185,7 +185,7 @@ void CopyBackGameText(Editor& ed) {
     TextReader in(files, ed.ScratchFileName);
     TextWriter out = BeginReplace(files, ed.GameTextFileName);
     try {
-        while (!in.AtEnd()) out.WriteLineUpper(TrimmedView(in.ReadLineView()));
+        CopyLinesTrimmedUpper(in, out);
         in.Close();
         // What lies behind the first byte 26 was never shown: it goes on
         // after the new lines as it was.

@@ -1,5 +1,6 @@
 #include "catalogue/TextFile.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "platform/Fatal.h"
@@ -21,24 +22,111 @@ constexpr const char* kLineEnd = "\r\n";
 
 bool Special(uint8_t b) { return b == kNul || b == kLf || b == kCr || b == kEndOfData; }
 
+#if defined(__SSE2__)
+// The lanes of `v` holding CR, LF, NUL or 26, as a bit mask. Every one of
+// them is below 27 and text rarely is, so one unsigned test settles most
+// blocks of sixteen.
+inline unsigned SpecialMask(__m128i v) {
+    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(static_cast<char>(kEndOfData))), v);
+    if (_mm_movemask_epi8(low) == 0) return 0;
+    __m128i hit = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(kCr))),
+                     _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(kLf)))),
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()),
+                     _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(kEndOfData)))));
+    return static_cast<unsigned>(_mm_movemask_epi8(hit));
+}
+
+// a to z made A to Z, every other byte kept.
+inline __m128i UpperLanes(__m128i v) {
+    // Shifted so that 'a'..'z' land on the 26 lowest signed values.
+    const __m128i shifted = _mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(128 - 'a')));
+    const __m128i lower = _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + 26)));
+    return _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8(32)));
+}
+#endif
+
 // The first byte in [p, end) that ends a line or needs a look of its own:
 // CR, LF, NUL or 26. Sixteen bytes are tested at a time.
 const uint8_t* FindSpecial(const uint8_t* p, const uint8_t* end) {
 #if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8(static_cast<char>(kCr));
-    const __m128i lf = _mm_set1_epi8(static_cast<char>(kLf));
-    const __m128i nul = _mm_setzero_si128();
-    const __m128i eod = _mm_set1_epi8(static_cast<char>(kEndOfData));
     while (end - p >= 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
-                                   _mm_or_si128(_mm_cmpeq_epi8(v, nul), _mm_cmpeq_epi8(v, eod)));
-        int mask = _mm_movemask_epi8(hit);
-        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        unsigned mask = SpecialMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+        if (mask != 0) return p + __builtin_ctz(mask);
         p += 16;
     }
 #endif
     while (p < end && !Special(*p)) ++p;
+    return p;
+}
+
+inline uint8_t UpperByte(uint8_t c) { return static_cast<uint8_t>(c - (static_cast<unsigned>(c - 'a') < 26u ? 32 : 0)); }
+
+// True when [p, end) is whole lines already in the form the copy-back
+// writes them: each ended by CR LF, none starting with a space, no NUL or
+// byte 26. Such bytes only need upper-casing. Every byte is looked at, with
+// no branch on the data, so that the test costs little more than a copy.
+bool CanonicalLines(const uint8_t* p, const uint8_t* end) {
+    unsigned bad = 0;
+    unsigned carryCr = 0;  // the byte before was a CR: a LF must follow
+    unsigned carryLf = 1;  // the byte before ended a line: no space may follow
+#if defined(__SSE2__)
+    for (; end - p >= 16; p += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        auto lanes = [&v](uint8_t b) {
+            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(b)))));
+        };
+        unsigned cr = lanes(kCr), lf = lanes(kLf), space = lanes(' ');
+        bad |= lanes(kNul) | lanes(kEndOfData);
+        bad |= lf ^ (((cr << 1) | carryCr) & 0xFFFFu);
+        bad |= space & (((lf << 1) | carryLf) & 0xFFFFu);
+        carryCr = cr >> 15;
+        carryLf = lf >> 15;
+    }
+#endif
+    for (; p < end; ++p) {
+        unsigned cr = *p == kCr, lf = *p == kLf;
+        bad |= (*p == kNul) | (*p == kEndOfData);
+        bad |= lf ^ carryCr;
+        bad |= (*p == ' ') & carryLf;
+        carryCr = cr;
+        carryLf = lf;
+    }
+    return bad == 0 && carryCr == 0 && carryLf == 1;
+}
+
+// Upper-cases [p, p + n) where it lies.
+void UpperInPlace(uint8_t* p, size_t n) {
+    uint8_t* const end = p + n;
+#if defined(__SSE2__)
+    for (; end - p >= 16; p += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                         UpperLanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+#endif
+    for (; p < end; ++p) *p = UpperByte(*p);
+}
+
+// Copies [p, end) upper-cased to `o` up to the first special byte (or the
+// end) and returns where it stopped; `o` moves on by as many bytes. Up to
+// 16 bytes past the copied ones may be written at `o`, and at most
+// `room` bytes are copied before it returns.
+const uint8_t* CopyUpperToSpecial(const uint8_t* p, const uint8_t* end, uint8_t*& o, size_t room) {
+    const uint8_t* stop = end - p > static_cast<ptrdiff_t>(room) ? p + room : end;
+#if defined(__SSE2__)
+    while (stop - p >= 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), UpperLanes(v));
+        unsigned mask = SpecialMask(v);
+        if (mask != 0) {
+            unsigned n = static_cast<unsigned>(__builtin_ctz(mask));
+            o += n;
+            return p + n;
+        }
+        o += 16;
+        p += 16;
+    }
+#endif
+    while (p < stop && !Special(*p)) *o++ = UpperByte(*p++);
     return p;
 }
 
@@ -148,11 +236,14 @@ std::string LinesAsWritten(std::initializer_list<std::string> lines) {
     return bytes;
 }
 
-TextWriter::TextWriter(FileServices& files, const std::string& path) : file_(files.Open(path, OpenMode::Write)) {}
+TextWriter::TextWriter(FileServices& files, const std::string& path, Start start)
+    : file_(files.Open(path, start == Start::Overwritten ? OpenMode::ReadWrite : OpenMode::Write)),
+      cutAtClose_(start == Start::Overwritten) {}
 
 void TextWriter::Spill() {
     if (pending_.empty()) return;
     file_->Write(reinterpret_cast<const uint8_t*>(pending_.data()), pending_.size());
+    written_ += static_cast<int64_t>(pending_.size());
     pending_.clear();
 }
 
@@ -175,6 +266,7 @@ RawFile& TextWriter::File() {
 
 void TextWriter::Commit() {
     Spill();
+    if (cutAtClose_) file_->Truncate(written_);
     file_->Flush();
     file_->Sync();
     file_->Close();
@@ -183,6 +275,8 @@ void TextWriter::Commit() {
 void TextWriter::Close() {
     try {
         Spill();
+        // Old bytes past the new end go; Truncate flushes first.
+        if (cutAtClose_) file_->Truncate(written_);
     } catch (...) {
         try {
             file_->Close();
@@ -192,6 +286,97 @@ void TextWriter::Close() {
         throw;
     }
     file_->Close();
+}
+
+void CopyLinesTrimmedUpper(TextReader& in, TextWriter& out) {
+    out.Spill();
+    // Out bytes gather here and go to the file in large writes; the slack
+    // takes a line end and the sixteen-byte stores past the copied bytes.
+    constexpr size_t kSlack = 32;
+    std::vector<uint8_t> buffer(kWriteSize + kSlack);
+    uint8_t* o = buffer.data();
+    uint8_t* const full = buffer.data() + kWriteSize;
+    auto hand = [&] {
+        size_t n = static_cast<size_t>(o - buffer.data());
+        if (n == 0) return;
+        out.file_->Write(buffer.data(), n);
+        out.written_ += static_cast<int64_t>(n);
+        o = buffer.data();
+    };
+    auto lineEnd = [&] {
+        *o++ = kCr;
+        *o++ = kLf;
+        if (o >= full) hand();
+    };
+    // The reader's rules, as a state carried from byte to byte and block to
+    // block: a line has begun and not ended; its leading spaces are still
+    // being passed; the byte before was a CR, so a LF now belongs to it.
+    bool inLine = false;
+    bool leading = false;
+    bool afterCr = false;
+    while (in.Fill()) {
+        uint8_t* p = in.buffer_.data() + in.pos_;
+        uint8_t* const end = in.buffer_.data() + in.size_;
+        // Mostly the lines are those the editor wrote, already trimmed and
+        // ended by CR LF: once a line starts, the block's remaining whole
+        // lines are then upper-cased where they lie and written as one
+        // piece. Only the rest goes line by line.
+        bool triedWhole = false;
+        while (p < end) {
+            if (!inLine) {
+                if (afterCr) {
+                    afterCr = false;
+                    if (*p == kLf) {
+                        ++p;
+                        continue;
+                    }
+                }
+                if (!triedWhole) {
+                    triedWhole = true;
+                    auto* last = static_cast<uint8_t*>(::memrchr(p, kLf, static_cast<size_t>(end - p)));
+                    if (last != nullptr && CanonicalLines(p, last + 1)) {
+                        size_t n = static_cast<size_t>(last + 1 - p);
+                        UpperInPlace(p, n);
+                        hand();
+                        out.file_->Write(p, n);
+                        out.written_ += static_cast<int64_t>(n);
+                        p = last + 1;
+                        continue;
+                    }
+                }
+                if (*p == kEndOfData) {
+                    // The data ends here for good, as AtEnd() ends it.
+                    in.pos_ = static_cast<size_t>(p - in.buffer_.data());
+                    in.size_ = in.pos_;
+                    in.eof_ = true;
+                    hand();
+                    return;
+                }
+                inLine = true;
+                leading = true;
+            }
+            if (leading) {
+                while (p < end && *p == ' ') ++p;
+                if (p == end) break;
+                // A NUL is dropped from the line, so spaces after it still lead.
+                if (*p != kNul) leading = false;
+            }
+            p = const_cast<uint8_t*>(CopyUpperToSpecial(p, end, o, static_cast<size_t>(full - o)));
+            if (o >= full) hand();
+            if (p == end) break;
+            switch (*p) {
+                case kNul: ++p; break;
+                case kLf: ++p; lineEnd(); inLine = false; break;
+                case kCr: ++p; lineEnd(); inLine = false; afterCr = true; break;
+                case kEndOfData: lineEnd(); inLine = false; break;  // seen again above
+                default: break;  // the room ran out mid-line: go on copying
+            }
+        }
+        in.pos_ = in.size_;
+    }
+    // The physical end cuts a begun line.
+    if (inLine) lineEnd();
+    hand();
 }
 
 }  // namespace bw

@@ -26,6 +26,8 @@ inline std::string_view TrimmedView(std::string_view line) {
     return n == std::string_view::npos ? std::string_view() : line.substr(n);
 }
 
+class TextWriter;
+
 class TextReader {
 public:
     // How many bytes one read of the file takes.
@@ -49,6 +51,7 @@ public:
     void Close();
 
 private:
+    friend void CopyLinesTrimmedUpper(TextReader& in, TextWriter& out);
     // Makes sure a byte is waiting at pos_ unless the data has ended.
     bool Fill();
 
@@ -67,10 +70,19 @@ std::string LinesAsWritten(std::initializer_list<std::string> lines);
 
 class TextWriter {
 public:
+    // How an existing file's old bytes go.
+    enum class Start {
+        Emptied,   // at once, as the runtime's write mode did
+        // Written over and cut to the new length at Close. For a scratch
+        // file written again and again: its blocks are reused, where
+        // emptying would free them and have the file system allocate and
+        // flush new ones. Its content is the same once it is closed.
+        Overwritten,
+    };
     // Write: created or emptied. Every write, flush and close is checked;
     // a failure throws the runtime's text ("Disk full", ...). Lines are
     // gathered and go out in large writes.
-    TextWriter(FileServices& files, const std::string& path);
+    TextWriter(FileServices& files, const std::string& path, Start start = Start::Emptied);
     // The line and CR LF, whatever its length.
     void WriteLine(std::string_view line);
     // The line upper-cased (a to z only) and CR LF.
@@ -79,14 +91,25 @@ public:
     void Commit();
     // Flushes and closes, reporting a late failure.
     void Close();
-    // The file itself, with every line written so far handed to it.
+    // The file itself, with every line written so far handed to it (not
+    // for an Overwritten file, whose new length counts the lines only).
     RawFile& File();
 
 private:
+    friend void CopyLinesTrimmedUpper(TextReader& in, TextWriter& out);
     void Spill();
 
     std::unique_ptr<RawFile> file_;
     std::string pending_;  // lines not yet handed to the file
+    bool cutAtClose_ = false;
+    int64_t written_ = 0;  // bytes handed to the file so far
 };
+
+// Every line left in `in`, trimmed of leading spaces and upper-cased, each
+// with CR LF, into `out`: byte for byte what
+//     while (!in.AtEnd()) out.WriteLineUpper(TrimmedView(in.ReadLineView()));
+// writes, in one sweep over each read block instead of a call per line.
+// `in` is at its end afterwards.
+void CopyLinesTrimmedUpper(TextReader& in, TextWriter& out);
 
 }  // namespace bw

@@ -111,6 +111,60 @@ TEST(ReferenceReader, RandomByteSoupSplitsTheSameWay) {
     }
 }
 
+// The copy-back's sweep over whole blocks against the line loop it stands
+// for, on byte soup straight from the file (no change pass in front to tidy
+// it): runs of the editor's own form with oddities between them, lengths
+// around the read block so that lines, CR LF pairs and leading spaces
+// straddle its edge.
+TEST(ReferenceCopyBack, SweepWritesWhatTheLineLoopWrites) {
+    const std::vector<std::string> pieces = {"ab CD\r\n", "\r\n", "  x\r\n", "\n", "\r", "\0", " ", "q", "\x1a", "\t\r\n"};
+    std::mt19937 random(11);
+    for (int round = 0; round < 200; ++round) {
+        const size_t length = round % 2 == 0 ? TextReader::kBlockSize - 24 + random() % 48 : random() % 3000;
+        // Mostly clean lines, so both the whole-block path and its fallback run.
+        const int oddsIn100 = round % 4 == 0 ? 0 : static_cast<int>(random() % 20);
+        std::string bytes;
+        while (bytes.size() < length) {
+            const bool odd = static_cast<int>(random() % 100) < oddsIn100;
+            const std::string& piece = odd ? pieces[2 + random() % (pieces.size() - 2)] : pieces[random() % 2];
+            if (piece == "\x1a" && random() % 4 != 0) continue;
+            bytes += piece;
+        }
+        test::TempWorld world(nullptr);
+        world.Write("in.txt", bytes);
+        std::string expected, swept;
+        {
+            TextReader in(SystemFiles(), "in.txt");
+            TextWriter out(SystemFiles(), "loop.txt");
+            while (!in.AtEnd()) out.WriteLineUpper(TrimmedView(in.ReadLineView()));
+            out.Close();
+        }
+        {
+            TextReader in(SystemFiles(), "in.txt");
+            TextWriter out(SystemFiles(), "sweep.txt");
+            CopyLinesTrimmedUpper(in, out);
+            EXPECT_TRUE(in.AtEnd());
+            out.Close();
+        }
+        ASSERT_EQ(world.Read("sweep.txt"), world.Read("loop.txt")) << "round " << round;
+    }
+}
+
+// The scratch file is written over, not emptied first: a shorter change
+// leaves none of the longer one's bytes behind.
+TEST(ReferenceRewrite, ScratchFileHoldsOnlyTheLatestPass) {
+    test::HeadlessWorld w(World(5, 300 * 1024));
+    ChangePass(w.ed, [](const std::string& line, TextReader&, TextWriter& out) { out.WriteLine(line); });
+    ChangePass(w.ed, [](const std::string& line, TextReader&, TextWriter& out) {
+        if (line.size() % 2 == 0) out.WriteLine(line);
+    });
+    std::string expected;
+    for (const std::string& line : ReferenceLines(w.GameText()))
+        if (size_t n = line.find_first_not_of(' '); (n == std::string::npos ? 0 : line.size() - n) % 2 == 0)
+            expected += line.substr(n == std::string::npos ? line.size() : n) + "\r\n";
+    EXPECT_EQ(w.world.Read(w.ed.ScratchFileName), expected);
+}
+
 TEST(ReferenceRewrite, GeneratedWorldsComeOutByteForByte) {
     for (uint64_t seed : {1u, 2u, 3u}) {
         std::string world = World(seed, 1 << 20);
