@@ -9,16 +9,22 @@ constexpr Uint32 kCloseAfterMs = 100;
 
 }  // namespace
 
-SdlSpeaker::SdlSpeaker() { subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
+// The sound system runs only while the device is open: once started, some
+// of its drivers keep a thread looking for new devices ten times a second
+// (ALSA's), which would wake an idle editor. Starting it with the device
+// costs a few milliseconds at the first tone after a quiet spell.
+SdlSpeaker::SdlSpeaker() = default;
 
-SdlSpeaker::~SdlSpeaker() {
-    CloseDevice();
-    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
+SdlSpeaker::~SdlSpeaker() { CloseDevice(); }
 
 bool SdlSpeaker::OpenDevice() {
     if (device_ != 0) return true;
-    if (!subsystem_ || missing_) return false;
+    if (missing_) return false;
+    if (!subsystem_) subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!subsystem_) {
+        missing_ = true;
+        return false;
+    }
     SDL_AudioSpec want{}, have{};
     want.freq = 44100;
     want.format = AUDIO_S16SYS;
@@ -29,10 +35,16 @@ bool SdlSpeaker::OpenDevice() {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) {
         missing_ = true;  // asking again at every click would only cost time
+        StopSubsystem();
         return false;
     }
     wave_.emplace(have.freq);
     return true;
+}
+
+void SdlSpeaker::StopSubsystem() {
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_ = false;
 }
 
 void SdlSpeaker::CloseDevice() {
@@ -41,6 +53,7 @@ void SdlSpeaker::CloseDevice() {
     device_ = 0;
     wave_.reset();
     quietSince_ = 0;
+    StopSubsystem();
 }
 
 void SdlSpeaker::Play(int frequency, int ticks) {

@@ -10,8 +10,9 @@ namespace bw {
 
 class SdlSpeaker {
 public:
-    // Starts the sound system; the device itself is opened for each tone.
-    // Without one the speaker stays silent and every call does nothing.
+    // The sound system and its device are started for each tone and
+    // stopped after it. Without one the speaker stays silent and every
+    // call does nothing.
     SdlSpeaker();
     ~SdlSpeaker();
     SdlSpeaker(const SdlSpeaker&) = delete;
@@ -30,9 +31,10 @@ private:
     static void Fill(void* self, Uint8* stream, int length);
     bool OpenDevice();
     void CloseDevice();
+    void StopSubsystem();
 
     SDL_AudioDeviceID device_ = 0;
-    bool subsystem_ = false;
+    bool subsystem_ = false;  // the sound system is started
     bool missing_ = false;  // no device could be opened: stay silent
     Uint32 quietSince_ = 0;
     // Shared with the audio thread, under SDL_LockAudioDevice.
