@@ -1,104 +1,133 @@
 // brasswhirl_bench_actions: the editor's own work for each action a click
 // starts, on the headless backend with the real files of the world in the
-// current folder. Prints one line per measure: "name milliseconds" (the
-// median of the runs), and "peak_rss_kb N" at the end.
+// current folder, as Google Benchmark cases (one dispatch per iteration).
+// Prints "peak_rss_kb N" on stderr at the end.
 //
-//   brasswhirl_bench_actions [RUNS]
+//   brasswhirl_bench_actions [--benchmark_... options]
+#include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "app/EventLoop.h"
 #include "app/Program.h"
-#include "catalogue/LineKinds.h"
-#include "catalogue/TextFile.h"
 #include "core/Text.h"
+#include "platform/Fatal.h"
 #include "platform/Headless.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+struct Session {
+    bw::HeadlessPlatform platform;
+    bw::Editor ed{platform};
+    std::string server;  // the last filled directory entry up to 99
+    int added = 0;
+};
+Session* session = nullptr;
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+void Dispatch(const std::string& label) {
+    session->ed.ActionText = label;
+    bw::Dispatch(session->ed);
 }
 
-// The milliseconds one dispatch of `label` takes.
-double Dispatch(bw::Editor& ed, const std::string& label) {
-    ed.ActionText = label;
-    Clock::time_point start = Clock::now();
-    bw::Dispatch(ed);
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+// Untimed steps that bring the editor to where an action starts.
+template <typename F>
+void Untimed(benchmark::State& state, F step) {
+    state.PauseTiming();
+    step();
+    state.ResumeTiming();
 }
 
-// The last filled directory entry up to 99: the 99th server of a full world.
-int FarServer(bw::Editor& ed) {
-    int far = 1;
-    for (int i = 1; i <= 99; ++i)
-        if (!ed.ServerEntries(i).empty()) far = i;
-    return far;
+std::string FirstModule() { return session->ed.ModuleEntries(session->ed.DirectoryScroll + 1); }
+
+void directory_page(benchmark::State& state) {
+    bool down = true;
+    for (auto _ : state) {
+        Dispatch(down ? "scrollDN" : "scrollUP");
+        down = !down;
+    }
+    if (!down) Dispatch("scrollUP");
 }
 
-void Print(const char* name, double ms) { std::printf("%s %.4f\n", name, ms); }
+void module_list(benchmark::State& state) {
+    for (auto _ : state) {
+        Dispatch(session->server);
+        Untimed(state, [] { Dispatch("BACK"); });
+    }
+}
+
+void open_module(benchmark::State& state) {
+    Dispatch(session->server);
+    const std::string module = FirstModule();
+    if (module.empty()) state.SkipWithError("the server has no module");
+    for (auto _ : state) {
+        Dispatch(module);
+        // The server's line on the editor screen leads back to its module list.
+        Untimed(state, [] { Dispatch(session->ed.CurrentServer); });
+    }
+    Dispatch("BACK");
+}
+
+void back_to_directory(benchmark::State& state) {
+    for (auto _ : state) {
+        Untimed(state, [] { Dispatch(session->server); });
+        Dispatch("BACK");
+    }
+}
+
+void save(benchmark::State& state) {
+    Dispatch(session->server);
+    const std::string module = FirstModule();
+    if (module.empty()) state.SkipWithError("the server has no module");
+    Dispatch(module);
+    for (auto _ : state) Dispatch("SAVE");
+    Dispatch(session->ed.CurrentServer);
+    Dispatch("BACK");
+}
+
+void new_module(benchmark::State& state) {
+    Dispatch(session->server);
+    for (auto _ : state) {
+        // "@" is in no generated label, so the label check accepts it.
+        Untimed(state, [] {
+            session->platform.QueueText("@" + bw::Digits(100 + session->added++ % 900) + "\rBENCH MODULE\r");
+        });
+        Dispatch("ADD NEW SUB MODULE");
+    }
+    Dispatch("BACK");
+}
 
 }  // namespace
 
+BENCHMARK(directory_page)->Unit(benchmark::kMillisecond);
+BENCHMARK(module_list)->Unit(benchmark::kMillisecond);
+BENCHMARK(open_module)->Unit(benchmark::kMillisecond);
+BENCHMARK(back_to_directory)->Unit(benchmark::kMillisecond);
+BENCHMARK(save)->Unit(benchmark::kMillisecond);
+BENCHMARK(new_module)->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    bw::HeadlessPlatform platform;
+    benchmark::Initialize(&argc, argv);
+    auto s = std::make_unique<Session>();
+    session = s.get();
     const char* art = std::getenv("BW_ART_DIR");
-    platform.SetArtFallback(art ? art : "");
-    bw::Editor ed(platform);
+    s->platform.SetArtFallback(art ? art : "");
     try {
-        bw::StartUp(ed);
-        bw::OuterLoopHead(ed);
-        const std::string server = ed.ServerEntries(FarServer(ed));
-        std::vector<double> page, list, open, back, save, added;
-        // Moving about first, on a file that stays as it is ...
-        for (int run = 0; run < runs; ++run) {
-            page.push_back(Dispatch(ed, "scrollDN"));
-            page.push_back(Dispatch(ed, "scrollUP"));
-            list.push_back(Dispatch(ed, server));
-            const std::string module = ed.ModuleEntries(ed.DirectoryScroll + 1);
-            if (!module.empty()) {
-                open.push_back(Dispatch(ed, module));
-                // The server's line on the editor screen leads back to its module list.
-                Dispatch(ed, ed.CurrentServer);
-            }
-            back.push_back(Dispatch(ed, "BACK"));
-        }
-        // ... then the changes, each a rewrite of the whole file.
-        Dispatch(ed, server);
-        const std::string module = ed.ModuleEntries(ed.DirectoryScroll + 1);
-        for (int run = 0; run < runs; ++run) {
-            if (!module.empty()) {
-                Dispatch(ed, module);
-                save.push_back(Dispatch(ed, "SAVE"));
-                Dispatch(ed, ed.CurrentServer);
-            }
-            // "@" is in no generated label, so the label check accepts it.
-            platform.QueueText("@" + bw::Digits(100 + run % 900) + "\rBENCH MODULE\r");
-            added.push_back(Dispatch(ed, "ADD NEW SUB MODULE"));
-        }
-        Print("directory_page", Median(page));
-        Print("module_list", Median(list));
-        if (!open.empty()) Print("open_module", Median(open));
-        Print("back_to_directory", Median(back));
-        if (!save.empty()) Print("save", Median(save));
-        Print("new_module", Median(added));
+        bw::StartUp(s->ed);
+        bw::OuterLoopHead(s->ed);
+        for (int i = 1; i <= 99; ++i)
+            if (!s->ed.ServerEntries(i).empty()) s->server = s->ed.ServerEntries(i);
+        benchmark::RunSpecifiedBenchmarks();
     } catch (const bw::FatalError& e) {
         std::fprintf(stderr, "fatal: %s\n", e.what());
         return 1;
     }
+    benchmark::Shutdown();
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak_rss_kb %ld\n", usage.ru_maxrss);
+    std::fprintf(stderr, "peak_rss_kb %ld\n", usage.ru_maxrss);
     return 0;
 }
