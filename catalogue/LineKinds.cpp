@@ -3,18 +3,37 @@
 #include "core/Text.h"
 
 namespace bw {
+namespace {
 
-bool IsDirectoryLine(const std::string& trimmed) { return Chars(trimmed, 1, 1) == "#" && Chars(trimmed, 5, 5) == "."; }
+// Whether `text` upper-cased (a to z only) is `upper`, with no copy: these
+// tests run on every line of a pass.
+bool EqualsUpperCased(std::string_view text, std::string_view upper) {
+    if (text.size() != upper.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != upper[i]) return false;
+    }
+    return true;
+}
 
-bool IsModuleHeader(const std::string& trimmed) { return Chars(trimmed, 5, 8) == "****"; }
+}  // namespace
+
+bool IsDirectoryLine(const std::string& trimmed) { return trimmed.size() >= 5 && trimmed[0] == '#' && trimmed[4] == '.'; }
+
+bool IsModuleHeader(const std::string& trimmed) {
+    return trimmed.size() >= 8 && std::string_view(trimmed).substr(4, 4) == "****";
+}
 
 bool IsHeaderOf(std::string_view trimmed, const std::string& label) {
     return trimmed.substr(0, 8) == label + "****";
 }
 
-bool IsCloseLine(const std::string& trimmed) { return UpperCase(trimmed) == kCloseLine; }
+bool IsCloseLine(const std::string& trimmed) { return EqualsUpperCased(trimmed, kCloseLine); }
 
-bool IsEndMarker(const std::string& trimmed) { return UpperCase(Chars(trimmed, 1, 7)) == kEndMarker; }
+bool IsEndMarker(const std::string& trimmed) {
+    return EqualsUpperCased(std::string_view(trimmed).substr(0, 7), kEndMarker);
+}
 
 BodyLineKind ClassifyBodyLine(const std::string& trimmed) {
     if (IsEndMarker(trimmed)) return BodyLineKind::EndMarker;

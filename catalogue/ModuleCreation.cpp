@@ -45,7 +45,8 @@ void CreateModule(Editor& ed) {
     };
     bool written = WriteOrReport(ed, ed.GameTextFileName, [&] {
         ChangePass(ed, [&](const std::string& line, TextReader& in, TextWriter& out) {
-            if (!inserted && !ed.CurrentServer.empty() && Left(line, 50) == ed.CurrentServer) InsertPending = 1;
+            if (!inserted && !ed.CurrentServer.empty() && std::string_view(line).substr(0, 50) == ed.CurrentServer)
+                InsertPending = 1;
             if (IsCloseLine(line) && InsertPending == 1) insert(out);
             out.WriteLine(line);
             if (InsertPending == 1 && in.AtEnd()) insert(out);
