@@ -9,7 +9,7 @@
 #      and the installed program (installed into the build folder) on a
 #      world folder that holds only gametext.dat; then the same walk on the
 #      sanitizer build of the program;
-#   4. the Debian package (cpack -G DEB) of the warnings-as-errors build: its
+#   5. the Debian package (cpack -G DEB) of the warnings-as-errors build: its
 #      file list and dependencies, the unpacked program's --version and
 #      --check, desktop-file-validate and mandoc -Tlint on what it installs.
 # Prints each test runner's summary line, then one line "N passed, N failed"
@@ -17,7 +17,7 @@
 # user, are neither), and exits non-zero when anything failed (a build that
 # fails counts as one failure). Installs the packages it needs first.
 #
-#   BW_TEST_BUILD_ROOT  where the two build folders go (default: the checkout)
+#   BW_TEST_BUILD_ROOT  where the three build folders go (default: the checkout)
 #   BW_JOBS             parallel build and test jobs (default: all processors)
 set -uo pipefail
 
