@@ -237,7 +237,7 @@ std::string LinesAsWritten(std::initializer_list<std::string> lines) {
 }
 
 TextWriter::TextWriter(FileServices& files, const std::string& path, Start start)
-    : file_(files.Open(path, start == Start::Overwritten ? OpenMode::ReadWrite : OpenMode::Write)),
+    : file_(files.Open(path, start == Start::Overwritten ? OpenMode::Reuse : OpenMode::Write)),
       cutAtClose_(start == Start::Overwritten) {}
 
 void TextWriter::Spill() {

@@ -20,6 +20,12 @@ enum class OpenMode {
     // through a link to a file the author did not mean.
     Write,
     ReadWrite,  // created if missing, kept as it is, positioned at its start
+    // A scratch file written over again and again: the file already there
+    // is opened as it is (its blocks reused), but only when it is a regular
+    // file of this name alone; a link, a file with another name (a hard
+    // link) or anything else is removed and the file created afresh, as
+    // Write does.
+    Reuse,
 };
 
 class RawFile {

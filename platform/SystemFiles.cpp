@@ -147,6 +147,7 @@ public:
     }
     std::unique_ptr<RawFile> Open(const std::string& path, OpenMode mode) override {
         if (mode == OpenMode::Write) return Create(path);
+        if (mode == OpenMode::Reuse) return Reuse(path);
         int flags = O_CLOEXEC | O_NONBLOCK | (mode == OpenMode::Read ? O_RDONLY : O_RDWR | O_CREAT);
         int fd;
         do fd = ::open(path.c_str(), flags, 0666);
@@ -218,6 +219,23 @@ public:
     }
 
 private:
+    // The file at `path` when it is a regular file with no other name and
+    // not a link; otherwise a new one in its place.
+    std::unique_ptr<RawFile> Reuse(const std::string& path) {
+        int fd;
+        do fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0) return Create(path);
+        struct stat st {};
+        int status = ::fcntl(fd, F_GETFL);
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || status < 0 ||
+            ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+            ::close(fd);
+            return Create(path);
+        }
+        return std::make_unique<SystemFile>(fd, path);
+    }
+
     // Removes what is at `path` and creates a new, empty file there. O_EXCL
     // and O_NOFOLLOW make sure it is the file just created that is written:
     // a link put back in between is refused, not followed.

@@ -140,6 +140,22 @@ TEST(PlantedLinks, ScratchAndTemporaryFilesNeverWriteThroughALink) {
     EXPECT_EQ(ModeOf(w.world.Folder() + "/company.dat"), 0644u);
 }
 
+// The scratch file is written over in place when it is the editor's own;
+// a second name for another file (a hard link) makes it a new file instead.
+TEST(PlantedLinks, AScratchFileWithAnotherNameIsNotWrittenOver) {
+    OwnFolder own;
+    CatalogueWorld w(kWorld);
+    std::string victim = own.path + "/mine.dat";
+    WritePath(victim, "the author's own file\n", 0600);
+    std::error_code sameFileSystem;
+    fs::create_hard_link(victim, w.world.Folder() + "/gamecode.dat", sameFileSystem);
+    if (sameFileSystem) GTEST_SKIP() << "no hard link between the two folders here";
+    Rewrite(w.ed);
+    Rewrite(w.ed);  // the second rewrite reuses the scratch file the first made
+    EXPECT_EQ(ReadPath(victim), "the author's own file\n");
+    EXPECT_NE(w.world.Read("gamecode.dat").find("FIRST HUB"), std::string::npos);
+}
+
 // Runs `body` in a child process that must end within a few seconds; a
 // blocked open shows as a failure, not as a test that never ends. The
 // child's exit status: 0 when body returned true.

@@ -51,7 +51,7 @@ public:
         if (mode == OpenMode::Read && it == files.end()) throw FatalError(kFileNotFound, path);
         if (mode == OpenMode::Write || it == files.end()) {
             auto fresh = std::make_shared<std::string>();
-            if (mode == OpenMode::ReadWrite && it != files.end()) fresh = it->second;
+            if ((mode == OpenMode::ReadWrite || mode == OpenMode::Reuse) && it != files.end()) fresh = it->second;
             files[path] = fresh;
             it = files.find(path);
         }
