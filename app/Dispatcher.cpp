@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "catalogue/LineKinds.h"
 #include "catalogue/ModuleCreation.h"
 #include "catalogue/ServerCreation.h"
 #include "catalogue/ServerScreen.h"
@@ -59,7 +60,10 @@ DispatchResult Dispatch(Editor& ed) {
     const int& inEditor = ed.EditorActive;
     for (;;) {
         if (a == "QUIT" && MayLeave(ed, a)) throw ProgramExit{0};                       //  1
-        if (Chars(a, 1, 1) == "#" && MayLeave(ed, a)) ShowModuleList(ed);               //  2
+        // A server's line begins with "#". A module whose label does too is
+        // still a module (its header has "****" after the label): it opens
+        // below and must not pass for a server here.
+        if (Chars(a, 1, 1) == "#" && !IsModuleHeader(a) && MayLeave(ed, a)) ShowModuleList(ed); //  2
         if (Chars(a, 1, 4) == "BACK") BackToDirectory(ed);                              //  3
         if (a == "scrollUP" && ed.DirectoryScroll != 0) ScrollDirectory(ed, PreviousScrollStop(ed.DirectoryScroll)); //  4
         if (a == "scrollDN" && ed.DirectoryScroll != kLastScroll) ScrollDirectory(ed, NextScrollStop(ed.DirectoryScroll)); //  5

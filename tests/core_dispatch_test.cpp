@@ -227,6 +227,21 @@ TEST(DispatchOnTheEditor, ScrollStopsAtItsLimits) {
     EXPECT_EQ(up, (std::vector<int>{80, 70, 60, 50, 40, 30, 20, 10, 0, 0}));
 }
 
+TEST(DispatchOnTheEditor, ModuleWhoseLabelBeginsWithHashOpensAsAModule) {
+    // Module creation takes any four characters, "#" first included; such a
+    // module's row must not pass for a server's line.
+    test::HeadlessWorld w("\r\n#100.050.000.7 ALPHA BASE\r\n#S12**** HASHED\r\nKEPT LINE\r\n****END\r\n#CLOSE#\r\n");
+    w.Start();
+    w.ClickBox(18, 25, 280, 8);   // the server's row
+    w.Run();
+    w.ClickBox(18, 25, 280, 8);   // the module's row
+    w.Run();
+    EXPECT_EQ(w.ed.EditorActive, 1);
+    EXPECT_EQ(w.ed.CurrentModule, "#S12");
+    EXPECT_EQ(w.ed.CurrentServer, "#100.050.000.7 ALPHA BASE");
+    EXPECT_EQ(w.ed.ModuleLines(1), "KEPT LINE");
+}
+
 TEST(DispatchOnTheEditor, TakenLocationShowsTheMapAgainWithoutAnotherClick) {
     Editing e;
     e.Click("ADD NEW SERVER");

@@ -110,8 +110,7 @@ size_t OpenHeaderIndex(const std::vector<std::string>& lines, const std::string&
     std::string wanted = Left(UpperCase(server), 16);
     std::string header = UpperCase(label) + "****";
     for (size_t i = 0; i < lines.size(); ++i) {
-        // Any line counts, as the module list takes it: a module whose label
-        // begins with "#" is dispatched as a server row too.
+        // Any line counts, as the module list takes it.
         if (Left(lines[i], 16) != wanted) continue;
         for (size_t j = i + 1; j < lines.size() && !IsCloseLine(lines[j]); ++j)
             if (Left(lines[j], 8) == header) return j;

@@ -33,9 +33,8 @@ std::vector<ServerModel> ParseWorld(const std::vector<std::string>& lines);
 
 // The index of the header that opening `label` from the module list of
 // `server` finds: inside the block that begins with the first line whose
-// first 16 characters are those of `server` (a directory line, or a module
-// header whose label begins with "#": the dispatcher takes its row for a
-// server's), before the block's close line. The block
+// first 16 characters are those of `server`, before the block's close
+// line. The block
 // runs to its close line, past any directory line in between, as the module
 // list reads it. lines.size() when there is none.
 size_t OpenHeaderIndex(const std::vector<std::string>& lines, const std::string& server, const std::string& label);
