@@ -14,7 +14,6 @@
 
 #include "app/EventLoop.h"
 #include "app/Program.h"
-#include "core/Text.h"
 #include "platform/Fatal.h"
 #include "platform/Headless.h"
 
@@ -91,9 +90,13 @@ void save(benchmark::State& state) {
 void new_module(benchmark::State& state) {
     Dispatch(session->server);
     for (auto _ : state) {
-        // "@" is in no generated label, so the label check accepts it.
+        // "@" is in no generated label, so the label check accepts it; three
+        // base-36 places give each of 46,656 iterations a label of its own.
         Untimed(state, [] {
-            session->platform.QueueText("@" + bw::Digits(100 + session->added++ % 900) + "\rBENCH MODULE\r");
+            static const char places[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+            int n = session->added++;
+            std::string label = {'@', places[n / 1296 % 36], places[n / 36 % 36], places[n % 36]};
+            session->platform.QueueText(label + "\rBENCH MODULE\r");
         });
         Dispatch("ADD NEW SUB MODULE");
     }
