@@ -91,7 +91,7 @@ DispatchResult Dispatch(Editor& ed) {
         // begins with "(" and does nothing else, whatever it spells.
         if (a == kPaletteBarLabel && inEditor == 1) ClickPaletteBar(ed);                // 22
         if (a == "SAVE") SaveModule(ed);                                                // 23
-        if (Chars(a, 5, 8) == "****") ShowModuleEditor(ed, Chars(a, 1, 4), kLoadLines);          // 24
+        if (IsModuleHeader(a)) ShowModuleEditor(ed, Chars(a, 1, 4), kLoadLines);                // 24
         if (a == "EDIT") ChangeHeader(ed);                                              // 25
         return DispatchResult::Continue;
     }

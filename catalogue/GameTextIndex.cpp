@@ -26,9 +26,6 @@ uint32_t UpperKey4(const char* p) {
     return Key4(up);
 }
 
-// The same tests as the line kinds, on a view: no string per line.
-bool DirectoryLineView(std::string_view t) { return t.size() >= 5 && t[0] == '#' && t[4] == '.'; }
-bool HeaderView(std::string_view t) { return t.size() >= 8 && t.substr(4, 4) == "****"; }
 
 std::shared_ptr<GameTextIndex> Build(Editor& ed, const FileStamp& stamp) {
     auto index = std::make_shared<GameTextIndex>();
@@ -40,11 +37,11 @@ std::shared_ptr<GameTextIndex> Build(Editor& ed, const FileStamp& stamp) {
     index->empty = in.AtEnd();
     while (!in.AtEnd()) {
         std::string_view line = TrimmedView(in.ReadLineView());
-        if (DirectoryLineView(line)) {
+        if (IsDirectoryLine(line)) {
             ++index->directoryLines;
             if (index->directory.size() < GameTextIndex::kMaxDirectoryLines)
                 index->directory.push_back({std::string(line.substr(0, 50)), in.Offset()});
-        } else if (HeaderView(line)) {
+        } else if (IsModuleHeader(line)) {
             uint32_t upper = UpperKey4(line.data());
             if (!index->firstUpperLabel) index->firstUpperLabel = upper;
             if (index->firstHeader.size() < GameTextIndex::kMaxLabels) {

@@ -19,23 +19,22 @@ bool EqualsUpperCased(std::string_view text, std::string_view upper) {
 
 }  // namespace
 
-bool IsDirectoryLine(const std::string& trimmed) { return trimmed.size() >= 5 && trimmed[0] == '#' && trimmed[4] == '.'; }
+bool IsDirectoryLine(std::string_view trimmed) { return trimmed.size() >= 5 && trimmed[0] == '#' && trimmed[4] == '.'; }
 
-bool IsModuleHeader(const std::string& trimmed) {
-    return trimmed.size() >= 8 && std::string_view(trimmed).substr(4, 4) == "****";
-}
+bool IsModuleHeader(std::string_view trimmed) { return trimmed.size() >= 8 && trimmed.substr(4, 4) == "****"; }
 
 bool IsHeaderOf(std::string_view trimmed, const std::string& label) {
-    return trimmed.substr(0, 8) == label + "****";
+    // Characters 1 to 8 against label + "****", without building it.
+    std::string_view head = trimmed.substr(0, 8);
+    return head.size() == label.size() + 4 && head.substr(0, label.size()) == label &&
+           head.substr(label.size()) == "****";
 }
 
-bool IsCloseLine(const std::string& trimmed) { return EqualsUpperCased(trimmed, kCloseLine); }
+bool IsCloseLine(std::string_view trimmed) { return EqualsUpperCased(trimmed, kCloseLine); }
 
-bool IsEndMarker(const std::string& trimmed) {
-    return EqualsUpperCased(std::string_view(trimmed).substr(0, 7), kEndMarker);
-}
+bool IsEndMarker(std::string_view trimmed) { return EqualsUpperCased(trimmed.substr(0, 7), kEndMarker); }
 
-BodyLineKind ClassifyBodyLine(const std::string& trimmed) {
+BodyLineKind ClassifyBodyLine(std::string_view trimmed) {
     if (IsEndMarker(trimmed)) return BodyLineKind::EndMarker;
     if (IsModuleHeader(trimmed) || IsCloseLine(trimmed) || IsDirectoryLine(trimmed)) return BodyLineKind::Outside;
     return BodyLineKind::Script;
@@ -54,7 +53,7 @@ bool OpenModuleHeader::Is(std::string_view trimmed) {
                 stage_ = Stage::Found;
                 return true;
             }
-            if (trimmed.size() == std::string_view(kCloseLine).size() && IsCloseLine(std::string(trimmed)))
+            if (IsCloseLine(trimmed))
                 stage_ = Stage::Passed;
             return false;
         case Stage::Found:

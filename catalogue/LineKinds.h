@@ -20,15 +20,15 @@ inline constexpr const char* kCloseLine = "#CLOSE#";
 inline constexpr const char* kEndMarker = "****END";
 
 // "#" in column 1 and "." in column 5: a server's line ("#123.045.000.77 NAME").
-bool IsDirectoryLine(const std::string& trimmed);
+bool IsDirectoryLine(std::string_view trimmed);
 // "****" in columns 5 to 8: a module header, its label in columns 1 to 4.
-bool IsModuleHeader(const std::string& trimmed);
+bool IsModuleHeader(std::string_view trimmed);
 // The header of module `label`: characters 1 to 8 are the label and "****".
 bool IsHeaderOf(std::string_view trimmed, const std::string& label);
 // "#CLOSE#": the end of a server's block.
-bool IsCloseLine(const std::string& trimmed);
+bool IsCloseLine(std::string_view trimmed);
 // "****END" in characters 1 to 7: the last line of a module body.
-bool IsEndMarker(const std::string& trimmed);
+bool IsEndMarker(std::string_view trimmed);
 
 enum class BodyLineKind {
     Script,     // a line of the body
@@ -36,7 +36,7 @@ enum class BodyLineKind {
     Outside,    // a module header, close line or directory line: the body
                 // ended before it (only a hand-edited file gets here)
 };
-BodyLineKind ClassifyBodyLine(const std::string& trimmed);
+BodyLineKind ClassifyBodyLine(std::string_view trimmed);
 
 // A body as the file holds it, read right after its header.
 struct FileBody {

@@ -39,7 +39,7 @@ void CreateModule(Editor& ed) {
     bool inserted = false;
     auto insert = [&](TextWriter& out) {
         out.WriteLine(UpperCase(ed.NewHeader));
-        out.WriteLine("****END");
+        out.WriteLine(kEndMarker);
         InsertPending = 0;
         inserted = true;
     };

@@ -107,7 +107,7 @@ void InsertBlankLine(Editor& ed) {
     }
     for (int i = kPageRows; i >= ed.CurrentLine; --i) ed.ModuleLines(i) = ed.ModuleLines(i - 1);
     ed.ModuleLines(ed.CurrentLine) = "";
-    ed.ModuleLines(kPageRows) = "****END";
+    ed.ModuleLines(kPageRows) = kEndMarker;
     ed.InputText = "";
     BackToBrowsing(ed);
 }
