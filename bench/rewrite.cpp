@@ -16,7 +16,11 @@ int main() {
     ed.GameTextFileName = "gametext.dat";
     ed.ScratchFileName = "gamecode.dat";
     try {
-        bw::ChangePass(ed, [](const std::string& line, bw::TextReader&, bw::TextWriter& out) { out.WriteLine(line); });
+        // A change that wants no line, as SAVE's is once past its module:
+        // the hand-edited lines still go through the step one by one.
+        bw::ChangePass(
+            ed, [](const std::string& line, bw::TextReader&, bw::TextWriter& out) { out.WriteLine(line); },
+            [] { return bw::WantedLines{false, ""}; });
         bw::CopyBackGameText(ed);
     } catch (const bw::FatalError& e) {
         std::fprintf(stderr, "fatal: %s\n", e.what());

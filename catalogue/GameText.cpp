@@ -166,16 +166,24 @@ std::string StampText(const ClockReading& now) {
 
 }  // namespace
 
-void ChangePass(Editor& ed, const ChangeStep& change) {
+void ChangePass(Editor& ed, const ChangeStep& change, const WantedLinesNow& wanted, const ChangeEnd& atEnd) {
     FileServices& files = ed.platform.Files();
     TextReader in(files, ed.GameTextFileName);
     TextWriter out(files, ed.ScratchFileName, TextWriter::Start::Overwritten);
     // Testing before the first read lets an empty file be an empty world.
     std::string line;  // one string for every line, so no line costs an allocation
-    while (!in.AtEnd()) {
+    for (;;) {
+        // Most changes touch one place of the file: the lines around it are
+        // copied in whole ranges instead of one call each.
+        if (wanted) {
+            WantedLines now = wanted();
+            if (!now.every) CopyUnwantedLines(in, out, now.firstBytes);
+        }
+        if (in.AtEnd()) break;
         line.assign(TrimmedView(in.ReadLineView()));
         change(line, in, out);
     }
+    if (atEnd) atEnd(out);
     in.Close();
     out.Close();
 }

@@ -31,9 +31,21 @@ inline constexpr const char* kCompanyFileName = "company.dat";
 // (for reading on past it) and the scratch file.
 using ChangeStep = std::function<void(const std::string& line, TextReader& in, TextWriter& out)>;
 
+// Which lines the change step must see next (asked again after every line
+// it was given). Lines it does not want are copied to the scratch file as
+// the step would copy them, without a call; a line with leading spaces, a
+// NUL or a line end other than CR LF always goes to the step. A step that
+// wants none of the lines left (its change is done) has the rest copied
+// as whole byte ranges.
+using WantedLinesNow = std::function<WantedLines()>;
+// After the last line, for writing past it.
+using ChangeEnd = std::function<void(TextWriter& out)>;
+
 // First pass of a rewrite: gametext.dat line by line through `change` into
-// gamecode.dat. gametext.dat itself is not touched.
-void ChangePass(Editor& ed, const ChangeStep& change);
+// gamecode.dat (only the lines `wanted` names, when given), then `atEnd`.
+// gametext.dat itself is not touched.
+void ChangePass(Editor& ed, const ChangeStep& change, const WantedLinesNow& wanted = nullptr,
+                const ChangeEnd& atEnd = nullptr);
 
 // Second pass of every rewrite: the scratch file, trimmed and upper-cased,
 // replaces the game text file's lines; whatever lies behind a byte 26 is

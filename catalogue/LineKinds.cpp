@@ -63,6 +63,30 @@ bool OpenModuleHeader::Is(std::string_view trimmed) {
     return false;
 }
 
+WantedLines OpenModuleHeader::Wanted() const {
+    WantedLines lines;
+    switch (stage_) {
+        case Stage::SeekingServer:
+            // An empty key is the start of every line.
+            if (key_.empty()) return lines;
+            lines.every = false;
+            lines.firstBytes = key_.substr(0, 1);
+            return lines;
+        case Stage::InBlock:
+            // A header begins with its label ("****" when it has none), a
+            // close line with "#".
+            lines.every = false;
+            lines.firstBytes = label_.empty() ? std::string("*") : label_.substr(0, 1);
+            lines.firstBytes += '#';
+            return lines;
+        case Stage::Found:
+        case Stage::Passed:
+            lines.every = false;
+            return lines;
+    }
+    return lines;
+}
+
 FileBody ReadModuleBody(TextReader& in) {
     FileBody body;
     while (!in.AtEnd()) {

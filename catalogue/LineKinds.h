@@ -62,6 +62,10 @@ public:
     // before it and after it.
     bool Is(std::string_view trimmed);
     bool Found() const { return stage_ == Stage::Found; }
+    // The lines Is() must still be given: a line outside them would neither
+    // be the header nor move it on (the server's line, then the label's
+    // header or a close line; none once found or passed).
+    WantedLines Wanted() const;
     // For a reader moved straight to the line after the server's line.
     void EnterBlock() { stage_ = Stage::InBlock; }
 

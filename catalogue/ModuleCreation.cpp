@@ -43,14 +43,28 @@ void CreateModule(Editor& ed) {
         InsertPending = 0;
         inserted = true;
     };
+    auto step = [&](const std::string& line, TextReader&, TextWriter& out) {
+        if (!inserted && !ed.CurrentServer.empty() && std::string_view(line).substr(0, 50) == ed.CurrentServer)
+            InsertPending = 1;
+        if (IsCloseLine(line) && InsertPending == 1) insert(out);
+        out.WriteLine(line);
+    };
+    // The step acts only on the server's directory line and, after it, on
+    // a close line ("#"); every other line it copies as it is.
+    auto wanted = [&] {
+        WantedLines lines;
+        lines.every = false;
+        if (inserted || ed.CurrentServer.empty()) return lines;
+        lines.firstBytes = ed.CurrentServer.substr(0, 1);
+        if (InsertPending == 1) lines.firstBytes += '#';
+        return lines;
+    };
+    // A block that runs to the end of the file without a close line ends there.
+    auto atEnd = [&](TextWriter& out) {
+        if (InsertPending == 1) insert(out);
+    };
     bool written = WriteOrReport(ed, ed.GameTextFileName, [&] {
-        ChangePass(ed, [&](const std::string& line, TextReader& in, TextWriter& out) {
-            if (!inserted && !ed.CurrentServer.empty() && std::string_view(line).substr(0, 50) == ed.CurrentServer)
-                InsertPending = 1;
-            if (IsCloseLine(line) && InsertPending == 1) insert(out);
-            out.WriteLine(line);
-            if (InsertPending == 1 && in.AtEnd()) insert(out);
-        });
+        ChangePass(ed, step, wanted, atEnd);
         CopyBackGameText(ed);
     });
 

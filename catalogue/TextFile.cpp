@@ -95,6 +95,54 @@ bool CanonicalLines(const uint8_t* p, const uint8_t* end) {
     return bad == 0 && carryCr == 0 && carryLf == 1;
 }
 
+// The end of the run of whole lines from `p` (a line's start) that are in
+// the written form and begin with none of `firstBytes`: every line in
+// [p, result) is ended by CR LF and holds no NUL or byte 26, and no line
+// there begins with a space or a wanted byte. Like CanonicalLines, each
+// sixteen bytes are tested with masks and no branch per line: the first
+// byte that breaks a rule ends the run at the start of its line.
+const uint8_t* PlainLinesEnd(const uint8_t* p, const uint8_t* end, std::string_view firstBytes) {
+    const uint8_t* const start = p;
+    const uint8_t* broken = end;
+    unsigned carryCr = 0;  // the byte before was a CR: a LF must follow
+    unsigned carryLf = 1;  // the byte before ended a line: the next one starts one
+#if defined(__SSE2__)
+    for (; end - p >= 16; p += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        auto lanes = [&v](uint8_t b) {
+            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(b)))));
+        };
+        unsigned cr = lanes(kCr), lf = lanes(kLf);
+        unsigned starts = ((lf << 1) | carryLf) & 0xFFFFu;
+        unsigned first = lanes(' ');
+        for (char b : firstBytes) first |= lanes(static_cast<uint8_t>(b));
+        unsigned bad = lanes(kNul) | lanes(kEndOfData) | (lf ^ (((cr << 1) | carryCr) & 0xFFFFu)) | (first & starts);
+        if (bad != 0) {
+            broken = p + __builtin_ctz(bad);
+            break;
+        }
+        carryCr = cr >> 15;
+        carryLf = lf >> 15;
+    }
+#endif
+    if (broken == end) {
+        for (; p < end; ++p) {
+            unsigned cr = *p == kCr, lf = *p == kLf;
+            bool first = *p == ' ' || firstBytes.find(static_cast<char>(*p)) != std::string_view::npos;
+            if (*p == kNul || *p == kEndOfData || (lf ^ carryCr) != 0 || (first && carryLf != 0)) {
+                broken = p;
+                break;
+            }
+            carryCr = cr;
+            carryLf = lf;
+        }
+    }
+    // Only lines ended before the broken byte count (a LF there is itself
+    // the fault, so it is not looked at).
+    const void* lastLf = ::memrchr(start, kLf, static_cast<size_t>(broken - start));
+    return lastLf ? static_cast<const uint8_t*>(lastLf) + 1 : start;
+}
+
 // Upper-cases [p, p + n) where it lies.
 void UpperInPlace(uint8_t* p, size_t n) {
     uint8_t* const end = p + n;
@@ -259,6 +307,12 @@ void TextWriter::WriteLineUpper(std::string_view line) {
     if (pending_.size() >= kWriteSize) Spill();
 }
 
+void TextWriter::WriteWholeLines(const uint8_t* bytes, size_t n) {
+    Spill();
+    file_->Write(bytes, n);
+    written_ += static_cast<int64_t>(n);
+}
+
 RawFile& TextWriter::File() {
     Spill();
     return *file_;
@@ -377,6 +431,16 @@ void CopyLinesTrimmedUpper(TextReader& in, TextWriter& out) {
     // The physical end cuts a begun line.
     if (inLine) lineEnd();
     hand();
+}
+
+void CopyUnwantedLines(TextReader& in, TextWriter& out, std::string_view firstBytes) {
+    while (in.Fill()) {
+        const uint8_t* p = in.buffer_.data() + in.pos_;
+        const uint8_t* run = PlainLinesEnd(p, in.buffer_.data() + in.size_, firstBytes);
+        if (run == p) return;
+        out.WriteWholeLines(p, static_cast<size_t>(run - p));
+        in.pos_ = static_cast<size_t>(run - in.buffer_.data());
+    }
 }
 
 }  // namespace bw

@@ -28,6 +28,15 @@ inline std::string_view TrimmedView(std::string_view line) {
 
 class TextWriter;
 
+// Which lines a pass over the file must look at one by one. Every other line
+// is one the pass would copy unchanged (trimmed of leading spaces) and learn
+// nothing from, so it may go on in whole byte ranges.
+struct WantedLines {
+    bool every = true;       // each line: no range is copied unlooked
+    std::string firstBytes;  // otherwise the lines that begin with one of these
+                             // bytes (none: no line at all)
+};
+
 class TextReader {
 public:
     // How many bytes one read of the file takes.
@@ -52,6 +61,7 @@ public:
 
 private:
     friend void CopyLinesTrimmedUpper(TextReader& in, TextWriter& out);
+    friend void CopyUnwantedLines(TextReader& in, TextWriter& out, std::string_view firstBytes);
     // Makes sure a byte is waiting at pos_ unless the data has ended.
     bool Fill();
 
@@ -97,7 +107,10 @@ public:
 
 private:
     friend void CopyLinesTrimmedUpper(TextReader& in, TextWriter& out);
+    friend void CopyUnwantedLines(TextReader& in, TextWriter& out, std::string_view firstBytes);
     void Spill();
+    // Bytes that already are whole lines in the written form.
+    void WriteWholeLines(const uint8_t* bytes, size_t n);
 
     std::unique_ptr<RawFile> file_;
     std::string pending_;  // lines not yet handed to the file
@@ -111,5 +124,15 @@ private:
 // writes, in one sweep over each read block instead of a call per line.
 // `in` is at its end afterwards.
 void CopyLinesTrimmedUpper(TextReader& in, TextWriter& out);
+
+// From where `in` is (a line's start) on, the lines that are already in
+// the form the writer writes (ended by CR LF, no leading space, no NUL or
+// byte 26) and do not begin with one of `firstBytes`, copied to `out` as
+// whole byte ranges: byte for byte what
+//     out.WriteLine(TrimmedView(in.ReadLineView()))
+// writes for each of them. Stops before the first line that is wanted, has
+// another form, or crosses the end of the read block, and at the end of
+// the data: the caller reads that line itself.
+void CopyUnwantedLines(TextReader& in, TextWriter& out, std::string_view firstBytes);
 
 }  // namespace bw

@@ -34,7 +34,10 @@ bool WriteModule(Editor& ed, const std::optional<std::string>& header) {
     // The header opening the module took: a later one with the same label,
     // in this server or another, is copied like any line.
     OpenModuleHeader open(ed.CurrentServer, ed.CurrentModule);
-    while (!in.AtEnd()) {
+    for (;;) {
+        // Lines that cannot be the header or lead to it go on in whole ranges.
+        if (WantedLines wanted = open.Wanted(); !wanted.every) CopyUnwantedLines(in, out, wanted.firstBytes);
+        if (in.AtEnd()) break;
         std::string_view view = TrimmedView(in.ReadLineView());
         if (!open.Is(view)) {
             out.WriteLine(view);

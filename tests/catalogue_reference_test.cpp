@@ -150,6 +150,107 @@ TEST(ReferenceCopyBack, SweepWritesWhatTheLineLoopWrites) {
     }
 }
 
+// A change pass that names the lines its step wants copies every other line
+// in whole ranges: the scratch file must hold what a call for every line
+// writes, and the step must still see each wanted line, in order.
+std::string TrimmedLinesAsWritten(const std::string& bytes) {
+    std::string out;
+    for (const std::string& line : ReferenceLines(bytes)) out += std::string(TrimmedView(line)) + "\r\n";
+    return out;
+}
+
+TEST(ReferenceChangePass, UnwantedLinesAreCopiedAsTheStepWouldWriteThem) {
+    const std::vector<std::string> pieces = {"AB CD\r\n", "#X.Y\r\n", "\r\n", "  #x\r\n", "\n", "\r", "\0", " ", "q", "\x1a", "\t\r\n"};
+    std::vector<std::string> inputs;
+    std::mt19937 random(13);
+    for (int round = 0; round < 120; ++round) {
+        const size_t length = round % 2 == 0 ? TextReader::kBlockSize - 24 + random() % 48 : random() % 3000;
+        const int oddsIn100 = round % 4 == 0 ? 0 : static_cast<int>(random() % 20);
+        std::string bytes;
+        while (bytes.size() < length) {
+            const bool odd = static_cast<int>(random() % 100) < oddsIn100;
+            const std::string& piece = odd ? pieces[3 + random() % (pieces.size() - 3)] : pieces[random() % 3];
+            if (piece == "\x1a" && random() % 4 != 0) continue;
+            bytes += piece;
+        }
+        inputs.push_back(bytes);
+    }
+    const std::string world = World(17, 600 * 1024);
+    inputs.push_back(world);
+    inputs.push_back(Replace(world, "\r\n", "\n"));
+    inputs.push_back(world.substr(0, world.size() / 3) + "\x1a" + world.substr(world.size() / 3));
+    for (const char* firstBytes : {"", "#", "#A", "*q"}) {
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            const std::string& bytes = inputs[i];
+            test::HeadlessWorld w(bytes);
+            std::vector<std::string> seen;
+            ChangePass(
+                w.ed,
+                [&](const std::string& line, TextReader&, TextWriter& out) {
+                    seen.push_back(line);
+                    out.WriteLine(line);
+                },
+                [&] { return WantedLines{false, firstBytes}; });
+            ASSERT_EQ(w.world.Read(w.ed.ScratchFileName), TrimmedLinesAsWritten(bytes))
+                << "input " << i << ", wanted \"" << firstBytes << "\"";
+            // The wanted lines among those seen are exactly the wanted lines of the file.
+            auto wanted = [&](const std::string& line) {
+                return !line.empty() && std::string_view(firstBytes).find(line[0]) != std::string_view::npos;
+            };
+            std::vector<std::string> expected, got;
+            for (const std::string& line : ReferenceLines(bytes))
+                if (std::string t(TrimmedView(line)); wanted(t)) expected.push_back(t);
+            for (const std::string& line : seen)
+                if (wanted(line)) got.push_back(line);
+            ASSERT_EQ(got, expected) << "input " << i << ", wanted \"" << firstBytes << "\"";
+        }
+    }
+}
+
+// A change whose wanted lines move as it goes (as module creation's do: the
+// server's line, then a close line, then none) writes what the same change
+// called for every line writes, also when its block runs to the end.
+TEST(ReferenceChangePass, AChangeThatNamesItsLinesWritesWhatTheLineLoopWrites) {
+    const std::string world = World(19, 700 * 1024);
+    const std::vector<std::string> servers = {"#", "#1", "#z"};
+    std::vector<std::string> inputs = {world, Replace(world, "\r\n", "\r"), Replace(world, "#CLOSE#", "  #close#"),
+                                       world.substr(0, world.rfind("#CLOSE#"))};
+    // The last server's line of the world, and one that is in no line.
+    std::string last = world.substr(world.rfind("\n#") + 1, 16);
+    for (const std::string& bytes : inputs) {
+        for (const std::string& server : {last, std::string("#NO SUCH SERVER")}) {
+            std::string scratch[2];
+            for (int filtered = 0; filtered < 2; ++filtered) {
+                test::HeadlessWorld w(bytes);
+                int pending = 0;
+                bool inserted = false;
+                auto insert = [&](TextWriter& out) {
+                    out.WriteLine("NEW****");
+                    pending = 0;
+                    inserted = true;
+                };
+                ChangePass(
+                    w.ed,
+                    [&](const std::string& line, TextReader&, TextWriter& out) {
+                        if (!inserted && line.rfind(server, 0) == 0) pending = 1;
+                        if (pending == 1 && (line == "#CLOSE#" || line == "#close#")) insert(out);
+                        out.WriteLine(line);
+                    },
+                    [&] {
+                        if (!filtered) return WantedLines{};
+                        if (inserted) return WantedLines{false, ""};
+                        return WantedLines{false, "#"};
+                    },
+                    [&](TextWriter& out) {
+                        if (pending == 1) insert(out);
+                    });
+                scratch[filtered] = w.world.Read(w.ed.ScratchFileName);
+            }
+            EXPECT_EQ(scratch[1], scratch[0]) << "server " << server;
+        }
+    }
+}
+
 // The scratch file is written over, not emptied first: a shorter change
 // leaves none of the longer one's bytes behind.
 TEST(ReferenceRewrite, ScratchFileHoldsOnlyTheLatestPass) {
