@@ -1,7 +1,6 @@
 #include "catalogue/GameTextIndex.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 
 #include "catalogue/LineKinds.h"
@@ -30,11 +29,8 @@ uint32_t UpperKey4(const char* p) {
 std::shared_ptr<GameTextIndex> Build(Editor& ed, const FileStamp& stamp) {
     auto index = std::make_shared<GameTextIndex>();
     index->stamp = stamp;
-    index->builtNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    index->builtNs = ed.platform.Files().FileClockNs();
     TextReader in(ed.platform.Files(), ed.GameTextFileName);
-    index->empty = in.AtEnd();
     while (!in.AtEnd()) {
         std::string_view line = TrimmedView(in.ReadLineView());
         if (IsDirectoryLine(line)) {
@@ -44,8 +40,7 @@ std::shared_ptr<GameTextIndex> Build(Editor& ed, const FileStamp& stamp) {
         } else if (IsModuleHeader(line)) {
             uint32_t upper = UpperKey4(line.data());
             if (!index->firstUpperLabel) index->firstUpperLabel = upper;
-            if (index->firstHeader.size() < GameTextIndex::kMaxLabels) {
-                index->firstHeader.emplace_back(Key4(line.data()), in.Offset());
+            if (index->upperLabels.size() < GameTextIndex::kMaxLabels) {
                 index->upperLabels.push_back(upper);
             } else {
                 index->labelsComplete = false;
@@ -53,16 +48,9 @@ std::shared_ptr<GameTextIndex> Build(Editor& ed, const FileStamp& stamp) {
         }
     }
     in.Close();
-    // By label, the first header of each label first.
-    std::stable_sort(index->firstHeader.begin(), index->firstHeader.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    index->firstHeader.erase(std::unique(index->firstHeader.begin(), index->firstHeader.end(),
-                                         [](const auto& a, const auto& b) { return a.first == b.first; }),
-                             index->firstHeader.end());
     std::sort(index->upperLabels.begin(), index->upperLabels.end());
     index->upperLabels.erase(std::unique(index->upperLabels.begin(), index->upperLabels.end()),
                              index->upperLabels.end());
-    index->firstHeader.shrink_to_fit();
     index->upperLabels.shrink_to_fit();
     return index;
 }

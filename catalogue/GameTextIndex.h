@@ -37,12 +37,8 @@ struct GameTextIndex {
 
     FileStamp stamp;
     int64_t builtNs = 0;  // wall-clock time of the pass, as file times count
-    bool empty = false;                    // no data at all
     std::vector<DirectoryLine> directory;  // the first directory lines, in file order
     int64_t directoryLines = 0;            // every one in the file
-    // Label (first four characters of a header, as written) and where the
-    // line after the first header with it starts; sorted by label.
-    std::vector<std::pair<uint32_t, int64_t>> firstHeader;
     // Every header's label upper-cased, sorted, each once.
     std::vector<uint32_t> upperLabels;
     bool labelsComplete = true;           // no label was left out

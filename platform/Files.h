@@ -80,6 +80,9 @@ public:
         (void)path;
         return {};
     }
+    // Now, in nanoseconds on the clock file times are stamped with: how long
+    // ago a stamp's times were set. 0 where the services cannot tell.
+    virtual int64_t FileClockNs() { return 0; }
     // Makes `backup` hold what `path` holds now, before `path` is replaced:
     // a hard link where the file system allows one (no copy), else a copy.
     // Whatever stood at `backup` goes first, so nothing is ever written

@@ -203,6 +203,11 @@ public:
         stamp.changedNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
         return stamp;
     }
+    int64_t FileClockNs() override {
+        struct timespec now {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+    }
     std::string ReplaceTarget(const std::string& path) override {
         std::string at = path;
         for (int hops = 0; hops < 40; ++hops) {

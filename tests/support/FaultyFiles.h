@@ -67,6 +67,7 @@ public:
     }
     std::string ReplaceTarget(const std::string& path) override { return real_.ReplaceTarget(path); }
     FileStamp Stamp(const std::string& path) override { return real_.Stamp(path); }
+    int64_t FileClockNs() override { return real_.FileClockNs(); }
     void KeepBackup(const std::string& path, const std::string& backup) override {
         Check(kBackup, backup);
         real_.KeepBackup(path, backup);
