@@ -62,44 +62,11 @@ const uint8_t* FindSpecial(const uint8_t* p, const uint8_t* end) {
 
 inline uint8_t UpperByte(uint8_t c) { return static_cast<uint8_t>(c - (static_cast<unsigned>(c - 'a') < 26u ? 32 : 0)); }
 
-// True when [p, end) is whole lines already in the form the copy-back
-// writes them: each ended by CR LF, none starting with a space, no NUL or
-// byte 26. Such bytes only need upper-casing. Every byte is looked at, with
-// no branch on the data, so that the test costs little more than a copy.
-bool CanonicalLines(const uint8_t* p, const uint8_t* end) {
-    unsigned bad = 0;
-    unsigned carryCr = 0;  // the byte before was a CR: a LF must follow
-    unsigned carryLf = 1;  // the byte before ended a line: no space may follow
-#if defined(__SSE2__)
-    for (; end - p >= 16; p += 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        auto lanes = [&v](uint8_t b) {
-            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(b)))));
-        };
-        unsigned cr = lanes(kCr), lf = lanes(kLf), space = lanes(' ');
-        bad |= lanes(kNul) | lanes(kEndOfData);
-        bad |= lf ^ (((cr << 1) | carryCr) & 0xFFFFu);
-        bad |= space & (((lf << 1) | carryLf) & 0xFFFFu);
-        carryCr = cr >> 15;
-        carryLf = lf >> 15;
-    }
-#endif
-    for (; p < end; ++p) {
-        unsigned cr = *p == kCr, lf = *p == kLf;
-        bad |= (*p == kNul) | (*p == kEndOfData);
-        bad |= lf ^ carryCr;
-        bad |= (*p == ' ') & carryLf;
-        carryCr = cr;
-        carryLf = lf;
-    }
-    return bad == 0 && carryCr == 0 && carryLf == 1;
-}
-
 // The end of the run of whole lines from `p` (a line's start) that are in
 // the written form and begin with none of `firstBytes`: every line in
 // [p, result) is ended by CR LF and holds no NUL or byte 26, and no line
-// there begins with a space or a wanted byte. Like CanonicalLines, each
-// sixteen bytes are tested with masks and no branch per line: the first
+// there begins with a space or a wanted byte. Each sixteen bytes are tested
+// with masks and no branch per line: the first
 // byte that breaks a rule ends the run at the start of its line.
 const uint8_t* PlainLinesEnd(const uint8_t* p, const uint8_t* end, std::string_view firstBytes) {
     const uint8_t* const start = p;
@@ -353,8 +320,7 @@ void CopyLinesTrimmedUpper(TextReader& in, TextWriter& out) {
     auto hand = [&] {
         size_t n = static_cast<size_t>(o - buffer.data());
         if (n == 0) return;
-        out.file_->Write(buffer.data(), n);
-        out.written_ += static_cast<int64_t>(n);
+        out.WriteWholeLines(buffer.data(), n);
         o = buffer.data();
     };
     auto lineEnd = [&] {
@@ -372,10 +338,8 @@ void CopyLinesTrimmedUpper(TextReader& in, TextWriter& out) {
         uint8_t* p = in.buffer_.data() + in.pos_;
         uint8_t* const end = in.buffer_.data() + in.size_;
         // Mostly the lines are those the editor wrote, already trimmed and
-        // ended by CR LF: once a line starts, the block's remaining whole
-        // lines are then upper-cased where they lie and written as one
-        // piece. Only the rest goes line by line.
-        bool triedWhole = false;
+        // ended by CR LF: each run of them is upper-cased where it lies and
+        // written as one piece. Only the rest goes byte by byte.
         while (p < end) {
             if (!inLine) {
                 if (afterCr) {
@@ -385,18 +349,12 @@ void CopyLinesTrimmedUpper(TextReader& in, TextWriter& out) {
                         continue;
                     }
                 }
-                if (!triedWhole) {
-                    triedWhole = true;
-                    auto* last = static_cast<uint8_t*>(::memrchr(p, kLf, static_cast<size_t>(end - p)));
-                    if (last != nullptr && CanonicalLines(p, last + 1)) {
-                        size_t n = static_cast<size_t>(last + 1 - p);
-                        UpperInPlace(p, n);
-                        hand();
-                        out.file_->Write(p, n);
-                        out.written_ += static_cast<int64_t>(n);
-                        p = last + 1;
-                        continue;
-                    }
+                if (auto* run = const_cast<uint8_t*>(PlainLinesEnd(p, end, {})); run > p) {
+                    UpperInPlace(p, static_cast<size_t>(run - p));
+                    hand();
+                    out.WriteWholeLines(p, static_cast<size_t>(run - p));
+                    p = run;
+                    continue;
                 }
                 if (*p == kEndOfData) {
                     // The data ends here for good, as AtEnd() ends it.
