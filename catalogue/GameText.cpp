@@ -107,10 +107,9 @@ ByteSink WriteTo(RawFile& out) {
     return [&out](const uint8_t* bytes, size_t n) { out.Write(bytes, n); };
 }
 
-// The file as it is with `bytes` put in at `at`, or with the `cut` bytes
-// from `at` on left out, replacing it the crash-safe way.
-void ReplaceSplicing(FileServices& files, const std::string& path, int64_t at, const std::string& bytes,
-                     int64_t cut) {
+// The file as it is with the `cut` bytes from `at` on left out, replacing
+// it the crash-safe way.
+void ReplaceCutting(FileServices& files, const std::string& path, int64_t at, int64_t cut) {
     TextWriter out = BeginReplace(files, path);
     try {
         std::unique_ptr<RawFile> in = files.Open(path, OpenMode::Read);
@@ -126,14 +125,8 @@ void ReplaceSplicing(FileServices& files, const std::string& path, int64_t at, c
             }
         };
         copy(at);
-        out.File().Write(bytes);
-        // Skipping the cut bytes: read past them without writing.
-        while (offset < at + cut) {
-            size_t want = static_cast<size_t>(std::min<int64_t>(at + cut - offset, static_cast<int64_t>(buffer.size())));
-            size_t n = in->Read(buffer.data(), want);
-            if (n == 0) break;
-            offset += static_cast<int64_t>(n);
-        }
+        in->Seek(at + cut);
+        offset = at + cut;
         copy(INT64_MAX);
         in->Close();
         out.Commit();
@@ -255,7 +248,7 @@ void TakeBackServerBlock(Editor& ed, const AppendedBlock& block) {
             files.Remove(path);
             return;
         }
-        ReplaceSplicing(files, path, block.start, "", static_cast<int64_t>(block.bytes.size()));
+        ReplaceCutting(files, path, block.start, static_cast<int64_t>(block.bytes.size()));
     } catch (...) {
         // Nothing more can be done; the failure that led here is reported.
     }
@@ -275,7 +268,7 @@ std::vector<std::string> ReadDirectoryLines(Editor& ed) {
     TextReader in(files, ed.GameTextFileName);
     while (!in.AtEnd()) {
         std::string line(TrimmedView(in.ReadLineView()));
-        if (IsDirectoryLine(line)) servers.push_back(Left(line, 50));
+        if (IsDirectoryLine(line)) servers.push_back(Left(line, kListedChars));
     }
     in.Close();
     return servers;

@@ -36,7 +36,7 @@ std::shared_ptr<GameTextIndex> Build(Editor& ed, const FileStamp& stamp) {
         if (IsDirectoryLine(line)) {
             ++index->directoryLines;
             if (index->directory.size() < GameTextIndex::kMaxDirectoryLines)
-                index->directory.push_back({std::string(line.substr(0, 50)), in.Offset()});
+                index->directory.push_back({std::string(line.substr(0, kListedChars)), in.Offset()});
         } else if (IsModuleHeader(line)) {
             uint32_t upper = UpperKey4(line.data());
             if (!index->firstUpperLabel) index->firstUpperLabel = upper;
@@ -82,17 +82,29 @@ const GameTextIndex* CurrentGameTextIndex(Editor& ed) {
     return ed.GameTextLayout.get();
 }
 
-// A line whose first 16 characters equal those of a directory line is itself
+// A line whose first kServerKeyChars characters equal those of a directory line is itself
 // a directory line, so only directory lines need looking at.
 std::optional<int64_t> ServerBlockStart(Editor& ed, const std::string& server) {
-    const std::string key = Left(server, 16);
+    const std::string key = Left(server, kServerKeyChars);
     if (!IsDirectoryLine(key)) return std::nullopt;
     const GameTextIndex* index = CurrentGameTextIndex(ed);
     if (!index) return std::nullopt;
     for (const GameTextIndex::DirectoryLine& line : index->directory)
-        if (Left(line.first50, 16) == key) return line.next;
+        if (Left(line.first50, kServerKeyChars) == key) return line.next;
     if (index->directoryLines > static_cast<int64_t>(index->directory.size())) return std::nullopt;
     return -1;
+}
+
+bool EnterServerBlock(Editor& ed, TextReader& in, const std::string& server) {
+    if (std::optional<int64_t> start = ServerBlockStart(ed, server)) {
+        if (*start < 0) return false;
+        in.Seek(*start);
+        return true;
+    }
+    const std::string key = Left(server, kServerKeyChars);
+    while (!in.AtEnd())
+        if (TrimmedView(in.ReadLineView()).substr(0, kServerKeyChars) == key) return true;
+    return false;
 }
 
 }  // namespace bw

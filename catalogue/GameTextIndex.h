@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/TextFile.h"
 #include "core/Editor.h"
 #include "platform/Files.h"
 
@@ -55,6 +56,11 @@ const GameTextIndex* CurrentGameTextIndex(Editor& ed);
 // file has no such line; nothing when the index cannot tell, and the caller
 // then reads the file from its start.
 std::optional<int64_t> ServerBlockStart(Editor& ed, const std::string& server);
+
+// Moves `in` (at the file's start) to the line after `server`'s line, found
+// as above: through the index where it can tell, else by reading. False
+// when the file has no such line.
+bool EnterServerBlock(Editor& ed, TextReader& in, const std::string& server);
 
 // The four bytes of a label as one number; nothing unless exactly four.
 std::optional<uint32_t> LabelKey(const std::string& label);

@@ -41,12 +41,12 @@ BodyLineKind ClassifyBodyLine(std::string_view trimmed) {
 }
 
 OpenModuleHeader::OpenModuleHeader(const std::string& server, const std::string& label)
-    : key_(Left(server, 16)), label_(label) {}
+    : key_(Left(server, kServerKeyChars)), label_(label) {}
 
 bool OpenModuleHeader::Is(std::string_view trimmed) {
     switch (stage_) {
         case Stage::SeekingServer:
-            if (trimmed.substr(0, 16) == key_) stage_ = Stage::InBlock;
+            if (trimmed.substr(0, kServerKeyChars) == key_) stage_ = Stage::InBlock;
             return false;
         case Stage::InBlock:
             if (IsHeaderOf(trimmed, label_)) {

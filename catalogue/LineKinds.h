@@ -18,6 +18,11 @@ namespace bw {
 
 inline constexpr const char* kCloseLine = "#CLOSE#";
 inline constexpr const char* kEndMarker = "****END";
+// What the directory and module list keep of a line, and what module
+// insertion knows a server's line by.
+inline constexpr int kListedChars = 50;
+// A server's block is found by the first 16 characters of its line.
+inline constexpr int kServerKeyChars = 16;
 
 // "#" in column 1 and "." in column 5: a server's line ("#123.045.000.77 NAME").
 bool IsDirectoryLine(std::string_view trimmed);

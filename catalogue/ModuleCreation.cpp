@@ -44,7 +44,7 @@ void CreateModule(Editor& ed) {
         inserted = true;
     };
     auto step = [&](const std::string& line, TextReader&, TextWriter& out) {
-        if (!inserted && !ed.CurrentServer.empty() && std::string_view(line).substr(0, 50) == ed.CurrentServer)
+        if (!inserted && !ed.CurrentServer.empty() && std::string_view(line).substr(0, kListedChars) == ed.CurrentServer)
             InsertPending = 1;
         if (IsCloseLine(line) && InsertPending == 1) insert(out);
         out.WriteLine(line);

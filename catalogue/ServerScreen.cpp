@@ -44,7 +44,7 @@ void LoadDirectory(Editor& ed) {
         std::string line = TrimLeft(in.ReadLine());
         if (!IsDirectoryLine(line)) continue;
         ++k;
-        if (ed.ServerEntries.InRange(k)) ed.ServerEntries(k) = Left(line, 50);
+        if (ed.ServerEntries.InRange(k)) ed.ServerEntries(k) = Left(line, kListedChars);
     }
     in.Close();
 }
@@ -55,22 +55,15 @@ void LoadDirectory(Editor& ed) {
 // or whose line is the file's last, has no modules; headers beyond the
 // table's end are left out.
 void LoadModuleList(Editor& ed) {
-    std::string key = Left(ed.CurrentServer, 16);
     TextReader in(ed.platform.Files(), ed.GameTextFileName);
-    bool found = false;
-    if (std::optional<int64_t> start = ServerBlockStart(ed, ed.CurrentServer)) {
-        found = *start >= 0;
-        if (found) in.Seek(*start);
-    } else {
-        while (!found && !in.AtEnd()) found = Left(TrimLeft(in.ReadLine()), 16) == key;
-    }
+    bool found = EnterServerBlock(ed, in, ed.CurrentServer);
     int k = 0;
     while (found && !in.AtEnd()) {
         std::string line = TrimLeft(in.ReadLine());
         if (IsModuleHeader(line)) {
             ++k;
             if (ed.ModuleEntries.InRange(ed.DirectoryScroll + k))
-                ed.ModuleEntries(ed.DirectoryScroll + k) = Left(line, 50);
+                ed.ModuleEntries(ed.DirectoryScroll + k) = Left(line, kListedChars);
         }
         if (IsCloseLine(line)) break;
     }

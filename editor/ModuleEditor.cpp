@@ -54,12 +54,8 @@ void LoadModule(Editor& ed, const std::string& label) {
     // block, by the label and "****", so an earlier line that merely begins
     // with the label, or the same label in another server, never stands in.
     OpenModuleHeader header(ed.CurrentServer, label);
-    std::optional<int64_t> block = ServerBlockStart(ed, ed.CurrentServer);
-    if (block && *block >= 0) {
-        in.Seek(*block);
+    if (EnterServerBlock(ed, in, ed.CurrentServer)) {
         header.EnterBlock();
-    }
-    if (!block || *block >= 0) {
         while (!in.AtEnd() && !header.Is(TrimmedView(in.ReadLineView()))) {
         }
     }
