@@ -51,18 +51,6 @@ int AddressSuffix(Editor& ed) {
     return static_cast<int>(std::floor(ed.platform.Random() * 899));
 }
 
-// The new directory line goes into the first empty entry; a full table
-// stays as it is. The entry used, or 0.
-int RememberServer(Editor& ed, const std::string& directoryLine) {
-    for (int i = 1; i <= kTableEntries; ++i) {
-        if (ed.ServerEntries(i).empty()) {
-            ed.ServerEntries(i) = directoryLine;
-            return i;
-        }
-    }
-    return 0;
-}
-
 }  // namespace
 
 void ShowNewServerScreen(Editor& ed) {
@@ -116,16 +104,14 @@ bool CreateServerAtMapPoint(Editor& ed) {
 
     ed.NewServerAddress = xDigits + "." + yDigits + ".000." + Digits(AddressSuffix(ed));
     std::string directoryLine = "#" + ed.NewServerAddress + " " + ed.NewServerName;
-    int entry = RememberServer(ed, directoryLine);
     bool recorded = WriteOrReport(ed, ed.GameTextFileName, [&] { RecordServer(ed, servers, directoryLine); });
     ed.NewServerAddress.clear();
     ed.NewServerName.clear();
     ed.InputText.clear();
     ed.ActionText.clear();
     if (!recorded) {
-        // Neither file changed: the server is forgotten again and the map
-        // stays, its bar saying why, for another try or CANCLE.
-        if (entry != 0) ed.ServerEntries(entry).clear();
+        // Neither file changed: the map stays, its bar saying why, for
+        // another try or CANCLE.
         ShowNewServerScreen(ed);
         return false;
     }
