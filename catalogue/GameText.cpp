@@ -59,7 +59,6 @@ void AbandonReplace(FileServices& files, const std::string& path) {
     }
 }
 
-constexpr uint8_t kEndOfData = 26;
 constexpr size_t kCopyBlock = 256 * 1024;
 
 using ByteSink = std::function<void(const uint8_t* bytes, size_t n)>;

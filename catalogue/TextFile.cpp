@@ -15,7 +15,6 @@ namespace {
 constexpr uint8_t kNul = 0;
 constexpr uint8_t kLf = 10;
 constexpr uint8_t kCr = 13;
-constexpr uint8_t kEndOfData = 26;
 // Lines are handed to the file in pieces of about this size.
 constexpr size_t kWriteSize = 256 * 1024;
 constexpr const char* kLineEnd = "\r\n";
@@ -150,8 +149,7 @@ void AppendUpper(std::string& out, std::string_view line) {
     out.resize(at + line.size());
     char* d = out.data() + at;
     for (size_t i = 0; i < line.size(); ++i) {
-        auto c = static_cast<unsigned char>(line[i]);
-        d[i] = static_cast<char>(c - (static_cast<unsigned>(c - 'a') < 26u ? 32 : 0));
+        d[i] = static_cast<char>(UpperByte(static_cast<uint8_t>(line[i])));
     }
 }
 
@@ -237,7 +235,6 @@ std::string_view TextReader::ReadLineView() {
     }
 }
 
-void TextReader::ReadLine(std::string& line) { line.assign(ReadLineView()); }
 
 std::string TextReader::ReadLine() { return std::string(ReadLineView()); }
 

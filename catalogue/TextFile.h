@@ -20,6 +20,9 @@
 
 namespace bw {
 
+// Byte 26 ends the data: nothing after it is a line.
+inline constexpr uint8_t kEndOfData = 26;
+
 // The line without its leading spaces (byte 32 only; tabs stay).
 inline std::string_view TrimmedView(std::string_view line) {
     size_t n = line.find_first_not_of(' ');
@@ -46,8 +49,6 @@ public:
     TextReader(FileServices& files, const std::string& path);
     // The next line, of any length; "Input past end of file" when no data is left.
     std::string ReadLine();
-    // The same into `line`, whose storage is reused from line to line.
-    void ReadLine(std::string& line);
     // The same without a copy where the line lies whole in the read block.
     // The view lasts until the next ReadLine, AtEnd or Seek.
     std::string_view ReadLineView();

@@ -14,11 +14,6 @@ namespace {
 
 // The most characters of a script line the module editor's line field takes.
 constexpr int kLineFieldChars = 54;
-// What the directory and module list show of a line, and keep of a server's.
-constexpr int kListChars = 50;
-// The directory line's characters a server's block is found by.
-constexpr int kServerKeyChars = 16;
-constexpr char kEndOfData = 26;
 
 enum class LineEnd { CrLf, LfOnly, CrOnly, None };
 
@@ -153,9 +148,9 @@ private:
         ++servers_;
         if (servers_ == kTableEntries + 1) server101_ = number;
         server_ = Server{number, servers_, 0};
-        if (static_cast<int>(line.size()) > kListChars)
+        if (static_cast<int>(line.size()) > kListedChars)
             Add(number, "directory line is " + std::to_string(line.size()) + " characters; the directory shows the first " +
-                            std::to_string(kListChars) + " and the editor knows the server by them");
+                            std::to_string(kListedChars) + " and the editor knows the server by them");
         const std::string column = Chars(line, 2, 4);
         if (auto seen = columns_.find(column); seen != columns_.end())
             Add(number, "second server on map column " + column + " (the first is at line " +
@@ -209,9 +204,9 @@ private:
                 labels_[key] = {number, server_->index, label};
             }
         }
-        if (static_cast<int>(line.size()) > kListChars)
+        if (static_cast<int>(line.size()) > kListedChars)
             Add(number, "module header is " + std::to_string(line.size()) +
-                            " characters; the module list shows the first " + std::to_string(kListChars));
+                            " characters; the module list shows the first " + std::to_string(kListedChars));
         body_ = Body{number, label, 0};
     }
 
