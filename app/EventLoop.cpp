@@ -19,11 +19,11 @@ void DerivePointerPosition(Editor& ed) {
     ed.MouseY = ed.MouseRawY - 1;
 }
 
-void ShowPointer(Editor& ed) { MouseCall(ed, kShowPointer, 0); }
+void ShowPointer(Editor& ed) { MouseCall(ed, kShowPointer); }
 
-void HidePointer(Editor& ed) { MouseCall(ed, kHidePointer, 0); }
+void HidePointer(Editor& ed) { MouseCall(ed, kHidePointer); }
 
-void ReadPointer(Editor& ed) { MouseCall(ed, kReadPointer, 0); }
+void ReadPointer(Editor& ed) { MouseCall(ed, kReadPointer); }
 
 // The hotspot registered under `label`, or 0.
 int HotspotLabelled(const Editor& ed, const std::string& label) {

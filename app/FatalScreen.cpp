@@ -27,7 +27,7 @@ int ShowFatalScreen(Platform& platform, const FatalError& error) {
     platform.DiscardKeys();
     try {
         do {
-            platform.WaitRetrace();
+            platform.WaitInput();
         } while (platform.ReadKey().empty());
     } catch (const ProgramExit&) {
         // Closing the window ends the run just as a key does.

@@ -28,8 +28,8 @@ void MouseCall(Editor& ed, int& function, int& buttons, int& x, int& y, int& lef
     right = (buttons & 2) != 0 ? -1 : 0;
 }
 
-void MouseCall(Editor& ed, int function, int build) {
-    int buttons = 0, right = 0;
+void MouseCall(Editor& ed, int function) {
+    int buttons = 0, right = 0, build = 0;
     MouseCall(ed, function, buttons, ed.MouseRawX, ed.MouseRawY, ed.LeftButton, right, build);
 }
 

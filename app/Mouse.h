@@ -15,6 +15,6 @@ void MouseCall(Editor& ed, int& function, int& buttons, int& x, int& y, int& lef
 // The call as the editor makes it: on MouseRawX, MouseRawY and LeftButton.
 // The button mask and the right button are read by no one, so they stay in
 // the call.
-void MouseCall(Editor& ed, int function, int build);
+void MouseCall(Editor& ed, int function);
 
 }  // namespace bw

@@ -51,7 +51,7 @@ void StartUp(Editor& ed) {
     // members of the Editor: they exist, empty, from its construction on.
     ReadFont(ed);
 
-    MouseCall(ed, kShowPointer, 1);  // the first call of the run builds the stub
+    MouseCall(ed, kShowPointer);
 
     LoadImage(ed, "window.img", 0, 0, 2600, kCopyMode);
     for (int k = 1; k <= 8; ++k) {
@@ -64,7 +64,7 @@ void StartUp(Editor& ed) {
     LoadImage(ed, "CURSOR.img", 0, 0, 100, kCopyMode);
     CaptureBlock(ed, 0, 0, 5, 7, ed.CursorSprite);
 
-    MouseCall(ed, kHidePointer, 0);
+    MouseCall(ed, kHidePointer);
 }
 
 void OuterLoopHead(Editor& ed) {

@@ -95,6 +95,13 @@ void EraseLine(Editor& ed) {
     BackToBrowsing(ed);
 }
 
+namespace {
+// Whether the selected row lies in a body that fills all 18 body rows (no
+// end marker among them), so that a row moving in or out crosses the
+// hidden tail.
+bool BodyFillsRows(Editor& ed) { return ed.CurrentLine <= kBodyRows && FirstEndRow(ed) == kBodyRows + 1; }
+}  // namespace
+
 void InsertBlankLine(Editor& ed) {
     // A line pushed out of row 18 is still part of the body: it goes to the
     // front of the hidden tail instead of being lost. An empty row 18 with
@@ -102,7 +109,7 @@ void InsertBlankLine(Editor& ed) {
     // marker, an empty paste) and drops off as before, so such a body never
     // grows past the 18 rows a save writes.
     bool bodyGoesOn = !ed.ModuleLines(kBodyRows).empty() || !ed.ModuleTail.empty();
-    if (ed.CurrentLine <= kBodyRows && FirstEndRow(ed) == kBodyRows + 1 && bodyGoesOn) {
+    if (BodyFillsRows(ed) && bodyGoesOn) {
         ed.ModuleTail.insert(ed.ModuleTail.begin(), ed.ModuleLines(kBodyRows));
     }
     for (int i = kPageRows; i >= ed.CurrentLine; --i) ed.ModuleLines(i) = ed.ModuleLines(i - 1);
@@ -119,7 +126,7 @@ void InsertBlankLine(Editor& ed) {
 // empty stays, and so does the selection.
 void DeleteBlankLine(Editor& ed) {
     if (!ed.ModuleLines(ed.CurrentLine).empty()) return;
-    bool fromTail = ed.CurrentLine <= kBodyRows && FirstEndRow(ed) == kBodyRows + 1 && !ed.ModuleTail.empty();
+    bool fromTail = BodyFillsRows(ed) && !ed.ModuleTail.empty();
     int last = fromTail ? kBodyRows : kPageRows;
     for (int i = ed.CurrentLine; i < last; ++i) ed.ModuleLines(i) = ed.ModuleLines(i + 1);
     if (fromTail) {

@@ -89,7 +89,7 @@ void ShowModuleEditor(Editor& ed, const std::string& label, int keep) {
     DrawBox(ed, {268, 17, 30, 8}, name, Filled(14, 0));
     LoadImage(ed, "BACK.img", 8, 18, 100, kCopyMode);
 
-    if (keep == 0) LoadModule(ed, name);
+    if (keep == kLoadLines) LoadModule(ed, name);
 
     for (int row = 1; row <= kPageRows; ++row) {
         const std::string line = ed.ModuleLines(row);

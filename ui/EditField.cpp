@@ -19,7 +19,7 @@
 namespace bw {
 namespace {
 
-constexpr char kEscape = 27, kBackspace = 8, kEnter = 13, kTab = 9;
+constexpr char kBackspace = 8;
 constexpr int kLeftArrow = 75, kRightArrow = 77;
 constexpr int kCell = 5;
 // The block moved on the screen carries at most this many characters right
@@ -157,12 +157,12 @@ void EditField(Editor& ed, int x, int y, int FieldWidth, int colour) {
         }
         if (key.size() != 1) continue;
         switch (key[0]) {
-            case kEscape:
+            case kFieldEscape:
                 ed.InputText = ed.ModuleLines(ed.CurrentLine);
-                Leave(f, kEscape);
+                Leave(f, kFieldEscape);
                 return;
-            case kEnter:
-            case kTab:
+            case kFieldEnter:
+            case kFieldTab:
                 Leave(f, key[0]);
                 return;
             case kBackspace:
