@@ -222,6 +222,19 @@ public:
         }
         Fail(ELOOP, path);
     }
+    void KeepBackup(const std::string& path, const std::string& backup) override {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) {
+            if (errno == ENOENT) return;
+            Fail(errno, path);
+        }
+        // The old backup (or whatever link stands in its place) goes, never
+        // what it points to.
+        if (::unlink(backup.c_str()) != 0 && errno != ENOENT) Fail(errno, backup);
+        // Not following a symbolic link: the backup is the entry replaced.
+        if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, backup.c_str(), 0) == 0) return;
+        CopyFile(path, backup);
+    }
 
 private:
     // The file at `path` when it is a regular file with no other name and
@@ -252,56 +265,23 @@ private:
         if (fd < 0) Fail(errno, path);
         return std::make_unique<SystemFile>(fd, path);
     }
-    void KeepBackup(const std::string& path, const std::string& backup) override {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0) {
-            if (errno == ENOENT) return;
-            Fail(errno, path);
-        }
-        // The old backup (or whatever link stands in its place) goes, never
-        // what it points to.
-        if (::unlink(backup.c_str()) != 0 && errno != ENOENT) Fail(errno, backup);
-        // Not following a symbolic link: the backup is the entry replaced.
-        if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, backup.c_str(), 0) == 0) return;
-        CopyFile(path, backup);
-    }
-
-private:
     // Where links fail (a file system without them, a link count at its
-    // limit): the bytes, into a file that did not exist before.
-    static void CopyFile(const std::string& from, const std::string& to) {
-        int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-        if (in < 0) Fail(errno, from);
-        struct stat st {};
-        mode_t mode = ::fstat(in, &st) == 0 ? (st.st_mode & 0777) : 0644;
-        int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (out < 0) {
-            int error = errno;
-            ::close(in);
-            Fail(error, to);
-        }
-        int error = 0;
-        std::vector<uint8_t> buffer(64 * 1024);
-        for (;;) {
-            ssize_t got = ::read(in, buffer.data(), buffer.size());
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) error = errno;
-            if (got <= 0) break;
-            ssize_t done = 0;
-            while (done < got && error == 0) {
-                ssize_t put = ::write(out, buffer.data() + done, static_cast<size_t>(got - done));
-                if (put < 0 && errno != EINTR) error = errno;
-                if (put > 0) done += put;
-            }
-            if (error != 0) break;
-        }
-        if (error == 0 && ::fsync(out) != 0) error = errno;
-        if (::close(out) != 0 && error == 0 && errno != EINTR) error = errno;
-        ::close(in);
-        if (error != 0) {
+    // limit): the bytes, into a file created anew, with the same permissions.
+    void CopyFile(const std::string& from, const std::string& to) {
+        std::unique_ptr<RawFile> in = Open(from, OpenMode::Read);
+        std::unique_ptr<RawFile> out = Create(to);
+        try {
+            out->TakePermissionsOf(from);
+            std::vector<uint8_t> buffer(64 * 1024);
+            while (size_t got = in->Read(buffer.data(), buffer.size())) out->Write(buffer.data(), got);
+            out->Sync();
+            out->Close();
+        } catch (...) {
+            out.reset();
             ::unlink(to.c_str());
-            Fail(error, to);
+            throw;
         }
+        in->Close();
     }
 };
 
