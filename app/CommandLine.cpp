@@ -39,12 +39,15 @@ std::string UsageText() {
            "       brasswhirl --help | --version\n";
 }
 
-int RunWorldCheck(const std::string& folder, std::ostream& out, std::ostream& err) {
+bool EnterWorldFolder(const std::string& folder, std::ostream& err) {
     std::string why;
-    if (!EnterFolder(folder, why)) {
-        err << "brasswhirl: world folder '" << folder << "': " << why << "\n";
-        return 2;
-    }
+    if (EnterFolder(folder, why)) return true;
+    err << "brasswhirl: world folder '" << folder << "': " << why << "\n";
+    return false;
+}
+
+int RunWorldCheck(const std::string& folder, std::ostream& out, std::ostream& err) {
+    if (!EnterWorldFolder(folder, err)) return 2;
     const std::string name = "gametext.dat";
     WorldCheck check = CheckWorldFile(SystemFiles(), name);
     if (!check.readable) {

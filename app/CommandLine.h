@@ -21,6 +21,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args);
 // The usage text, several lines ending in a line end.
 std::string UsageText();
 
+// Makes `folder` the current folder. When it cannot, one line on `err` says
+// why and the answer is false.
+bool EnterWorldFolder(const std::string& folder, std::ostream& err);
+
 // --check: enters the world folder, reads gametext.dat and prints every
 // finding and the count to out; returns 0 when clean, 1 when anything was
 // found, 2 when the folder or the file cannot be read (said on err).

@@ -8,7 +8,6 @@
 
 #include "app/CommandLine.h"
 #include "app/Program.h"
-#include "platform/Folders.h"
 #include "platform/SdlPlatform.h"
 
 #ifndef BW_VERSION
@@ -34,9 +33,8 @@ int main(int argc, char** argv) {
     }
     // The editor works in the current folder, as it always has: entering
     // the world folder first is all a named folder needs.
-    std::string why;
-    if (!bw::EnterFolder(line.folder, why)) {
-        std::cerr << "brasswhirl: world folder '" << line.folder << "': " << why << "\n" << bw::UsageText();
+    if (!bw::EnterWorldFolder(line.folder, std::cerr)) {
+        std::cerr << bw::UsageText();
         return 2;
     }
 
