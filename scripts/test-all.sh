@@ -92,6 +92,21 @@ run_ctest() {
   echo "=== $stage: ran in $((SECONDS - t0)) s"
 }
 
+# run_registered STAGE BUILD LABEL MISSING-TEXT: runs the tests of LABEL.
+# They are registered only when the tools they need are present; install-deps
+# put them there, so finding none is a failure, reported as
+# "STAGE: not registered (MISSING-TEXT)".
+run_registered() {
+  local stage=$1 folder=$2 label=$3 missing=$4 listed
+  listed=$(ctest --test-dir "$folder" -N -L "$label" 2>&1)
+  if grep -qE 'Total Tests: [1-9]' <<<"$listed"; then
+    run_ctest "$stage" "$folder" -L "$label"
+  else
+    summaries+=("$stage: not registered ($missing)")
+    total_failed=$((total_failed + 1))
+  fi
+}
+
 if configure_and_build "warnings-as-errors" "$werror_build" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRASSWHIRL_WERROR=ON \
     -DCMAKE_INSTALL_PREFIX="$werror_build/installed"; then
@@ -102,11 +117,12 @@ else
 fi
 
 if configure_and_build "sanitizers" "$sanitize_build" \
-    -DCMAKE_BUILD_TYPE=Debug -DBRASSWHIRL_SANITIZE=ON; then
+    -DCMAKE_BUILD_TYPE=Debug -DBRASSWHIRL_SANITIZE=ON -DBRASSWHIRL_BENCH=OFF; then
   sanitize_build_ok=1
+  # The source layout check needs no second run.
   ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    run_ctest "unit and headless tests (ASan+UBSan)" "$sanitize_build" -LE 'e2e|package' -j"$jobs"
+    run_ctest "unit and headless tests (ASan+UBSan)" "$sanitize_build" -LE 'e2e|package' -E '^layout$' -j"$jobs"
 else
   sanitize_build_ok=0
 fi
@@ -117,28 +133,11 @@ if configure_and_build "fuzz targets" "$fuzz_build" -DCMAKE_CXX_COMPILER=clang++
 fi
 
 if [[ $e2e_build_ok -eq 1 ]]; then
-  # The e2e tests are registered only when Xvfb and xdotool are present;
-  # install-deps put them there, so finding none is a failure.
-  if ctest --test-dir "$werror_build" -N -L e2e | grep -qE 'Total Tests: [1-9]'; then
-    run_ctest "real-window test (Xvfb)" "$werror_build" -L e2e
-  else
-    summaries+=("real-window test (Xvfb): not registered (xvfb-run, xdotool, xwd or the SDL program missing)")
-    total_failed=$((total_failed + 1))
-  fi
-fi
+  run_registered "real-window test (Xvfb)" "$werror_build" e2e \
+    "xvfb-run, xdotool, xwd or the SDL program missing"
+  run_registered "Debian package" "$werror_build" package \
+    "dpkg-dev, file, desktop-file-utils, mandoc or the SDL program missing"
 
-if [[ $e2e_build_ok -eq 1 ]]; then
-  # Registered only when dpkg-deb, dpkg-shlibdeps and the validators are
-  # present; install-deps put them there, so finding none is a failure.
-  if ctest --test-dir "$werror_build" -N -L package | grep -qE 'Total Tests: [1-9]'; then
-    run_ctest "Debian package" "$werror_build" -L package
-  else
-    summaries+=("Debian package: not registered (dpkg-dev, file, desktop-file-utils, mandoc or the SDL program missing)")
-    total_failed=$((total_failed + 1))
-  fi
-fi
-
-if [[ $e2e_build_ok -eq 1 ]]; then
   # The benchmark once, quickly, on a small world: it must keep working.
   # Its figures are printed, never judged.
   echo "=== benchmark (quick)"

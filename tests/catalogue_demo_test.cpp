@@ -2,25 +2,17 @@
 // writes it, so a first save changes only what the author changed.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "catalogue/GameText.h"
 #include "support/Screens.h"
+#include "support/World.h"
 #include "core/Text.h"
 
 namespace bw {
 namespace {
-
-std::string DemoBytes() {
-    std::ifstream in(std::string(BW_SOURCE_DIR) + "/assets/demo/gametext.dat", std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 std::vector<std::string> SplitCrLf(const std::string& bytes) {
     std::vector<std::string> lines;
@@ -32,7 +24,7 @@ std::vector<std::string> SplitCrLf(const std::string& bytes) {
 }
 
 TEST(DemoWorld, IsInTheFormTheEditorWrites) {
-    const std::string bytes = DemoBytes();
+    const std::string bytes = test::DemoBytes();
     ASSERT_FALSE(bytes.empty());
     const std::vector<std::string> lines = SplitCrLf(bytes);
     std::set<std::string> labels;
@@ -84,7 +76,7 @@ TEST(DemoWorld, IsInTheFormTheEditorWrites) {
 }
 
 TEST(DemoWorld, ARewriteChangesNoByte) {
-    const std::string bytes = DemoBytes();
+    const std::string bytes = test::DemoBytes();
     test::HeadlessWorld w(bytes);
     ChangePass(w.ed, [](const std::string& line, TextReader&, TextWriter& out) { out.WriteLine(line); });
     CopyBackGameText(w.ed);

@@ -13,7 +13,6 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -39,13 +38,6 @@ const char* kWorld =
 void Rewrite(Editor& ed) {
     ChangePass(ed, [&](const std::string& line, TextReader&, TextWriter& out) { out.WriteLine(line); });
     CopyBackGameText(ed);
-}
-
-std::string ReadPath(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 void WritePath(const std::string& path, const std::string& bytes, mode_t mode) {
@@ -104,7 +96,7 @@ TEST(LinkedGameText, EveryWriteGoesToTheFileTheLinkLeadsTo) {
         std::string expected =
             "\r\n#010.016.000.5 FIRST HUB\r\nAB12**** LOGIN\r\n(GO):AB13\r\n****END\r\n#CLOSE#\r\n"
             "\r\n#020.030.000.7 SECOND HUB\r\n#CLOSE#\r\n";
-        EXPECT_EQ(ReadPath(real), expected);
+        EXPECT_EQ(test::ReadFile(real), expected);
         EXPECT_EQ(ModeOf(real), 0640u);
         // The temporary file went beside the real file and is gone again.
         EXPECT_FALSE(fs::exists(w.world.Folder() + "/gametext.dat.tmp"));
@@ -131,7 +123,7 @@ TEST(PlantedLinks, ScratchAndTemporaryFilesNeverWriteThroughALink) {
     for (const char* name : planted) {
         SCOPED_TRACE(name);
         std::string victim = own.path + "/" + name + ".mine";
-        EXPECT_EQ(ReadPath(victim), "the author's own file\n");
+        EXPECT_EQ(test::ReadFile(victim), "the author's own file\n");
         EXPECT_EQ(ModeOf(victim), 0600u);
         EXPECT_FALSE(IsLink(w.world.Folder() + "/" + name));
     }
@@ -152,7 +144,7 @@ TEST(PlantedLinks, AScratchFileWithAnotherNameIsNotWrittenOver) {
     if (sameFileSystem) GTEST_SKIP() << "no hard link between the two folders here";
     Rewrite(w.ed);
     Rewrite(w.ed);  // the second rewrite reuses the scratch file the first made
-    EXPECT_EQ(ReadPath(victim), "the author's own file\n");
+    EXPECT_EQ(test::ReadFile(victim), "the author's own file\n");
     EXPECT_NE(w.world.Read("gamecode.dat").find("FIRST HUB"), std::string::npos);
 }
 

@@ -11,6 +11,7 @@
 #include "catalogue/GameText.h"
 #include "catalogue/TextFile.h"
 #include "support/World.h"
+#include "support/WorldCheck.h"
 #include "tools/worldgen/WorldGen.h"
 
 namespace bw {
@@ -57,17 +58,7 @@ std::string ReferenceRewrite(const std::string& bytes) {
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
         out += line + "\r\n";
     }
-    if (size_t mark = bytes.find('\x1a'); mark != std::string::npos) out += bytes.substr(mark);
-    return out;
-}
-
-Lines FastLines(const std::string& bytes) {
-    test::TempWorld world(nullptr);
-    world.Write("in.txt", bytes);
-    TextReader in(SystemFiles(), "in.txt");
-    Lines lines;
-    while (!in.AtEnd()) lines.push_back(in.ReadLine());
-    return lines;
+    return out + test::TailFromByte26(bytes);
 }
 
 std::string FastRewrite(const std::string& bytes) {
@@ -92,6 +83,24 @@ std::string World(uint64_t seed, uint64_t bytes) {
     return worldgen::GenerateWorldText(shape);
 }
 
+// Byte soup for one round: runs of the editor's own form (the first `clean`
+// pieces) with the other pieces as oddities between them, lengths around the
+// read block so that lines, CR LF pairs and leading spaces straddle its edge.
+// Mostly clean lines, so both the whole-block paths and their fallbacks run;
+// byte 26 kept rare, so the data mostly goes on past it.
+std::string ByteSoup(std::mt19937& random, int round, const Lines& pieces, size_t clean) {
+    const size_t length = round % 2 == 0 ? TextReader::kBlockSize - 24 + random() % 48 : random() % 3000;
+    const int oddsIn100 = round % 4 == 0 ? 0 : static_cast<int>(random() % 20);
+    std::string bytes;
+    while (bytes.size() < length) {
+        const bool odd = static_cast<int>(random() % 100) < oddsIn100;
+        const std::string& piece = odd ? pieces[clean + random() % (pieces.size() - clean)] : pieces[random() % clean];
+        if (piece == "\x1a" && random() % 4 != 0) continue;
+        bytes += piece;
+    }
+    return bytes;
+}
+
 TEST(ReferenceReader, RandomByteSoupSplitsTheSameWay) {
     // Few distinct bytes, so every pair of line-end, NUL and 26 bytes turns
     // up, and lengths around the read block so pieces straddle its edge.
@@ -107,32 +116,20 @@ TEST(ReferenceReader, RandomByteSoupSplitsTheSameWay) {
             if (length > 1000 && random() % 64 != 0 && (c == '\r' || c == '\n' || c == '\0')) c = 'y';
             bytes += c;
         }
-        ASSERT_EQ(FastLines(bytes), ReferenceLines(bytes)) << "round " << round;
+        ASSERT_EQ(test::ReadLines(bytes), ReferenceLines(bytes)) << "round " << round;
     }
 }
 
 // The copy-back's sweep over whole blocks against the line loop it stands
 // for, on byte soup straight from the file (no change pass in front to tidy
-// it): runs of the editor's own form with oddities between them, lengths
-// around the read block so that lines, CR LF pairs and leading spaces
-// straddle its edge.
+// it).
 TEST(ReferenceCopyBack, SweepWritesWhatTheLineLoopWrites) {
-    const std::vector<std::string> pieces = {"ab CD\r\n", "\r\n", "  x\r\n", "\n", "\r", "\0", " ", "q", "\x1a", "\t\r\n"};
+    const Lines pieces = {"ab CD\r\n", "\r\n", "  x\r\n", "\n", "\r", "\0"s, " ", "q", "\x1a", "\t\r\n"};
     std::mt19937 random(11);
     for (int round = 0; round < 200; ++round) {
-        const size_t length = round % 2 == 0 ? TextReader::kBlockSize - 24 + random() % 48 : random() % 3000;
-        // Mostly clean lines, so both the whole-block path and its fallback run.
-        const int oddsIn100 = round % 4 == 0 ? 0 : static_cast<int>(random() % 20);
-        std::string bytes;
-        while (bytes.size() < length) {
-            const bool odd = static_cast<int>(random() % 100) < oddsIn100;
-            const std::string& piece = odd ? pieces[2 + random() % (pieces.size() - 2)] : pieces[random() % 2];
-            if (piece == "\x1a" && random() % 4 != 0) continue;
-            bytes += piece;
-        }
+        const std::string bytes = ByteSoup(random, round, pieces, 2);
         test::TempWorld world(nullptr);
         world.Write("in.txt", bytes);
-        std::string expected, swept;
         {
             TextReader in(SystemFiles(), "in.txt");
             TextWriter out(SystemFiles(), "loop.txt");
@@ -160,21 +157,10 @@ std::string TrimmedLinesAsWritten(const std::string& bytes) {
 }
 
 TEST(ReferenceChangePass, UnwantedLinesAreCopiedAsTheStepWouldWriteThem) {
-    const std::vector<std::string> pieces = {"AB CD\r\n", "#X.Y\r\n", "\r\n", "  #x\r\n", "\n", "\r", "\0", " ", "q", "\x1a", "\t\r\n"};
+    const Lines pieces = {"AB CD\r\n", "#X.Y\r\n", "\r\n", "  #x\r\n", "\n", "\r", "\0"s, " ", "q", "\x1a", "\t\r\n"};
     std::vector<std::string> inputs;
     std::mt19937 random(13);
-    for (int round = 0; round < 120; ++round) {
-        const size_t length = round % 2 == 0 ? TextReader::kBlockSize - 24 + random() % 48 : random() % 3000;
-        const int oddsIn100 = round % 4 == 0 ? 0 : static_cast<int>(random() % 20);
-        std::string bytes;
-        while (bytes.size() < length) {
-            const bool odd = static_cast<int>(random() % 100) < oddsIn100;
-            const std::string& piece = odd ? pieces[3 + random() % (pieces.size() - 3)] : pieces[random() % 3];
-            if (piece == "\x1a" && random() % 4 != 0) continue;
-            bytes += piece;
-        }
-        inputs.push_back(bytes);
-    }
+    for (int round = 0; round < 120; ++round) inputs.push_back(ByteSoup(random, round, pieces, 3));
     const std::string world = World(17, 600 * 1024);
     inputs.push_back(world);
     inputs.push_back(Replace(world, "\r\n", "\n"));

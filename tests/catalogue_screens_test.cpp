@@ -1,8 +1,6 @@
 // The server directory and the module list, drawn from the game text file.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -204,10 +202,7 @@ TEST(ModuleList, ManyModulesFillTheTableFromTheScrollIndexWithoutOverrunning) {
 }
 
 TEST(CatalogueScreens, DemoWorldOpensAndItsServersList) {
-    std::ifstream in(std::string(BW_SOURCE_DIR) + "/assets/demo/gametext.dat", std::ios::binary);
-    std::ostringstream demo;
-    demo << in.rdbuf();
-    HeadlessWorld w(demo.str());
+    HeadlessWorld w(test::DemoBytes());
     w.Start();
     EXPECT_EQ(Entries(w.ed.ServerEntries).size(), 12u);
     w.Snapshot("catalogue-demo-directory");

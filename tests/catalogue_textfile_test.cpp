@@ -14,18 +14,6 @@ namespace {
 using Lines = std::vector<std::string>;
 using namespace std::string_literals;
 
-// Reads with the editor's rule: test for the end before the first read only
-// to see an empty file, then read-then-test.
-Lines ReadAll(const std::string& bytes) {
-    test::TempWorld world(nullptr);
-    world.Write("in.txt", bytes);
-    TextReader in(SystemFiles(), "in.txt");
-    Lines lines;
-    while (!in.AtEnd()) lines.push_back(in.ReadLine());
-    in.Close();
-    return lines;
-}
-
 struct ReadCase {
     const char* name;
     std::string bytes;
@@ -34,7 +22,7 @@ struct ReadCase {
 
 class TextReaderLines : public testing::TestWithParam<ReadCase> {};
 
-TEST_P(TextReaderLines, SplitsAsTheRuntimeDid) { EXPECT_EQ(ReadAll(GetParam().bytes), GetParam().lines); }
+TEST_P(TextReaderLines, SplitsAsTheRuntimeDid) { EXPECT_EQ(test::ReadLines(GetParam().bytes), GetParam().lines); }
 
 const std::string kLong300(300, 'q');
 // Longer than a read block, so the CR LF pair straddles a block boundary.
@@ -110,7 +98,7 @@ TEST(TextWriter, WritesCrLfAndEmptiesTheFile) {
     out.WriteLine(kLong300);
     out.Close();
     EXPECT_EQ(world.Read("out.txt"), "a b\r\n\r\n" + kLong300 + "\r\n");
-    EXPECT_EQ(ReadAll(world.Read("out.txt")), (Lines{"a b", "", kLong300}));
+    EXPECT_EQ(test::ReadLines(world.Read("out.txt")), (Lines{"a b", "", kLong300}));
 }
 
 }  // namespace

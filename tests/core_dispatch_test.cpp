@@ -23,27 +23,8 @@ constexpr const char* kAlpha = "#100.050.000.7 ALPHA BASE";
 struct Editing : test::HeadlessWorld {
     Editing() : HeadlessWorld(kWorld) { Start(); }
 
-    int Find(const std::string& label) const {
-        for (int i = 1; i <= ed.HotspotCount; ++i)
-            if (ed.HotAction(i) == label) return i;
-        return 0;
-    }
     bool Shows(const std::string& label) const { return Find(label) != 0; }
-
-    // Clicks the hotspot of this label on the screen now shown, types the
-    // keys for the prompts it opens, and runs the loop until the script is
-    // used up.
-    int Click(const std::string& label, const std::string& typed = "") {
-        int i = Find(label);
-        if (i == 0) {
-            ADD_FAILURE() << '"' << label << "\" is not on the screen";
-            return -2;
-        }
-        int x = ed.HotX(i) + ed.HotW(i) / 2, y = ed.HotY(i) + ed.HotH(i) / 2;
-        platform.QueueClick(x, y);
-        platform.QueueText(typed);
-        return Run();
-    }
+    int Click(const std::string& label, const std::string& typed = "") { return ClickLabel(label, typed); }
     // A label that no screen shows here: one hotspot over the whole picture.
     int Press(const std::string& label) {
         ed.HotspotCount = 1;

@@ -29,21 +29,8 @@ constexpr const char* kWorld =
 struct Authoring : test::HeadlessWorld {
     explicit Authoring(const std::string& gametext = kWorld) : HeadlessWorld(gametext) { Start(); }
 
-    int Find(const std::string& label) const {
-        for (int i = 1; i <= ed.HotspotCount; ++i)
-            if (ed.HotAction(i) == label) return i;
-        return 0;
-    }
-    void Queue(const std::string& label, const std::string& typed = "") {
-        int i = Find(label);
-        ASSERT_NE(i, 0) << '"' << label << "\" is not on the screen";
-        platform.QueueClick(ed.HotX(i) + ed.HotW(i) / 2, ed.HotY(i) + ed.HotH(i) / 2);
-        platform.QueueText(typed);
-    }
-    int Click(const std::string& label, const std::string& typed = "") {
-        Queue(label, typed);
-        return Run();
-    }
+    void Queue(const std::string& label, const std::string& typed = "") { QueueLabel(label, typed); }
+    int Click(const std::string& label, const std::string& typed = "") { return ClickLabel(label, typed); }
     void Open(const std::string& header = "ABCD**** FIRST MODULE") {
         Click(kServer);
         Click(header);

@@ -34,15 +34,7 @@ struct Palette : test::HeadlessWorld {
         Click("#010.016.000.5 COMMAND WORDS");
         Click("CW01**** WORDS");
     }
-    void Click(const std::string& label) {
-        for (int i = 1; i <= ed.HotspotCount; ++i)
-            if (ed.HotAction(i) == label) {
-                platform.QueueClick(ed.HotX(i) + ed.HotW(i) / 2, ed.HotY(i) + ed.HotH(i) / 2);
-                Run();
-                return;
-            }
-        ADD_FAILURE() << label << " is not on the screen";
-    }
+    void Click(const std::string& label) { ClickLabel(label); }
     void ClickRow(int row) { platform.QueueClick(150, 8 * row + 21); }
     void ClickBar() { platform.QueueClick(150, 184); }
 };

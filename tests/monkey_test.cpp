@@ -5,12 +5,12 @@
 // log are printed: BW_MONKEY_REPLAY=<log file> replays it exactly.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "support/Monkey.h"
+#include "support/World.h"
 
 namespace bw {
 namespace {
@@ -24,12 +24,7 @@ TEST(Monkey, HandEditedWorldsLoseNothing) {
     test::MonkeyRun run;
     run.seed = static_cast<uint64_t>(EnvNumber("BW_MONKEY_SEED", 20261221));
     run.events = EnvNumber("BW_MONKEY_EVENTS", 600);
-    if (const char* replay = std::getenv("BW_MONKEY_REPLAY")) {
-        std::ifstream in(replay);
-        std::ostringstream text;
-        text << in.rdbuf();
-        run.replay = text.str();
-    }
+    if (const char* replay = std::getenv("BW_MONKEY_REPLAY")) run.replay = test::ReadFile(replay);
     const char* only = std::getenv("BW_MONKEY_WORLD");
     long events = 0, changes = 0;
     for (const test::MonkeyWorld& world : test::MonkeyWorlds()) {

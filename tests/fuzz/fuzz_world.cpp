@@ -16,9 +16,6 @@
 
 namespace {
 
-// Whether the rewrite carries the bytes from a byte 26 on over unchanged.
-constexpr bool kCheckTailAfterByte26 = true;
-
 // The file's lines, one to a row, for the report of a finding.
 std::string Shown(const std::string& bytes) {
     std::string out;
@@ -61,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (!problem.empty())
                     bw::fuzz::Finding("save of " + label + " in " + openServer + ": " + problem + "\nbefore:\n" +
                                       Shown(before) + "after:\n" + Shown(after));
-                if (kCheckTailAfterByte26 && bw::test::TailFromByte26(before) != bw::test::TailFromByte26(after))
+                if (bw::test::TailFromByte26(before) != bw::test::TailFromByte26(after))
                     bw::fuzz::Finding("the bytes from the byte 26 on changed");
                 Click(ed, ed.CurrentServer);  // back to the module list
             }

@@ -1,7 +1,6 @@
 #include "support/Monkey.h"
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -16,13 +15,6 @@
 
 namespace bw::test {
 namespace {
-
-std::string ReadWhole(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 std::string Hex(const std::string& bytes) {
     static const char* digits = "0123456789abcdef";
@@ -102,7 +94,7 @@ private:
         ++report_.fileChanges;
         std::string now = files_.Get("gametext.dat");
         for (const std::string& lost : LostData(last_, now, openServer_, openLabel_)) Problem(lost);
-        if (run_.checkTailAfterByte26 && TailFromByte26(last_) != TailFromByte26(now))
+        if (TailFromByte26(last_) != TailFromByte26(now))
             Problem("the bytes from the first byte 26 on changed");
         last_ = now;
     }
@@ -248,8 +240,8 @@ std::vector<MonkeyWorld> MonkeyWorlds() {
     std::vector<std::filesystem::path> paths;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) paths.push_back(entry.path());
     std::sort(paths.begin(), paths.end());
-    for (const auto& path : paths) worlds.push_back({path.filename().string(), ReadWhole(path)});
-    worlds.push_back({"demo", ReadWhole(std::filesystem::path(BW_SOURCE_DIR) / "assets" / "demo" / "gametext.dat")});
+    for (const auto& path : paths) worlds.push_back({path.filename().string(), ReadFile(path.string())});
+    worlds.push_back({"demo", DemoBytes()});
     return worlds;
 }
 

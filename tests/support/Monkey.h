@@ -20,7 +20,6 @@ struct MonkeyRun {
     uint64_t seed = 1;
     long events = 1000;           // per world
     std::string replay;           // a log to replay instead of random events
-    bool checkTailAfterByte26 = true;
 };
 
 struct MonkeyReport {

@@ -1,5 +1,6 @@
 #include "support/World.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "app/EventLoop.h"
 #include "app/Program.h"
+#include "catalogue/TextFile.h"
 #include "platform/Fatal.h"
 
 namespace bw::test {
@@ -17,6 +19,25 @@ namespace bw::test {
 namespace fs = std::filesystem;
 
 std::string AssetFolder() { return BW_ASSET_DIR; }
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::string DemoBytes() { return ReadFile(std::string(BW_SOURCE_DIR) + "/assets/demo/gametext.dat"); }
+
+std::vector<std::string> ReadLines(const std::string& bytes) {
+    TempWorld world(nullptr);
+    world.Write("in.txt", bytes);
+    TextReader in(SystemFiles(), "in.txt");
+    std::vector<std::string> lines;
+    while (!in.AtEnd()) lines.push_back(in.ReadLine());
+    in.Close();
+    return lines;
+}
 
 TempWorld::TempWorld(const char* gametext) {
     previous_ = fs::current_path().string();
@@ -33,12 +54,7 @@ TempWorld::~TempWorld() {
     fs::remove_all(folder_, ignored);
 }
 
-std::string TempWorld::Read(const std::string& name) const {
-    std::ifstream in(folder_ + "/" + name, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+std::string TempWorld::Read(const std::string& name) const { return ReadFile(folder_ + "/" + name); }
 
 void TempWorld::Write(const std::string& name, const std::string& bytes) const {
     std::ofstream out(folder_ + "/" + name, std::ios::binary | std::ios::trunc);
@@ -70,6 +86,27 @@ int HeadlessWorld::Run() {
     } catch (const ProgramExit& exit) {
         return exit.status;
     }
+}
+
+int HeadlessWorld::Find(const std::string& label) const {
+    for (int i = 1; i <= ed.HotspotCount; ++i)
+        if (ed.HotAction(i) == label) return i;
+    return 0;
+}
+
+bool HeadlessWorld::QueueLabel(const std::string& label, const std::string& typed) {
+    int i = Find(label);
+    if (i == 0) {
+        ADD_FAILURE() << '"' << label << "\" is not on the screen";
+        return false;
+    }
+    ClickBox(ed.HotX(i), ed.HotY(i), ed.HotW(i), ed.HotH(i));
+    platform.QueueText(typed);
+    return true;
+}
+
+int HeadlessWorld::ClickLabel(const std::string& label, const std::string& typed) {
+    return QueueLabel(label, typed) ? Run() : -2;
 }
 
 void HeadlessWorld::Snapshot(const std::string& name) const {

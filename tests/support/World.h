@@ -10,6 +10,15 @@
 
 namespace bw::test {
 
+// The whole file as bytes; "" when it cannot be read.
+std::string ReadFile(const std::string& path);
+// The demo world shipped with the editor, as stored.
+std::string DemoBytes();
+// The lines the editor's reader gives for these bytes, read from a file with
+// the editor's rule: test for the end before the first read only to see an
+// empty file, then read-then-test.
+std::vector<std::string> ReadLines(const std::string& bytes);
+
 // A fresh temporary folder made the current folder for the test's life.
 // Art files come from the build's asset folder through the art fallback.
 class TempWorld {
@@ -71,6 +80,15 @@ struct HeadlessWorld {
     int Run();
     // A click in the middle of a box as registered.
     void ClickBox(int x, int y, int w, int h) { platform.QueueClick(x + w / 2, y + h / 2); }
+    // The hotspot whose label is this on the screen now shown; 0 when none.
+    int Find(const std::string& label) const;
+    // Queues a click in the middle of the hotspot of this label and the keys
+    // for the prompts it opens; false (and a test failure) when no hotspot
+    // has that label.
+    bool QueueLabel(const std::string& label, const std::string& typed = "");
+    // QueueLabel, then Run() until the script is used up: what Run returns,
+    // or -2 (and nothing run) when the label is not on the screen.
+    int ClickLabel(const std::string& label, const std::string& typed = "");
     // Saves the screen as /tmp/brasswhirl-<name>.png at 3x, for looking at.
     void Snapshot(const std::string& name) const;
 
