@@ -158,9 +158,17 @@ std::string StampText(const ClockReading& now) {
 
 }  // namespace
 
-void ChangePass(Editor& ed, const ChangeStep& change, const WantedLinesNow& wanted, const ChangeEnd& atEnd) {
+PassedFile PassedThrough(TextReader& in, const FileStamp& atStart) {
+    PassedFile passed;
+    passed.markSeen = in.MarkSeen();
+    if (atStart.known && in.Stamp() == atStart) passed.stamp = atStart;
+    return passed;
+}
+
+PassedFile ChangePass(Editor& ed, const ChangeStep& change, const WantedLinesNow& wanted, const ChangeEnd& atEnd) {
     FileServices& files = ed.platform.Files();
     TextReader in(files, ed.GameTextFileName);
+    const FileStamp atStart = in.Stamp();
     TextWriter out(files, ed.ScratchFileName, TextWriter::Start::Overwritten);
     // Testing before the first read lets an empty file be an empty world.
     std::string line;  // one string for every line, so no line costs an allocation
@@ -176,11 +184,13 @@ void ChangePass(Editor& ed, const ChangeStep& change, const WantedLinesNow& want
         change(line, in, out);
     }
     if (atEnd) atEnd(out);
+    PassedFile passed = PassedThrough(in, atStart);
     in.Close();
     out.Close();
+    return passed;
 }
 
-void CopyBackGameText(Editor& ed) {
+void CopyBackGameText(Editor& ed, const PassedFile& passed) {
     FileServices& files = ed.platform.Files();
     TextReader in(files, ed.ScratchFileName);
     TextWriter out = BeginReplace(files, ed.GameTextFileName);
@@ -189,7 +199,9 @@ void CopyBackGameText(Editor& ed) {
         in.Close();
         // What lies behind the first byte 26 was never shown: it goes on
         // after the new lines as it was.
-        SplitAtMark(files, ed.GameTextFileName, nullptr, nullptr, WriteTo(out.File()));
+        const bool nothingBehind =
+            !passed.markSeen && passed.stamp.known && files.Stamp(ed.GameTextFileName) == passed.stamp;
+        if (!nothingBehind) SplitAtMark(files, ed.GameTextFileName, nullptr, nullptr, WriteTo(out.File()));
         out.Commit();
         FinishReplace(files, ed.GameTextFileName);
     } catch (...) {

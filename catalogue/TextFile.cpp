@@ -172,6 +172,7 @@ bool TextReader::AtEnd() {
     if (!Fill()) return true;
     if (buffer_[pos_] == kEndOfData) {
         eof_ = true;  // byte 26 ends the data for good
+        markSeen_ = true;
         size_ = pos_;
         return true;
     }
@@ -183,6 +184,7 @@ void TextReader::Seek(int64_t offset) {
     base_ = offset;
     pos_ = size_ = 0;
     eof_ = false;
+    markSeen_ = false;
 }
 
 std::string_view TextReader::ReadLineView() {
@@ -358,6 +360,7 @@ void CopyLinesTrimmedUpper(TextReader& in, TextWriter& out) {
                     in.pos_ = static_cast<size_t>(p - in.buffer_.data());
                     in.size_ = in.pos_;
                     in.eof_ = true;
+                    in.markSeen_ = true;
                     hand();
                     return;
                 }

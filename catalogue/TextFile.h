@@ -58,6 +58,10 @@ public:
     int64_t Offset() const { return base_ + static_cast<int64_t>(pos_); }
     // Goes on reading from `offset`, which must be where a line starts.
     void Seek(int64_t offset);
+    // True once a byte 26 has ended the data (false at the physical end).
+    bool MarkSeen() const { return markSeen_; }
+    // The stamp of the file being read (see RawFile::Stamp).
+    FileStamp Stamp() { return file_->Stamp(); }
     void Close();
 
 private:
@@ -73,6 +77,7 @@ private:
     size_t pos_ = 0;
     size_t size_ = 0;
     bool eof_ = false;  // the physical end, or byte 26: nothing more is ever read
+    bool markSeen_ = false;
 };
 
 // The bytes the writer puts out for these lines, each with its CR LF: for

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/Fatal.h"
@@ -42,6 +43,17 @@ namespace {
         default:
             throw FatalError(kDeviceIOError, path);
     }
+}
+
+FileStamp StampOf(const struct stat& st) {
+    FileStamp stamp;
+    stamp.known = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.changedNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return stamp;
 }
 
 class SystemFile : public RawFile {
@@ -106,6 +118,12 @@ public:
         Flush();
         if (::ftruncate(fd_, size) != 0) Fail(errno, path_);
     }
+    FileStamp Stamp() override {
+        Flush();
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) return {};
+        return StampOf(st);
+    }
     void TakePermissionsOf(const std::string& from) override {
         struct stat st {};
         if (::stat(from.c_str(), &st) != 0) return;
@@ -131,6 +149,21 @@ private:
     std::string path_;
     std::vector<uint8_t> pending_;
 };
+
+// Lets go of an old version's last name without waiting for its blocks:
+// `fd` holds the version open, so removing its name only took the name,
+// and the file system frees the file (a large cached one costs
+// milliseconds) when the descriptor closes. That close happens on a thread
+// of its own, beside the action that goes on. Nothing is left behind by a
+// kill: the name is gone already, and the system closes what a dead
+// process held.
+void ReleaseAside(int fd) {
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (...) {
+        ::close(fd);  // no thread to be had: freed here, as before
+    }
+}
 
 std::string FolderOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -194,14 +227,7 @@ public:
     FileStamp Stamp(const std::string& path) override {
         struct stat st {};
         if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-        FileStamp stamp;
-        stamp.known = true;
-        stamp.device = st.st_dev;
-        stamp.inode = st.st_ino;
-        stamp.size = st.st_size;
-        stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-        stamp.changedNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-        return stamp;
+        return StampOf(st);
     }
     int64_t FileClockNs() override {
         struct timespec now {};
@@ -229,8 +255,22 @@ public:
             Fail(errno, path);
         }
         // The old backup (or whatever link stands in its place) goes, never
-        // what it points to.
-        if (::unlink(backup.c_str()) != 0 && errno != ENOENT) Fail(errno, backup);
+        // what it points to. A regular file is held open across its removal,
+        // so that freeing it does not hold up the replace (ReleaseAside).
+        // O_PATH: held without opening it, so a device planted there is
+        // never opened at all.
+        int held = ::open(backup.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        struct stat old {};
+        if (held >= 0 && (::fstat(held, &old) != 0 || !S_ISREG(old.st_mode))) {
+            ::close(held);
+            held = -1;
+        }
+        if (::unlink(backup.c_str()) != 0 && errno != ENOENT) {
+            int error = errno;
+            if (held >= 0) ::close(held);
+            Fail(error, backup);
+        }
+        if (held >= 0) ReleaseAside(held);
         // Not following a symbolic link: the backup is the entry replaced.
         if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, backup.c_str(), 0) == 0) return;
         CopyFile(path, backup);

@@ -61,10 +61,14 @@ std::string ReferenceRewrite(const std::string& bytes) {
     return out + test::TailFromByte26(bytes);
 }
 
-std::string FastRewrite(const std::string& bytes) {
+// The rewrite as the actions run it (the copy-back told what the change pass
+// saw, so a file with no byte 26 is not read again for what lies behind
+// one), and without that knowledge; both must write the same bytes.
+std::string FastRewrite(const std::string& bytes, bool told = true) {
     test::HeadlessWorld w(bytes);
-    ChangePass(w.ed, [](const std::string& line, TextReader&, TextWriter& out) { out.WriteLine(line); });
-    CopyBackGameText(w.ed);
+    PassedFile passed =
+        ChangePass(w.ed, [](const std::string& line, TextReader&, TextWriter& out) { out.WriteLine(line); });
+    CopyBackGameText(w.ed, told ? passed : PassedFile{});
     return w.GameText();
 }
 
@@ -282,6 +286,7 @@ TEST(ReferenceRewrite, HandEditedOdditiesComeOutByteForByte) {
     for (const Oddity& o : oddities) {
         std::string bytes = o.make(world);
         EXPECT_EQ(FastRewrite(bytes), ReferenceRewrite(bytes)) << o.name;
+        EXPECT_EQ(FastRewrite(bytes, false), ReferenceRewrite(bytes)) << o.name << ", copy-back not told";
     }
     std::string longLines = "  " + longLine + "\r\n" + world.substr(0, 5000) + "   " + longLine + "\n" +
                             longLine + "\r" + longLine;
