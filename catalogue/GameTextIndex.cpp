@@ -32,6 +32,7 @@ std::shared_ptr<GameTextIndex> Build(Editor& ed, const FileStamp& stamp) {
     index->builtNs = ed.platform.Files().FileClockNs();
     TextReader in(ed.platform.Files(), ed.GameTextFileName);
     while (!in.AtEnd()) {
+        const int64_t start = in.Offset();
         std::string_view line = TrimmedView(in.ReadLineView());
         if (IsDirectoryLine(line)) {
             ++index->directoryLines;
@@ -42,8 +43,9 @@ std::shared_ptr<GameTextIndex> Build(Editor& ed, const FileStamp& stamp) {
             if (!index->firstUpperLabel) index->firstUpperLabel = upper;
             if (index->upperLabels.size() < GameTextIndex::kMaxLabels) {
                 index->upperLabels.push_back(upper);
-            } else {
+            } else if (index->labelsComplete) {
                 index->labelsComplete = false;
+                index->unlistedFrom = start;
             }
         }
     }

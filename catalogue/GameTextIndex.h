@@ -43,6 +43,9 @@ struct GameTextIndex {
     // Every header's label upper-cased, sorted, each once.
     std::vector<uint32_t> upperLabels;
     bool labelsComplete = true;           // no label was left out
+    // Where the line of the first header left out starts: every header
+    // before it is in upperLabels.
+    int64_t unlistedFrom = 0;
     std::optional<uint32_t> firstUpperLabel;  // the first header's, upper-cased
 };
 

@@ -11,6 +11,7 @@
 
 #include "app/EventLoop.h"
 #include "catalogue/GameTextIndex.h"
+#include "catalogue/Labels.h"
 #include "catalogue/ServerScreen.h"
 #include "editor/ModuleEditor.h"
 #include "support/World.h"
@@ -97,6 +98,47 @@ TEST(GameTextIndex, TheLabelCheckSeesALabelAddedMeanwhile) {
     Dispatch(w.ed);
     EXPECT_NE(w.GameText().find("CD34**** DESC"), std::string::npos);
     EXPECT_EQ(w.GameText().find("ZZ99**** DESC"), std::string::npos);
+}
+
+// A world with more headers than the index's table holds: the label check
+// still tells taken from free, the first header left out and the last one
+// included, and the "check" box is drawn once, as in a smaller world.
+TEST(GameTextIndex, PastTheLabelTableTheCheckAnswersAndDrawsOnce) {
+    static const char places[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    auto label = [](size_t n) {
+        return std::string{places[n / 46656 % 36], places[n / 1296 % 36], places[n / 36 % 36], places[n % 36]};
+    };
+    const size_t headers = GameTextIndex::kMaxLabels + 40;
+    std::string world = "\r\n#010.016.000.5 FIRST HUB\r\n";
+    for (size_t n = 0; n < headers; ++n) world += label(n) + "**** M\r\n****END\r\n";
+    world += "#CLOSE#\r\n";
+    test::HeadlessWorld w(world);
+    ASSERT_NE(CurrentGameTextIndex(w.ed), nullptr);
+    ASSERT_FALSE(CurrentGameTextIndex(w.ed)->labelsComplete);
+    struct Case {
+        std::string label;
+        LabelVerdict verdict;
+        int boxes;  // how often the "check" box is drawn
+    };
+    const Case cases[] = {
+        {label(0), LabelVerdict::InUse, 0},  // the first header: none passed before it
+        {label(1), LabelVerdict::InUse, 1},
+        {label(GameTextIndex::kMaxLabels - 1), LabelVerdict::InUse, 1},
+        {label(GameTextIndex::kMaxLabels), LabelVerdict::InUse, 1},  // the first one left out
+        {label(headers - 1), LabelVerdict::InUse, 1},
+        {"zzzz", LabelVerdict::Usable, 1},
+        {"@FRE", LabelVerdict::Usable, 1},
+    };
+    for (const Case& c : cases) {
+        int boxes = 0;
+        EXPECT_EQ(JudgeLabel(w.ed, c.label, "", [&] { ++boxes; }), c.verdict) << c.label;
+        EXPECT_EQ(boxes, c.boxes) << c.label;
+    }
+    // Written in lower case by hand, a label past the table is still taken.
+    Overwrite(label(headers - 2) + "****", "q0zz****");
+    int boxes = 0;
+    EXPECT_EQ(JudgeLabel(w.ed, "Q0ZZ", "", [&] { ++boxes; }), LabelVerdict::InUse);
+    EXPECT_EQ(boxes, 1);
 }
 
 }  // namespace
