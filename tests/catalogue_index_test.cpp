@@ -67,7 +67,7 @@ TEST(GameTextIndex, AChangeBehindTheEditorsBackShowsOnTheNextScreen) {
     ShowServerScreen(w.ed, kModuleListScreen);
     EXPECT_EQ(w.ed.ModuleEntries(1), "CD34**** VAULU");
     ShowModuleEditor(w.ed, "CD34", kLoadLines);
-    EXPECT_EQ(w.ed.ModuleLines(1), "NEW TEXT");
+    EXPECT_EQ(w.ed.ModuleLines.RowText(1), "NEW TEXT");
 
     // Another program replaces it with a new file of its own.
     LetTheFileSettle();

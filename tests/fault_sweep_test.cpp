@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/ModuleBody.h"
 #include "app/EventLoop.h"
 #include "platform/Fatal.h"
 #include "support/FaultyFiles.h"
@@ -61,13 +62,13 @@ const Scenario kScenarios[] = {
     {"SAVE",
      [](HeadlessWorld& w) {
          OpenFirstModule(w);
-         w.ed.ModuleLines(2) = "A CHANGED LINE";
+         PutRowLine(w.ed, 2, "A CHANGED LINE");
          Click(w.ed, "SAVE");
      }},
     {"EDIT",
      [](HeadlessWorld& w) {
          OpenFirstModule(w);
-         w.ed.ModuleLines(1) = "(GO):XY01";
+         PutRowLine(w.ed, 1, "(GO):XY01");
          w.platform.QueueText("QR77\rNEW NAME\r");
          Click(w.ed, "EDIT");
      }},
