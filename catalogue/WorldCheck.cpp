@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "catalogue/LineKinds.h"
+#include "catalogue/LinkCheck.h"
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "platform/Fatal.h"
@@ -306,8 +307,14 @@ WorldCheck CheckWorldFile(FileServices& files, const std::string& path) {
         result.error = e.what();
         return result;
     }
-    result.readable = true;
     result.findings = CheckGameText(bytes);
+    try {
+        AddLinkFindings(files, path, result.findings);
+    } catch (const FatalError& e) {
+        result.error = e.what();
+        return result;
+    }
+    result.readable = true;
     return result;
 }
 

@@ -1,4 +1,5 @@
-// The fault sweep: SAVE, EDIT, module creation and server creation, each
+// The fault sweep: SAVE, EDIT, module creation, server creation and the
+// deletion of a module (first, middle, last) and of a server, each
 // run once cleanly to count its file operations, then once for every
 // operation (open, write, flush, sync, close, truncate, chmod, rename,
 // remove) with that operation failing, and once more with the process dying
@@ -14,6 +15,7 @@
 
 #include "editor/ModuleBody.h"
 #include "app/EventLoop.h"
+#include "catalogue/Deletion.h"
 #include "platform/Fatal.h"
 #include "support/FaultyFiles.h"
 #include "support/World.h"
@@ -33,6 +35,8 @@ const char* kWorld =
     "****END\r\n"
     "AB13**** SECOND\r\n"
     "BODY\r\n"
+    "****END\r\n"
+    "AB14**** THIRD\r\n"
     "****END\r\n"
     "#CLOSE#\r\n"
     "\r\n"
@@ -87,6 +91,26 @@ const Scenario kScenarios[] = {
          w.ed.MouseY = 85;
          w.platform.QueueText("THIRD HUB\r");
          Click(w.ed, "MAP");
+     }},
+    {"first module deletion",
+     [](HeadlessWorld& w) {
+         w.Start();
+         DeleteModule(w.ed, "#010.016.000.5 FIRST HUB", 1, "AB12**** LOGIN");
+     }},
+    {"middle module deletion",
+     [](HeadlessWorld& w) {
+         w.Start();
+         DeleteModule(w.ed, "#010.016.000.5 FIRST HUB", 2, "AB13**** SECOND");
+     }},
+    {"last module deletion",
+     [](HeadlessWorld& w) {
+         w.Start();
+         DeleteModule(w.ed, "#010.016.000.5 FIRST HUB", 3, "AB14**** THIRD");
+     }},
+    {"server deletion",
+     [](HeadlessWorld& w) {
+         w.Start();
+         DeleteServer(w.ed, "#010.016.000.5 FIRST HUB");
      }},
 };
 
