@@ -108,7 +108,7 @@ protected:
 struct FieldCase {
     const char* what;
     int prefill;
-    std::string start;  // ModuleLines(CurrentLine) for prefill 1, ActionText for 2
+    std::string start;  // the selected row's text for prefill 1, ActionText for 2
     int x, width;
     std::string keys;  // without the closing key
     std::string close;
