@@ -224,14 +224,15 @@ void PutBackGameText(Editor& ed) {
     const std::string& path = ed.GameTextFileName;
     try {
         const std::string backup = BackupPathFor(files.ReplaceTarget(path));
-        TextWriter out = BeginReplace(files, path);
+        Replacement r = BeginReplace(files, path);
+        TextWriter& out = r.out;
         try {
             std::unique_ptr<RawFile> in = files.Open(backup, OpenMode::Read);
             std::vector<uint8_t> buffer(kCopyBlock);
             for (size_t n; (n = in->Read(buffer.data(), buffer.size())) > 0;) out.File().Write(buffer.data(), n);
             in->Close();
             out.Commit();
-            FinishReplace(files, path);
+            FinishReplace(ed, path, &r);
         } catch (...) {
             AbandonReplace(files, path);
             throw;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "catalogue/Deletion.h"
 #include "catalogue/Replace.h"
 #include "platform/Keyboard.h"
 #include "support/World.h"
@@ -69,9 +70,23 @@ const Write kWrites[] = {
     {"SAVE", "ADD NEW SUB MODULE",
      [](HeadlessWorld& w) {
          OpenFirstModule(w);
-         w.ed.ModuleLines(1) = "A CHANGED LINE";
+         w.ed.ModuleLines.SetLine(1, "A CHANGED LINE");
          w.ClickLabel("SAVE");
          w.ClickLabel(w.ed.CurrentServer);  // the server bar: back to the module list
+     }},
+    // Deletions as an action would run them, on the screen they start from.
+    {"DEL", "ADD NEW SUB MODULE",
+     [](HeadlessWorld& w) {
+         w.ClickLabel(w.ed.ServerEntries(1));
+         ++w.ed.ClickNumber;
+         w.ed.ActionText = "DEL";
+         ASSERT_TRUE(DeleteModule(w.ed, w.ed.CurrentServer, 1, "AB12**** LOGIN"));
+     }},
+    {"DEL", "ADD NEW SERVER",
+     [](HeadlessWorld& w) {
+         ++w.ed.ClickNumber;
+         w.ed.ActionText = "DEL";
+         ASSERT_TRUE(DeleteServer(w.ed, w.ed.ServerEntries(1)));
      }},
 };
 
@@ -138,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Writes, LastWriteUndo, testing::ValuesIn(kWrites),
                              std::string name;
                              for (const char* c = param.param.name; *c; ++c)
                                  if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                             return name;
+                             return name + std::to_string(param.index);
                          });
 
 TEST(LastWriteUndo, RedoRefusedWhenTheFileChangedAfterTheUndo) {

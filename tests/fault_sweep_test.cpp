@@ -134,6 +134,12 @@ const Scenario kScenarios[] = {
          w.Start();
          DeleteServer(w.ed, "#010.016.000.5 FIRST HUB");
      }},
+    {"undo of server deletion", [](HeadlessWorld& w) { Click(w.ed, kUndoKey); },
+     [](HeadlessWorld& w) {
+         w.Start();
+         ++w.ed.ClickNumber;
+         DeleteServer(w.ed, "#010.016.000.5 FIRST HUB");
+     }},
 };
 
 // The backups a replace keeps count as files of their own: missing before,
