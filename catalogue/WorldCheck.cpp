@@ -356,10 +356,9 @@ private:
                                    "; the editor ends its body there, shows ****END after it and SAVE writes one");
         if (body_->lines > kBodyRows)
             Add(body_->header, "module " + body_->label + " has " + std::to_string(body_->lines) +
-                                   " body lines; the editor shows the first " + std::to_string(kBodyRows) +
-                                   " and keeps the other " + std::to_string(body_->lines - kBodyRows) +
-                                   " hidden behind row " + std::to_string(kBodyRows + 1) +
-                                   ", written back unchanged on SAVE");
+                                   " body lines, more than the " + std::to_string(kBodyRows) +
+                                   " a module once held; the editor scrolls to the other " +
+                                   std::to_string(body_->lines - kBodyRows) + " and SAVE writes them all");
         body_.reset();
     }
 
