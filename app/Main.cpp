@@ -28,6 +28,8 @@ int main(int argc, char** argv) try {
             return 0;
         case bw::CommandLine::Action::Check:
             return bw::RunWorldCheck(line.folder, std::cout, std::cerr);
+        case bw::CommandLine::Action::Graph:
+            return bw::RunWorldGraph(line.folder, line.graphOut, std::cout, std::cerr);
         case bw::CommandLine::Action::Edit:
             break;
     }
