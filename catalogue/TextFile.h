@@ -60,7 +60,7 @@ public:
     void Seek(int64_t offset);
     // True once a byte 26 has ended the data (false at the physical end).
     bool MarkSeen() const { return markSeen_; }
-    // The stamp of the file being read (see RawFile::Stamp).
+    // The stamp of the file this reader reads (taken from its descriptor).
     FileStamp Stamp() { return file_->Stamp(); }
     void Close();
 
@@ -99,6 +99,8 @@ public:
     // a failure throws the runtime's text ("Disk full", ...). Lines are
     // gathered and go out in large writes.
     TextWriter(FileServices& files, const std::string& path, Start start = Start::Emptied);
+    // The same on a file opened (and perhaps wrapped) by the caller.
+    explicit TextWriter(std::unique_ptr<RawFile> file) : file_(std::move(file)) {}
     // The line and CR LF, whatever its length.
     void WriteLine(std::string_view line);
     // The line upper-cased (a to z only) and CR LF.

@@ -54,8 +54,9 @@ public:
     // Gives this open file the permission bits of the file at `from` (when
     // it exists): set on the descriptor, never through a path.
     virtual void TakePermissionsOf(const std::string& from) = 0;
-    // The stamp of the file this descriptor reads (not of whatever its name
-    // leads to now); not known where the services cannot tell.
+    // The stamp of the file this descriptor reads, whatever stands at its
+    // path by now (another program's save may have replaced it since it was
+    // opened); not known where the services cannot tell.
     virtual FileStamp Stamp() { return {}; }
 
     void Write(const std::string& bytes) {

@@ -23,6 +23,17 @@
 namespace bw {
 namespace {
 
+FileStamp StampOf(const struct stat& st) {
+    FileStamp stamp;
+    stamp.known = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.changedNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return stamp;
+}
+
 [[noreturn]] void Fail(int error, const std::string& path) {
     switch (error) {
         case ENOENT:
@@ -43,17 +54,6 @@ namespace {
         default:
             throw FatalError(kDeviceIOError, path);
     }
-}
-
-FileStamp StampOf(const struct stat& st) {
-    FileStamp stamp;
-    stamp.known = true;
-    stamp.device = st.st_dev;
-    stamp.inode = st.st_ino;
-    stamp.size = st.st_size;
-    stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    stamp.changedNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    return stamp;
 }
 
 class SystemFile : public RawFile {
@@ -118,16 +118,16 @@ public:
         Flush();
         if (::ftruncate(fd_, size) != 0) Fail(errno, path_);
     }
-    FileStamp Stamp() override {
-        Flush();
-        struct stat st {};
-        if (::fstat(fd_, &st) != 0) return {};
-        return StampOf(st);
-    }
     void TakePermissionsOf(const std::string& from) override {
         struct stat st {};
         if (::stat(from.c_str(), &st) != 0) return;
         if (::fchmod(fd_, st.st_mode & 07777) != 0) Fail(errno, path_);
+    }
+    FileStamp Stamp() override {
+        Flush();
+        struct stat st {};
+        if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return {};
+        return StampOf(st);
     }
 
 private:

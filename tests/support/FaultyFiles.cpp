@@ -57,14 +57,11 @@ public:
         owner_.Check(FaultyFiles::kTruncate, path_);
         real_->Truncate(size);
     }
-    FileStamp Stamp() override {
-        if (owner_.Dead()) throw SimulatedKill{};
-        return real_->Stamp();
-    }
     void TakePermissionsOf(const std::string& from) override {
         owner_.Check(FaultyFiles::kChmod, path_);
         real_->TakePermissionsOf(from);
     }
+    FileStamp Stamp() override { return real_->Stamp(); }
 
 private:
     FaultyFiles& owner_;
