@@ -21,6 +21,20 @@ namespace {
 constexpr const char* kCompanyHeadStart = "*created on: ";
 constexpr const char* kCompanyHeadEnd = ": w/ brasswhirl v1";
 
+// The file just put in place is the one written (`made` is the stamp it was
+// closed with: the rename may move its change time on, nothing else): its
+// index is the one made as it was written. Any other file there (another
+// program replaced it meanwhile) is left for the next screen to read.
+void KeepWrittenIndex(Editor& ed, WrittenIndex& written, const FileStamp& made) {
+    FileStamp now = ed.platform.Files().Stamp(ed.GameTextFileName);
+    if (made.known && now.known && now.device == made.device && now.inode == made.inode && now.size == made.size &&
+        now.modifiedNs == made.modifiedNs) {
+        written.Keep(ed, now);
+    } else {
+        ed.GameTextLayout.reset();
+    }
+}
+
 constexpr size_t kCopyBlock = 256 * 1024;
 
 using ByteSink = std::function<void(const uint8_t* bytes, size_t n)>;
@@ -159,6 +173,10 @@ void CopyBackGameText(Editor& ed, const PassedFile& passed) {
     TextReader in(files, ed.ScratchFileName);
     Replacement r = BeginReplace(files, ed.GameTextFileName);
     TextWriter& out = r.out;
+    // The screens' index of the new file, made from the lines as they go
+    // out: nothing is read back to make it.
+    WrittenIndex written;
+    out.Watch([&](const uint8_t* bytes, size_t n) { written.Take(bytes, n); });
     try {
         CopyLinesTrimmedUpper(in, out);
         in.Close();
@@ -167,8 +185,9 @@ void CopyBackGameText(Editor& ed, const PassedFile& passed) {
         const bool nothingBehind =
             !passed.markSeen && passed.stamp.known && files.Stamp(ed.GameTextFileName) == passed.stamp;
         if (!nothingBehind) SplitAtMark(files, ed.GameTextFileName, nullptr, nullptr, WriteTo(out.File()));
-        out.Commit();
+        const FileStamp made = out.Commit();
         FinishReplace(ed, ed.GameTextFileName, &r);
+        KeepWrittenIndex(ed, written, made);
     } catch (...) {
         AbandonReplace(files, ed.GameTextFileName);
         throw;

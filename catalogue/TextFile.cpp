@@ -257,6 +257,7 @@ TextWriter::TextWriter(FileServices& files, const std::string& path, Start start
 void TextWriter::Spill() {
     if (pending_.empty()) return;
     file_->Write(reinterpret_cast<const uint8_t*>(pending_.data()), pending_.size());
+    if (watcher_) watcher_(reinterpret_cast<const uint8_t*>(pending_.data()), pending_.size());
     written_ += static_cast<int64_t>(pending_.size());
     pending_.clear();
 }
@@ -276,6 +277,7 @@ void TextWriter::WriteLineUpper(std::string_view line) {
 void TextWriter::WriteWholeLines(const uint8_t* bytes, size_t n) {
     Spill();
     file_->Write(bytes, n);
+    if (watcher_) watcher_(bytes, n);
     written_ += static_cast<int64_t>(n);
 }
 
@@ -284,12 +286,14 @@ RawFile& TextWriter::File() {
     return *file_;
 }
 
-void TextWriter::Commit() {
+FileStamp TextWriter::Commit() {
     Spill();
     if (cutAtClose_) file_->Truncate(written_);
     file_->Flush();
     file_->Sync();
+    FileStamp stamp = file_->Stamp();
     file_->Close();
+    return stamp;
 }
 
 void TextWriter::Close() {
