@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "catalogue/DeletionPrompt.h"
 #include "catalogue/LineKinds.h"
 #include "catalogue/ModuleCreation.h"
 #include "catalogue/ServerCreation.h"
@@ -93,6 +94,10 @@ DispatchResult Dispatch(Editor& ed) {
         if (a == "SAVE") SaveModule(ed);                                                // 23
         if (IsModuleHeader(a)) ShowModuleEditor(ed, Chars(a, 1, 4), kLoadLines);                // 24
         if (a == "EDIT") ChangeHeader(ed);                                              // 25
+        // Deleting, on the module list: "DEL" asks and confirms, the
+        // question's own labels ("DEL:...") answer it.
+        if (a == kDeleteLabel && inEditor == 0) DeleteClicked(ed);
+        if (Chars(a, 1, 4) == "DEL:" && inEditor == 0) DeletionAnswered(ed);
         return DispatchResult::Continue;
     }
 }

@@ -27,6 +27,8 @@ constexpr size_t kFontBytes = 8960;
 // What the catalogue remembers of the game text file between screens (its
 // own type; the shared state only keeps it).
 struct GameTextIndex;
+// The deletion the module list is asking about (the catalogue's own type).
+struct PendingDeletion;
 
 struct Editor {
     explicit Editor(Platform& p) : platform(p) {}
@@ -58,6 +60,9 @@ struct Editor {
     // Where the game text file's directory lines and module headers lie, as
     // last read; the catalogue drops it whenever the file changed on disk.
     std::shared_ptr<GameTextIndex> GameTextLayout;
+    // Set while the module list asks which module or server to delete, or
+    // whether to; the click that answers ends it.
+    std::shared_ptr<PendingDeletion> Deletion;
     // The tail that travels with a whole body through COPY ALL / PASTE ALL.
     std::vector<std::string> ClipboardTail;
     // The open module's body as the file holds it (loaded or last saved), in

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "app/EventLoop.h"
-#include "catalogue/Deletion.h"
 #include "platform/Fatal.h"
 #include "support/FaultyFiles.h"
 #include "support/World.h"
@@ -44,7 +43,9 @@ const char* kWorld =
     "****END\r\n"
     "#CLOSE#\r\n";
 
+// As the event loop hands a click to the dispatcher.
 void Click(Editor& ed, const std::string& label) {
+    ++ed.ClickNumber;
     ed.ActionText = label;
     Dispatch(ed);
 }
@@ -59,6 +60,15 @@ void OpenFirstModule(HeadlessWorld& w) {
     w.Start();
     Click(w.ed, w.ed.ServerEntries(1));
     Click(w.ed, w.ed.ModuleEntries(1));
+}
+
+// "DEL" on the first server's module list, the answer, "DEL" again.
+void DeleteThrough(HeadlessWorld& w, const std::string& answer) {
+    w.Start();
+    Click(w.ed, w.ed.ServerEntries(1));
+    Click(w.ed, "DEL");
+    Click(w.ed, answer);
+    Click(w.ed, "DEL");
 }
 
 const Scenario kScenarios[] = {
@@ -91,26 +101,10 @@ const Scenario kScenarios[] = {
          w.platform.QueueText("THIRD HUB\r");
          Click(w.ed, "MAP");
      }},
-    {"first module deletion",
-     [](HeadlessWorld& w) {
-         w.Start();
-         DeleteModule(w.ed, "#010.016.000.5 FIRST HUB", 1, "AB12**** LOGIN");
-     }},
-    {"middle module deletion",
-     [](HeadlessWorld& w) {
-         w.Start();
-         DeleteModule(w.ed, "#010.016.000.5 FIRST HUB", 2, "AB13**** SECOND");
-     }},
-    {"last module deletion",
-     [](HeadlessWorld& w) {
-         w.Start();
-         DeleteModule(w.ed, "#010.016.000.5 FIRST HUB", 3, "AB14**** THIRD");
-     }},
-    {"server deletion",
-     [](HeadlessWorld& w) {
-         w.Start();
-         DeleteServer(w.ed, "#010.016.000.5 FIRST HUB");
-     }},
+    {"first module deletion", [](HeadlessWorld& w) { DeleteThrough(w, "DEL:01"); }},
+    {"middle module deletion", [](HeadlessWorld& w) { DeleteThrough(w, "DEL:02"); }},
+    {"last module deletion", [](HeadlessWorld& w) { DeleteThrough(w, "DEL:03"); }},
+    {"server deletion", [](HeadlessWorld& w) { DeleteThrough(w, "DEL:SERVER"); }},
 };
 
 // The backups a replace keeps count as files of their own: missing before,

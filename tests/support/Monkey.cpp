@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 
 #include "app/EventLoop.h"
 #include "app/Program.h"
+#include "catalogue/DeletionPrompt.h"
 #include "platform/Fatal.h"
 #include "platform/Headless.h"
 #include "support/MemoryFiles.h"
@@ -93,7 +95,19 @@ private:
     void Changed() {
         ++report_.fileChanges;
         std::string now = files_.Get("gametext.dat");
-        for (const std::string& lost : LostData(last_, now, openServer_, openLabel_)) Problem(lost);
+        if (deleting_ && lastPress_ == kDeleteLabel) {
+            // A confirmed deletion: exactly what was asked about is gone.
+            std::vector<std::string> expected = deleting_->wholeServer
+                                                    ? WithoutServer(DataLines(last_), deleting_->server)
+                                                    : WithoutModule(DataLines(last_), deleting_->server, deleting_->row);
+            if (DataLines(now) != expected)
+                Problem("the deletion of " + (deleting_->wholeServer ? deleting_->server : deleting_->header) +
+                        " changed more than it deleted");
+            deleting_.reset();
+            ++report_.deletions;
+        } else {
+            for (const std::string& lost : LostData(last_, now, openServer_, openLabel_)) Problem(lost);
+        }
         if (TailFromByte26(last_) != TailFromByte26(now))
             Problem("the bytes from the first byte 26 on changed");
         last_ = now;
@@ -156,6 +170,11 @@ private:
         // The module a change may touch: the one open when the event came.
         openServer_ = ed_->EditorActive == 1 ? ed_->CurrentServer : "";
         openLabel_ = ed_->EditorActive == 1 ? ed_->CurrentModule : "";
+        // What a click on "DEL" now would delete.
+        if (ed_->Deletion && ed_->Deletion->stage == PendingDeletion::Stage::Confirm)
+            deleting_ = *ed_->Deletion;
+        else
+            deleting_.reset();
         std::string line;
         if (!replay_.empty()) {
             line = replay_[static_cast<size_t>(report_.events - 1)];
@@ -227,6 +246,7 @@ private:
     std::string last_;
     std::string openServer_, openLabel_;
     std::string lastPress_;
+    std::optional<PendingDeletion> deleting_;
     bool leftDown_ = false;
     Editor* ed_ = nullptr;
     HeadlessPlatform* platform_ = nullptr;
