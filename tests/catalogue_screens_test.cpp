@@ -200,7 +200,7 @@ TEST(ModuleList, ManyModulesFillTheTableFromTheScrollIndexWithoutOverrunning) {
         EXPECT_EQ(held.back(), "M1" + std::to_string(kept < 10 ? 0 : kept / 10) + std::to_string(kept % 10) +
                                    "**** MODULE " + std::to_string(kept));
         // Rows show the server's first 19 modules whatever the page.
-        EXPECT_EQ(w.ed.HotspotCount, 4 + 19);
+        EXPECT_EQ(w.ed.HotspotCount, 4 + 19 + 1);  // and "DEL" after the rows
         EXPECT_EQ(w.ed.HotAction(5), "M101**** MODULE 1");
     }
 }

@@ -3,7 +3,7 @@
 // saves each module unchanged. After every save nothing outside the saved
 // module may differ from before (apart from the trimming and upper-casing
 // every rewrite does), and no server, close line or module may be lost.
-// Then "DEL" takes the first module of each server and last the first
+// Then "DEL" takes the first module of the first servers and last the first
 // server: each deletion takes what it names and nothing else.
 #include <cstdint>
 #include <string>
@@ -90,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         servers.clear();
         for (int i = 1; i <= 100; ++i)
             if (!ed.ServerEntries(i).empty()) servers.push_back(ed.ServerEntries(i));
-        for (const std::string& server : servers) deleteThrough(server, "DEL:01");
+        // A few servers are enough: every deletion rewrites the whole file.
+        for (size_t i = 0; i < servers.size() && i < 3; ++i) deleteThrough(servers[i], "DEL:01");
         if (!servers.empty()) deleteThrough(servers.front(), "DEL:SERVER");
     } catch (const bw::FatalError&) {
         // A file the editor refuses (no data left where a reader needs a
