@@ -3,8 +3,10 @@
 #include "app/Mouse.h"
 #include "core/Text.h"
 #include "editor/ModuleBody.h"
+#include "editor/LinkFollow.h"
 #include "editor/ModuleEditor.h"
 #include "platform/Fatal.h"
+#include "platform/Keyboard.h"
 
 namespace bw {
 
@@ -36,7 +38,13 @@ int HotspotLabelled(const Editor& ed, const std::string& label) {
 struct Hit {
     int hotspot = 0;
     bool wheel = false;  // a wheel notch standing in for a scroll arrow
+    std::string key = {};  // a key's action label, standing in for a hotspot's
 };
+
+// The module editor's link keys: F4 follows the selected line's link, F3
+// goes back to where the last one was followed from.
+const std::string kFollowKey = ExtendedKeyBytes(scan::kF1 + 3);
+const std::string kBackKey = ExtendedKeyBytes(scan::kF1 + 2);
 
 // Polls once per display frame until a new press of the left button lands
 // on a hotspot, or a wheel notch finds the directory's scroll arrow of its
@@ -54,8 +62,12 @@ Hit WaitForHit(Editor& ed) {
         ed.platform.WaitInput();
         ReadPointer(ed);
         DerivePointerPosition(ed);
-        // Keys typed here are dropped; only a capital X means something.
-        if (ed.platform.ReadKey() == "X") DebugReadout(ed);
+        // Keys typed here are dropped; only a capital X and the link keys
+        // mean something.
+        const std::string key = ed.platform.ReadKey();
+        if (key == "X") DebugReadout(ed);
+        if (key == kFollowKey && FollowKeyApplies(ed)) return {0, false, kFollowLinkLabel};
+        if (key == kBackKey && BackKeyApplies(ed)) return {0, false, kLinkBackLabel};
         if (int step = ed.platform.TakeWheelStep()) {
             int arrow = HotspotLabelled(ed, step > 0 ? "scrollUP" : "scrollDN");
             if (arrow != 0) return {arrow, true};
@@ -98,7 +110,7 @@ void EventLoop(Editor& ed) {
         HidePointer(ed);
         ++ed.ClickNumber;
         ed.MessageText.clear();  // a kept result lasts until the next click
-        ed.ActionText = ed.HotAction(hit.hotspot);
+        ed.ActionText = hit.key.empty() ? ed.HotAction(hit.hotspot) : hit.key;
         // The wheel scrolls silently: a tone per notch would buzz.
         if (!hit.wheel) ed.platform.Tone(7000, 1);
         DispatchResult result = DispatchResult::Continue;

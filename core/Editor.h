@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/LinkTrail.h"
 #include "core/OpenBody.h"
 #include "core/Table.h"
 #include "platform/Platform.h"
@@ -60,6 +61,9 @@ struct Editor {
     // Where the game text file's directory lines and module headers lie, as
     // last read; the catalogue drops it whenever the file changed on disk.
     std::shared_ptr<GameTextIndex> GameTextLayout;
+
+    // Where the back key goes after links were followed.
+    LinkTrail FollowedLinks;
 
     // The result of the last action that wrote (or failed to): every screen
     // draws it again in its message bar until the next click clears it.
