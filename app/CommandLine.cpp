@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <exception>
+
 #include "catalogue/WorldCheck.h"
 #include "catalogue/WorldGraph.h"
 #include "platform/Fatal.h"
@@ -61,15 +63,24 @@ bool EnterWorldFolder(const std::string& folder, std::ostream& err) {
 int RunWorldCheck(const std::string& folder, std::ostream& out, std::ostream& err) {
     if (!EnterWorldFolder(folder, err)) return 2;
     const std::string name = "gametext.dat";
-    WorldCheck check = CheckWorldFile(SystemFiles(), name);
-    if (!check.readable) {
-        err << "brasswhirl: cannot read " << (folder == "." ? name : folder + "/" + name) << ": " << check.error
-            << "\n";
+    const std::string shown = folder == "." ? name : folder + "/" + name;
+    WorldCheck check;
+    try {
+        // Each finding goes out as it is found: the report of a file of
+        // millions of lines is never held whole.
+        check = CheckWorldFile(SystemFiles(), name,
+                               [&](const WorldFinding& finding) { out << FormatFinding(name, finding) << "\n"; });
+    } catch (const std::exception& e) {
+        // Out of memory, or a fault of the checker's own: still a message and exit 2.
+        err << "brasswhirl: cannot check " << shown << ": " << e.what() << "\n";
         return 2;
     }
-    for (const WorldFinding& finding : check.findings) out << FormatFinding(name, finding) << "\n";
-    out << name << ": " << FindingCount(check.findings.size()) << "\n";
-    return check.findings.empty() ? 0 : 1;
+    if (!check.readable) {
+        err << "brasswhirl: cannot read " << shown << ": " << check.error << "\n";
+        return 2;
+    }
+    out << name << ": " << FindingCount(check.count) << "\n";
+    return check.count == 0 ? 0 : 1;
 }
 
 namespace {

@@ -14,7 +14,7 @@
 #define BW_VERSION "unknown"
 #endif
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     const bw::CommandLine line = bw::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (line.action) {
         case bw::CommandLine::Action::Wrong:
@@ -56,4 +56,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
+} catch (const std::exception& e) {
+    // Nothing escapes as an abort: the command line's own work (the check,
+    // the usage) failing is a message and exit 2.
+    std::fprintf(stderr, "brasswhirl: %s\n", e.what());
+    return 2;
 }

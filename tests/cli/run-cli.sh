@@ -60,6 +60,15 @@ cmp -s "$work/trapped/gametext.dat" "$work/trapped.before" || fail "--check chan
 expect 2 "" "brasswhirl: cannot read $work/empty/gametext.dat: File not found" -- --check "$work/empty"
 [[ -z "$(ls -A "$work/empty")" ]] || fail "--check created files: $(ls -A "$work/empty")"
 expect 2 "" "brasswhirl: world folder '$work/missing': No such file or directory" -- --check "$work/missing"
+# The check streams: millions of lines under a memory limit that holding
+# them would break (an uncaught failure to allocate ended in an abort).
+mkdir -p "$work/lfs"
+head -c 30000000 /dev/zero | tr '\0' '\n' >"$work/lfs/gametext.dat"
+(ulimit -v 400000 && cd "$work/here" && "$program" --check "$work/lfs") >"$work/out" 2>"$work/err"
+status=$?
+[[ $status -eq 1 && "$(tail -n 1 "$work/out")" == "gametext.dat: 1 finding" ]] ||
+  fail "--check on 30 million LFs under a 400 MB limit: status $status, ends '$(tail -n 1 "$work/out")' (stderr: $(head -c 300 "$work/err"))"
+rm -rf "$work/lfs"
 # The current folder is the default world.
 cp "$work/trapped/gametext.dat" "$work/here/"
 expect 1 "gametext.dat:1: line ends in LF only; the editor reads it as a line end and the next rewrite writes CR LF (so do 3 more lines, the last at line 4)" "" -- --check
