@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/LinkTrail.h"
 #include "core/OpenBody.h"
 #include "core/Table.h"
 #include "platform/Platform.h"
@@ -68,6 +69,9 @@ struct Editor {
     std::shared_ptr<LastWrite> LastWriteRecord;
     // The open module's edits, for undo and redo; none while no module is open.
     std::shared_ptr<BodyHistory> LineHistory;
+
+    // Where the back key goes after links were followed.
+    LinkTrail FollowedLinks;
 
     // The result of the last action that wrote (or failed to): every screen
     // draws it again in its message bar until the next click clears it.
