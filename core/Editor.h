@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/LinkTrail.h"
+#include "core/OpenBody.h"
 #include "core/Table.h"
 #include "platform/Platform.h"
 
@@ -27,6 +29,10 @@ constexpr size_t kFontBytes = 8960;
 // What the catalogue remembers of the game text file between screens (its
 // own type; the shared state only keeps it).
 struct GameTextIndex;
+// The last write's undo record (catalogue/LastWrite.h).
+struct LastWrite;
+// The open module's line-edit history (editor/BodyHistory.h).
+struct BodyHistory;
 // The deletion the module list is asking about (the catalogue's own type).
 struct PendingDeletion;
 
@@ -51,23 +57,27 @@ struct Editor {
 
     StringTable ServerEntries{1, 100};
     StringTable ModuleEntries{1, 100};
-    StringTable ModuleLines{-1, 100};
-    StringTable ClipboardLines{1, 100};
+    // The open module's working copy: its whole body as one value, however
+    // long, with the editor's rows a window onto it (core/OpenBody.h).
+    OpenBody ModuleLines;
+    // A whole body copied by COPY ALL. Before the first copy it holds what
+    // an empty clipboard always pasted: eighteen empty lines.
+    BodyLines ClipboardLines{std::vector<std::string>(18), kEndMarker};
     StringTable TemplateList{0, 100};
-    // Lines of a hand-edited module body beyond what the rows hold; written
-    // back after the rows so a save never cuts them off.
-    std::vector<std::string> ModuleTail;
     // Where the game text file's directory lines and module headers lie, as
     // last read; the catalogue drops it whenever the file changed on disk.
     std::shared_ptr<GameTextIndex> GameTextLayout;
+    // What the last write replaced and left, for taking it back.
+    std::shared_ptr<LastWrite> LastWriteRecord;
+    // The open module's edits, for undo and redo; none while no module is open.
+    std::shared_ptr<BodyHistory> LineHistory;
+
     // Set while the module list asks which module or server to delete, or
     // whether to; the click that answers ends it.
     std::shared_ptr<PendingDeletion> Deletion;
-    // The tail that travels with a whole body through COPY ALL / PASTE ALL.
-    std::vector<std::string> ClipboardTail;
-    // The open module's body as the file holds it (loaded or last saved), in
-    // the form a save would write it: what "unsaved changes" is measured by.
-    std::vector<std::string> SavedBody;
+
+    // Where the back key goes after links were followed.
+    LinkTrail FollowedLinks;
 
     // The result of the last action that wrote (or failed to): every screen
     // draws it again in its message bar until the next click clears it.

@@ -68,7 +68,7 @@ TEST(GameTextIndex, AChangeBehindTheEditorsBackShowsOnTheNextScreen) {
     ShowServerScreen(w.ed, kModuleListScreen);
     EXPECT_EQ(w.ed.ModuleEntries(1), "CD34**** VAULU");
     ShowModuleEditor(w.ed, "CD34", kLoadLines);
-    EXPECT_EQ(w.ed.ModuleLines(1), "NEW TEXT");
+    EXPECT_EQ(w.ed.ModuleLines.RowText(1), "NEW TEXT");
 
     // Another program replaces it with a new file of its own.
     LetTheFileSettle();
@@ -199,7 +199,7 @@ TEST(GameTextIndex, AnOffsetIsUsedOnlyWhereTheRecordedLineStands) {
     ShowServerScreen(c.w.ed, kModuleListScreen);
     EXPECT_EQ(c.w.ed.ModuleEntries(1), "CD34**** VAULT");
     ShowModuleEditor(c.w.ed, "CD34", kLoadLines);
-    EXPECT_EQ(c.w.ed.ModuleLines(1), "NEW TEXTS");
+    EXPECT_EQ(c.w.ed.ModuleLines.RowText(1), "NEW TEXTS");
     // Saved, the module keeps the lines it showed.
     c.w.ed.ActionText = "SAVE";
     Dispatch(c.w.ed);
@@ -219,7 +219,7 @@ TEST(GameTextIndex, ASaveLandingAsTheModuleIsOpenedIsNotReadWithItsOffsets) {
     };
     ShowModuleEditor(c.w.ed, "CD34", kLoadLines);
     EXPECT_FALSE(c.files.afterOpen);
-    EXPECT_EQ(c.w.ed.ModuleLines(1), "OLD TEXT");
+    EXPECT_EQ(c.w.ed.ModuleLines.RowText(1), "OLD TEXT");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "catalogue/DeletionPrompt.h"
 #include "platform/Fatal.h"
 #include "platform/Headless.h"
+#include "platform/Keyboard.h"
 #include "support/MemoryFiles.h"
 #include "support/World.h"
 #include "support/WorldCheck.h"
@@ -43,6 +44,7 @@ public:
             if (!line.empty() && line[0] != '#') replay_.push_back(line);
         files_.Put("gametext.dat", world.gametext);
         last_ = world.gametext;
+        before_ = world.gametext;
         files_.onChange = [this](const std::string& name) {
             if (name == "gametext.dat") Changed();
         };
@@ -95,7 +97,12 @@ private:
     void Changed() {
         ++report_.fileChanges;
         std::string now = files_.Get("gametext.dat");
-        if (deleting_ && lastPress_ == kDeleteLabel) {
+        // Undo and redo of the last write give back exactly the file as it
+        // was before the change just before: the write itself, or its undo.
+        if (swapKey_) {
+            ++report_.swaps;
+            if (now != before_) Problem("undo or redo of the last write did not give back the file before it");
+        } else if (deleting_ && lastPress_ == kDeleteLabel) {
             // A confirmed deletion: exactly what was asked about is gone.
             std::vector<std::string> expected = deleting_->wholeServer
                                                     ? WithoutServer(DataLines(last_), deleting_->server)
@@ -110,6 +117,7 @@ private:
         }
         if (TailFromByte26(last_) != TailFromByte26(now))
             Problem("the bytes from the first byte 26 on changed");
+        before_ = last_;
         last_ = now;
     }
 
@@ -151,10 +159,14 @@ private:
     std::string RandomKeys() {
         static const std::string plain = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ():,.#*";
         static const char* special[] = {"\r", "\x1b", "\t", "\b", "X"};
-        static const int scans[] = {72, 75, 77, 80, 83, 71, 79};  // arrows, Delete, Home, End
-        switch (Pick(6)) {
+        // Arrows, Delete, Home, End; F3 and F4, the editor's link keys.
+        static const int scans[] = {72, 75, 77, 80, 83, 71, 79, 61, 62};
+        static const std::string ctrl[] = {CtrlKeyBytes('Z', false), CtrlKeyBytes('Y', false),
+                                           CtrlKeyBytes('Z', true), CtrlKeyBytes('F', false)};
+        switch (Pick(7)) {
             case 0: return special[Pick(5)];
-            case 1: return HeadlessPlatform::ExtendedKey(scans[Pick(7)]);
+            case 6: return ctrl[Pick(4)];
+            case 1: return HeadlessPlatform::ExtendedKey(scans[Pick(9)]);
             case 2: {
                 std::string text;
                 for (int n = 1 + Pick(6); n > 0; --n) text += plain[static_cast<size_t>(Pick(static_cast<int>(plain.size())))];
@@ -202,6 +214,7 @@ private:
             line = out.str();
         }
         Log(line);
+        swapKey_ = false;
         std::istringstream in(line);
         std::string verb;
         in >> verb;
@@ -221,6 +234,8 @@ private:
             std::string hex;
             in >> hex;
             std::string keys = Unhex(hex);
+            swapKey_ = keys == CtrlKeyBytes('Z', false) || keys == CtrlKeyBytes('Y', false) ||
+                       keys == CtrlKeyBytes('Z', true);
             // An extended key is a NUL and its scan code: one key, two bytes.
             for (size_t i = 0; i < keys.size(); ++i) {
                 if (keys[i] == '\0' && i + 1 < keys.size()) {
@@ -244,6 +259,8 @@ private:
     MemoryFiles files_;
     MonkeyReport report_;
     std::string last_;
+    std::string before_;  // the file before the change that made last_
+    bool swapKey_ = false;  // the event being run is Ctrl+Z, Ctrl+Y or Ctrl+Shift+Z
     std::string openServer_, openLabel_;
     std::string lastPress_;
     std::optional<PendingDeletion> deleting_;
