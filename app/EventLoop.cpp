@@ -1,10 +1,12 @@
 #include "app/EventLoop.h"
 
 #include "app/Mouse.h"
+#include "core/Limits.h"
 #include "core/Text.h"
 #include "editor/ModuleBody.h"
 #include "editor/ModuleEditor.h"
 #include "platform/Fatal.h"
+#include "platform/Keyboard.h"
 
 namespace bw {
 
@@ -35,8 +37,24 @@ int HotspotLabelled(const Editor& ed, const std::string& label) {
 
 struct Hit {
     int hotspot = 0;
-    bool wheel = false;  // a wheel notch standing in for a scroll arrow
+    bool wheel = false;  // a wheel notch or a key standing in for a click: no tone
+    std::string action;  // the label to run when no hotspot stands for it
 };
+
+// Inside the 19 body rows of the editor screen, borders included.
+bool OverBodyRows(const Editor& ed) {
+    return ed.MouseX >= 18 && ed.MouseX <= 298 && ed.MouseY >= 25 && ed.MouseY <= 8 * kPageRows + 25;
+}
+
+// What a key does while the event loop waits: Page Up and Page Down move
+// the window of a module being browsed. Every other key is dropped.
+std::string KeyAction(const Editor& ed, const std::string& key) {
+    if (key.size() != 2 || key[0] != '\0' || !BrowsingBody(ed)) return "";
+    int scan = static_cast<unsigned char>(key[1]);
+    if (scan == scan::kPageUp) return kPageUpLabel;
+    if (scan == scan::kPageDown) return kPageDownLabel;
+    return "";
+}
 
 // Polls once per display frame until a new press of the left button lands
 // on a hotspot, or a wheel notch finds the directory's scroll arrow of its
@@ -54,17 +72,20 @@ Hit WaitForHit(Editor& ed) {
         ed.platform.WaitInput();
         ReadPointer(ed);
         DerivePointerPosition(ed);
-        // Keys typed here are dropped; only a capital X means something.
-        if (ed.platform.ReadKey() == "X") DebugReadout(ed);
+        // Keys typed here are dropped, but for a capital X and the page keys.
+        std::string key = ed.platform.ReadKey();
+        if (key == "X") DebugReadout(ed);
+        if (std::string action = KeyAction(ed, key); !action.empty()) return {0, true, action};
         if (int step = ed.platform.TakeWheelStep()) {
             int arrow = HotspotLabelled(ed, step > 0 ? "scrollUP" : "scrollDN");
-            if (arrow != 0) return {arrow, true};
+            if (arrow != 0) return {arrow, true, ""};
+            if (BrowsingBody(ed) && OverBodyRows(ed)) return {0, true, step > 0 ? kWheelUpLabel : kWheelDownLabel};
         }
         if (ed.ClickLatch == 1 && ed.LeftButton == 0) ed.ClickLatch = 0;
         if (ed.ClickLatch == 0 && ed.LeftButton == -1) {
             ed.ClickLatch = 1;
             int hit = HitTest(ed);
-            if (hit != 0) return {hit, false};
+            if (hit != 0) return {hit, false, ""};
         }
     }
 }
@@ -98,7 +119,7 @@ void EventLoop(Editor& ed) {
         HidePointer(ed);
         ++ed.ClickNumber;
         ed.MessageText.clear();  // a kept result lasts until the next click
-        ed.ActionText = ed.HotAction(hit.hotspot);
+        ed.ActionText = hit.hotspot != 0 ? ed.HotAction(hit.hotspot) : hit.action;
         // The wheel scrolls silently: a tone per notch would buzz.
         if (!hit.wheel) ed.platform.Tone(7000, 1);
         DispatchResult result = DispatchResult::Continue;
