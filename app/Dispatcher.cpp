@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "catalogue/LastWrite.h"
 #include "catalogue/LineKinds.h"
 #include "catalogue/ModuleCreation.h"
 #include "catalogue/ServerCreation.h"
@@ -36,6 +37,18 @@ int PreviousScrollStop(int scroll) { return std::max((scroll - 1) / kScrollStep 
 void ScrollDirectory(Editor& ed, int scroll) {
     ed.DirectoryScroll = scroll;
     ShowServerScreen(ed, kDirectoryScreen);
+}
+
+// Ctrl+Z and Ctrl+Y: in the module editor they take back and do again line
+// edits; on the directory and the module list, the last write.
+void UndoKey(Editor& ed, bool redo) {
+    ed.ActionText.clear();
+    if (ed.EditorActive == 1) return;
+    if (HotspotLabelled(ed, "ADD NEW SERVER") != 0) {
+        TakeBackOnServerScreen(ed, redo, kDirectoryScreen);
+    } else if (HotspotLabelled(ed, "ADD NEW SUB MODULE") != 0) {
+        TakeBackOnServerScreen(ed, redo, kModuleListScreen);
+    }
 }
 
 }  // namespace
@@ -97,6 +110,9 @@ DispatchResult Dispatch(Editor& ed) {
         if (a == "SAVE") SaveModule(ed);                                                // 23
         if (IsModuleHeader(a)) ShowModuleEditor(ed, Chars(a, 1, 4), kLoadLines);                // 24
         if (a == "EDIT") ChangeHeader(ed);                                              // 25
+        // Keys, not clicks; their labels match none of the tests above.
+        if (a == kUndoKey) UndoKey(ed, false);
+        if (a == kRedoKey) UndoKey(ed, true);
         return DispatchResult::Continue;
     }
 }

@@ -27,18 +27,10 @@ void HidePointer(Editor& ed) { MouseCall(ed, kHidePointer); }
 
 void ReadPointer(Editor& ed) { MouseCall(ed, kReadPointer); }
 
-// The hotspot registered under `label`, or 0.
-int HotspotLabelled(const Editor& ed, const std::string& label) {
-    for (int i = 1; i <= ed.HotspotCount; ++i) {
-        if (ed.HotAction(i) == label) return i;
-    }
-    return 0;
-}
-
 struct Hit {
     int hotspot = 0;
-    bool wheel = false;  // a wheel notch or a key standing in for a click: no tone
-    std::string action;  // the label to run when no hotspot stands for it
+    bool wheel = false;  // a wheel notch (or a page key) moving a list or a body: no tone
+    std::string keyLabel;  // a key or notch standing for an action: its label
 };
 
 // Inside the 19 body rows of the editor screen, borders included.
@@ -46,9 +38,9 @@ bool OverBodyRows(const Editor& ed) {
     return ed.MouseX >= 18 && ed.MouseX <= 298 && ed.MouseY >= 25 && ed.MouseY <= 8 * kPageRows + 25;
 }
 
-// What a key does while the event loop waits: Page Up and Page Down move
-// the window of a module being browsed. Every other key is dropped.
-std::string KeyAction(const Editor& ed, const std::string& key) {
+// Page Up and Page Down move the window of a module being browsed: their
+// labels, or "" for any other key or screen.
+std::string PageKeyLabel(const Editor& ed, const std::string& key) {
     if (key.size() != 2 || key[0] != '\0' || !BrowsingBody(ed)) return "";
     int scan = static_cast<unsigned char>(key[1]);
     if (scan == scan::kPageUp) return kPageUpLabel;
@@ -72,20 +64,22 @@ Hit WaitForHit(Editor& ed) {
         ed.platform.WaitInput();
         ReadPointer(ed);
         DerivePointerPosition(ed);
-        // Keys typed here are dropped, but for a capital X and the page keys.
+        // Keys typed here are dropped; only a capital X, the keys of
+        // KeyLabel and the page keys of a module being browsed mean something.
         std::string key = ed.platform.ReadKey();
         if (key == "X") DebugReadout(ed);
-        if (std::string action = KeyAction(ed, key); !action.empty()) return {0, true, action};
+        if (std::string label = KeyLabel(key); !label.empty()) return {0, false, label};
+        if (std::string label = PageKeyLabel(ed, key); !label.empty()) return {0, true, label};
         if (int step = ed.platform.TakeWheelStep()) {
             int arrow = HotspotLabelled(ed, step > 0 ? "scrollUP" : "scrollDN");
-            if (arrow != 0) return {arrow, true, ""};
+            if (arrow != 0) return {arrow, true, {}};
             if (BrowsingBody(ed) && OverBodyRows(ed)) return {0, true, step > 0 ? kWheelUpLabel : kWheelDownLabel};
         }
         if (ed.ClickLatch == 1 && ed.LeftButton == 0) ed.ClickLatch = 0;
         if (ed.ClickLatch == 0 && ed.LeftButton == -1) {
             ed.ClickLatch = 1;
             int hit = HitTest(ed);
-            if (hit != 0) return {hit, false, ""};
+            if (hit != 0) return {hit, false, {}};
         }
     }
 }
@@ -119,9 +113,10 @@ void EventLoop(Editor& ed) {
         HidePointer(ed);
         ++ed.ClickNumber;
         ed.MessageText.clear();  // a kept result lasts until the next click
-        ed.ActionText = hit.hotspot != 0 ? ed.HotAction(hit.hotspot) : hit.action;
-        // The wheel scrolls silently: a tone per notch would buzz.
-        if (!hit.wheel) ed.platform.Tone(7000, 1);
+        ed.ActionText = hit.keyLabel.empty() ? ed.HotAction(hit.hotspot) : hit.keyLabel;
+        // The wheel scrolls silently: a tone per notch would buzz. A key
+        // makes its own sound.
+        if (!hit.wheel && hit.keyLabel.empty()) ed.platform.Tone(7000, 1);
         DispatchResult result = DispatchResult::Continue;
         try {
             result = Dispatch(ed);
@@ -134,6 +129,20 @@ void EventLoop(Editor& ed) {
         }
         if (result == DispatchResult::RestartOuterLoop) return;
     }
+}
+
+std::string KeyLabel(const std::string& key) {
+    if (key == CtrlKeyBytes('Z', false)) return kUndoKey;
+    if (key == CtrlKeyBytes('Y', false) || key == CtrlKeyBytes('Z', true)) return kRedoKey;
+    if (key == CtrlKeyBytes('F', false)) return kFindKey;
+    return {};
+}
+
+int HotspotLabelled(const Editor& ed, const std::string& label) {
+    for (int i = 1; i <= ed.HotspotCount; ++i) {
+        if (ed.HotAction(i) == label) return i;
+    }
+    return 0;
 }
 
 int HitTest(const Editor& ed) {

@@ -14,7 +14,7 @@
 #define BW_VERSION "unknown"
 #endif
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     const bw::CommandLine line = bw::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (line.action) {
         case bw::CommandLine::Action::Wrong:
@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
             return 0;
         case bw::CommandLine::Action::Check:
             return bw::RunWorldCheck(line.folder, std::cout, std::cerr);
+        case bw::CommandLine::Action::Graph:
+            return bw::RunWorldGraph(line.folder, line.graphOut, std::cout, std::cerr);
         case bw::CommandLine::Action::Edit:
             break;
     }
@@ -54,4 +56,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
+} catch (const std::exception& e) {
+    // Nothing escapes as an abort: the command line's own work (the check,
+    // the usage) failing is a message and exit 2.
+    std::fprintf(stderr, "brasswhirl: %s\n", e.what());
+    return 2;
 }

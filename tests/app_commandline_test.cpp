@@ -92,6 +92,13 @@ TEST(CommandLineParse, OptionsAndTheWorldFolder) {
         {{"-x"}, A::Wrong, ".", "unknown option '-x'"},
         {{"w", "--verbose"}, A::Wrong, ".", "unknown option '--verbose'"},
         {{"a", "b"}, A::Wrong, ".", "one world folder only ('a', then 'b')"},
+        {{"--graph", "out.svg"}, A::Graph, ".", ""},
+        {{"--graph", "out.svg", "w"}, A::Graph, "w", ""},
+        {{"w", "--graph", "w"}, A::Graph, "w", ""},
+        {{"--graph", "--check"}, A::Graph, ".", ""},
+        {{"--graph"}, A::Wrong, ".", "--graph needs the picture's name (OUT.svg, OUT.png or OUT.dot)"},
+        {{"--graph", "a.svg", "--graph", "b.svg"}, A::Wrong, ".", "--graph given twice"},
+        {{"--check", "--graph", "a.svg"}, A::Wrong, ".", "--check or --graph, not both"},
     };
     for (const Row& row : rows) {
         std::string shown;
