@@ -9,6 +9,7 @@
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "editor/LineCommands.h"
+#include "editor/LinkFollow.h"
 #include "editor/ModuleBody.h"
 #include "editor/ModuleEditor.h"
 #include "editor/SaveModule.h"
@@ -108,11 +109,18 @@ DispatchResult Dispatch(Editor& ed) {
         // begins with "(" and does nothing else, whatever it spells.
         if (a == kPaletteBarLabel && inEditor == 1) ClickPaletteBar(ed);                // 22
         if (a == "SAVE") SaveModule(ed);                                                // 23
-        if (IsModuleHeader(a)) ShowModuleEditor(ed, Chars(a, 1, 4), kLoadLines);                // 24
+        if (IsModuleHeader(a)) {                                                        // 24
+            // Opened from the list: a walk along links starts afresh.
+            ed.FollowedLinks.steps.clear();
+            ShowModuleEditor(ed, Chars(a, 1, 4), kLoadLines);
+        }
         if (a == "EDIT") ChangeHeader(ed);                                              // 25
         // Keys, not clicks; their labels match none of the tests above.
         if (a == kUndoKey) UndoKey(ed, false);
         if (a == kRedoKey) UndoKey(ed, true);
+        // The follow and back keys' own labels, made by no click.
+        if (a == kFollowLinkLabel && inEditor == 1) FollowSelectedLink(ed, [&] { return MayLeave(ed, a); });
+        if (a == kLinkBackLabel && inEditor == 1) FollowLinkBack(ed, [&] { return MayLeave(ed, a); });
         return DispatchResult::Continue;
     }
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/LinkTrail.h"
 #include "core/OpenBody.h"
 #include "core/Table.h"
 #include "platform/Platform.h"
@@ -64,6 +65,9 @@ struct Editor {
     std::shared_ptr<GameTextIndex> GameTextLayout;
     // What the last write replaced and left, for taking it back.
     std::shared_ptr<LastWrite> LastWriteRecord;
+
+    // Where the back key goes after links were followed.
+    LinkTrail FollowedLinks;
 
     // The result of the last action that wrote (or failed to): every screen
     // draws it again in its message bar until the next click clears it.
