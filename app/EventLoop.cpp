@@ -1,6 +1,7 @@
 #include "app/EventLoop.h"
 
 #include "app/Mouse.h"
+#include "catalogue/Find.h"
 #include "core/Text.h"
 #include "editor/ModuleBody.h"
 #include "editor/LinkFollow.h"
@@ -63,6 +64,7 @@ Hit WaitForHit(Editor& ed) {
         if (key == kBackKey && BackKeyApplies(ed)) return {0, false, kLinkBackLabel};
         if (int step = ed.platform.TakeWheelStep()) {
             int arrow = HotspotLabelled(ed, step > 0 ? "scrollUP" : "scrollDN");
+            if (arrow == 0) arrow = HotspotLabelled(ed, step > 0 ? kFindUp : kFindDown);
             if (arrow != 0) return {arrow, true, {}};
         }
         if (ed.ClickLatch == 1 && ed.LeftButton == 0) ed.ClickLatch = 0;
