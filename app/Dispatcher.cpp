@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "catalogue/DeletionPrompt.h"
 #include "catalogue/LastWrite.h"
 #include "catalogue/LineKinds.h"
 #include "catalogue/ModuleCreation.h"
@@ -8,7 +9,10 @@
 #include "app/EventLoop.h"
 #include "core/Limits.h"
 #include "core/Text.h"
+#include "editor/BodyHistory.h"
+#include "editor/FindActions.h"
 #include "editor/LineCommands.h"
+#include "editor/LinkFollow.h"
 #include "editor/ModuleBody.h"
 #include "editor/ModuleEditor.h"
 #include "editor/SaveModule.h"
@@ -43,11 +47,30 @@ void ScrollDirectory(Editor& ed, int scroll) {
 // edits; on the directory and the module list, the last write.
 void UndoKey(Editor& ed, bool redo) {
     ed.ActionText.clear();
-    if (ed.EditorActive == 1) return;
+    if (ed.EditorActive == 1) {
+        UndoLineEdit(ed, redo);
+        return;
+    }
     if (HotspotLabelled(ed, "ADD NEW SERVER") != 0) {
         TakeBackOnServerScreen(ed, redo, kDirectoryScreen);
     } else if (HotspotLabelled(ed, "ADD NEW SUB MODULE") != 0) {
         TakeBackOnServerScreen(ed, redo, kModuleListScreen);
+    }
+}
+
+// Ctrl+F on a screen that has it: the directory, the module list, the
+// editor (a way out of the open module, guarded as every one) and the
+// results themselves.
+void FindKey(Editor& ed) {
+    ed.ActionText.clear();
+    if (ed.EditorActive == 1) {
+        if (MayLeave(ed, kFindKey)) AskFind(ed, FindState::Origin::Editor, false);
+    } else if (HotspotLabelled(ed, kFindBack) != 0) {
+        AskFind(ed, FindState::Origin::Directory, true);
+    } else if (HotspotLabelled(ed, "ADD NEW SERVER") != 0) {
+        AskFind(ed, FindState::Origin::Directory, false);
+    } else if (HotspotLabelled(ed, "ADD NEW SUB MODULE") != 0) {
+        AskFind(ed, FindState::Origin::ModuleList, false);
     }
 }
 
@@ -76,6 +99,9 @@ DispatchResult Dispatch(Editor& ed) {
         // A server's line begins with "#". A module whose label does too is
         // still a module (its header has "****" after the label): it opens
         // below and must not pass for a server here.
+        // A module opened from a find's results: its server bar leads back
+        // there (the label is emptied, so test 2 does not follow).
+        if (Chars(a, 1, 1) == "#" && ReturnsToFindResults(ed) && MayLeave(ed, a)) BackToFindResults(ed);
         if (Chars(a, 1, 1) == "#" && !IsModuleHeader(a) && MayLeave(ed, a)) ShowModuleList(ed); //  2
         if (Chars(a, 1, 4) == "BACK") BackToDirectory(ed);                              //  3
         if (a == "scrollUP" && ed.DirectoryScroll != 0) ScrollDirectory(ed, PreviousScrollStop(ed.DirectoryScroll)); //  4
@@ -95,6 +121,10 @@ DispatchResult Dispatch(Editor& ed) {
         if (a == "ERASE LINE" && inEditor == 1) EraseLine(ed);                          // 15
         if (a == "INSERT BLANK LINE" && inEditor == 1) InsertBlankLine(ed);             // 16
         if (a == "DELETE BLANK LINE" && inEditor == 1) DeleteBlankLine(ed);
+        if (a == kWheelUpLabel && inEditor == 1) ScrollBody(ed, -kWheelRows);
+        if (a == kWheelDownLabel && inEditor == 1) ScrollBody(ed, kWheelRows);
+        if (a == kPageUpLabel && inEditor == 1) ScrollBody(ed, -kPageScrollRows);
+        if (a == kPageDownLabel && inEditor == 1) ScrollBody(ed, kPageScrollRows);
         if (a == "COPY" && inEditor == 1) CopyLine(ed);                                 // 17
         if (a == "COPY ALL" && inEditor == 1) CopyAll(ed);                              // 18
         if (a == "PASTE ALL" && inEditor == 1) PasteAll(ed);                            // 19
@@ -104,11 +134,29 @@ DispatchResult Dispatch(Editor& ed) {
         // begins with "(" and does nothing else, whatever it spells.
         if (a == kPaletteBarLabel && inEditor == 1) ClickPaletteBar(ed);                // 22
         if (a == "SAVE") SaveModule(ed);                                                // 23
-        if (IsModuleHeader(a)) ShowModuleEditor(ed, Chars(a, 1, 4), kLoadLines);                // 24
+        if (IsModuleHeader(a)) {                                                        // 24
+            // Opened from the list: a walk along links starts afresh.
+            ed.FollowedLinks.steps.clear();
+            ForgetFindResult(ed);
+            ShowModuleEditor(ed, Chars(a, 1, 4), kLoadLines);
+        }
         if (a == "EDIT") ChangeHeader(ed);                                              // 25
         // Keys, not clicks; their labels match none of the tests above.
         if (a == kUndoKey) UndoKey(ed, false);
         if (a == kRedoKey) UndoKey(ed, true);
+        if (a == kFindKey) FindKey(ed);
+        // The results screen's own labels.
+        if (a == kFindBack) LeaveFindResults(ed);
+        if (a == kFindUp) ScrollFindResults(ed, -10);
+        if (a == kFindDown) ScrollFindResults(ed, 10);
+        if (FindResultNumber(a) > 0) OpenFindResult(ed);
+        // The follow and back keys' own labels, made by no click.
+        if (a == kFollowLinkLabel && inEditor == 1) FollowSelectedLink(ed, [&] { return MayLeave(ed, a); });
+        if (a == kLinkBackLabel && inEditor == 1) FollowLinkBack(ed, [&] { return MayLeave(ed, a); });
+        // Deleting, on the module list: "DEL" asks and confirms, the
+        // question's own labels ("DEL:...") answer it.
+        if (a == kDeleteLabel && inEditor == 0) DeleteClicked(ed);
+        if (Chars(a, 1, 4) == "DEL:" && inEditor == 0) DeletionAnswered(ed);
         return DispatchResult::Continue;
     }
 }

@@ -3,10 +3,13 @@
 #include <optional>
 
 #include "catalogue/GameTextIndex.h"
+#include "catalogue/LinkTargets.h"
 #include "catalogue/TextFile.h"
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "catalogue/LineKinds.h"
+#include "catalogue/ServerScreen.h"
+#include "editor/BodyHistory.h"
 #include "editor/ModuleBody.h"
 #include "ui/Boxes.h"
 #include "ui/Display.h"
@@ -64,6 +67,29 @@ void LoadModule(Editor& ed, const std::string& label) {
     in.Close();
     PlaceModuleBody(ed, body);
     MarkSaved(ed);
+    // A module just opened has nothing to take back.
+    EndBodyHistory(ed);
+}
+
+void MarkSelectedRow(Editor& ed, int row) {
+    int y = 8 * row + 17;
+    DrawRect(ed, 18, y, 298, y + 8, 15);
+}
+
+bool BrowsingBody(const Editor& ed) {
+    if (ed.EditorActive != 1 || ed.CurrentLine != 0) return false;
+    for (int i = 1; i <= ed.HotspotCount; ++i) {
+        if (ed.HotAction(i) == "ID: 1") return true;
+    }
+    return false;
+}
+
+void ScrollBody(Editor& ed, int rows) {
+    ed.ActionText = "";
+    if (ed.EditorActive != 1 || ed.CurrentLine != 0) return;
+    int before = ed.ModuleLines.First();
+    ed.ModuleLines.ScrollBy(rows);
+    if (ed.ModuleLines.First() != before) ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
 }
 
 void ShowModuleEditor(Editor& ed, const std::string& label, int keep) {
@@ -85,7 +111,10 @@ void ShowModuleEditor(Editor& ed, const std::string& label, int keep) {
     bool unsaved = keep != kLoadLines && HasUnsavedChanges(ed);
     DrawBox(ed, {270, 1, 24, 10}, "SAVE", unsaved ? Filled(14, 0) : Filled(10, 120), kHot);
     DrawBox(ed, {246, 1, 24, 10}, "EDIT", Filled(10, 120), kHot);
-    DrawBox(ed, {18, 17, 280, 8}, ed.CurrentServer, Filled(14, 0), kHot);
+    DrawBox(ed, {18, 17, 280, 8}, ed.CurrentServer, Filled(14, 0));
+    // The back arrow beside the bar looks like a button: the bar's hotspot
+    // reaches over it.
+    AddHotspot(ed, kServerBarWithArrow, ed.CurrentServer);
     DrawBox(ed, {268, 17, 30, 8}, name, Filled(14, 0));
     LoadImage(ed, "BACK.img", 8, 18, 100, kCopyMode);
 
@@ -98,6 +127,10 @@ void ShowModuleEditor(Editor& ed, const std::string& label, int keep) {
         int y = 8 * row + 17;
         if (!style.icon.empty()) LoadImage(ed, style.icon, 8, y + 1, 45, kCopyMode);
         DrawBox(ed, {18, y, 280, 8}, line, Filled(style.background, style.text));
+        // A link that leads nowhere: a red box with a white "!" at the
+        // row's right end, the same on every line kind's colours.
+        if (ed.ModuleLines.KindOfRow(row) == RowKind::Line && HasBrokenLink(ed, line))
+            DrawBox(ed, kBrokenLinkMark.x, y, kBrokenLinkMark.w, 8, "!", 4, 15, 0, 0);
         AddHotspot(ed, {18, y, 280, 8}, "ID: " + Digits(row));
     }
     RedrawMessage(ed);

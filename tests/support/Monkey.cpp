@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 
 #include "app/EventLoop.h"
 #include "app/Program.h"
+#include "catalogue/DeletionPrompt.h"
 #include "platform/Fatal.h"
 #include "platform/Headless.h"
 #include "platform/Keyboard.h"
@@ -100,6 +102,16 @@ private:
         if (swapKey_) {
             ++report_.swaps;
             if (now != before_) Problem("undo or redo of the last write did not give back the file before it");
+        } else if (deleting_ && lastPress_ == kDeleteLabel) {
+            // A confirmed deletion: exactly what was asked about is gone.
+            std::vector<std::string> expected = deleting_->wholeServer
+                                                    ? WithoutServer(DataLines(last_), deleting_->server)
+                                                    : WithoutModule(DataLines(last_), deleting_->server, deleting_->row);
+            if (DataLines(now) != expected)
+                Problem("the deletion of " + (deleting_->wholeServer ? deleting_->server : deleting_->header) +
+                        " changed more than it deleted");
+            deleting_.reset();
+            ++report_.deletions;
         } else {
             for (const std::string& lost : LostData(last_, now, openServer_, openLabel_)) Problem(lost);
         }
@@ -147,13 +159,15 @@ private:
     std::string RandomKeys() {
         static const std::string plain = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ():,.#*";
         static const char* special[] = {"\r", "\x1b", "\t", "\b", "X"};
-        static const int scans[] = {72, 75, 77, 80, 83, 71, 79};  // arrows, Delete, Home, End
+        // Arrows, Delete, Home, End; F3 and F4, the editor's link keys; Page
+        // Up and Page Down.
+        static const int scans[] = {72, 75, 77, 80, 83, 71, 79, 61, 62, 73, 81};
         static const std::string ctrl[] = {CtrlKeyBytes('Z', false), CtrlKeyBytes('Y', false),
                                            CtrlKeyBytes('Z', true), CtrlKeyBytes('F', false)};
         switch (Pick(7)) {
             case 0: return special[Pick(5)];
             case 6: return ctrl[Pick(4)];
-            case 1: return HeadlessPlatform::ExtendedKey(scans[Pick(7)]);
+            case 1: return HeadlessPlatform::ExtendedKey(scans[Pick(11)]);
             case 2: {
                 std::string text;
                 for (int n = 1 + Pick(6); n > 0; --n) text += plain[static_cast<size_t>(Pick(static_cast<int>(plain.size())))];
@@ -169,6 +183,11 @@ private:
         // The module a change may touch: the one open when the event came.
         openServer_ = ed_->EditorActive == 1 ? ed_->CurrentServer : "";
         openLabel_ = ed_->EditorActive == 1 ? ed_->CurrentModule : "";
+        // What a click on "DEL" now would delete.
+        if (ed_->Deletion && ed_->Deletion->stage == PendingDeletion::Stage::Confirm)
+            deleting_ = *ed_->Deletion;
+        else
+            deleting_.reset();
         std::string line;
         if (!replay_.empty()) {
             line = replay_[static_cast<size_t>(report_.events - 1)];
@@ -188,8 +207,13 @@ private:
                 auto [x1, y1] = Target(true);
                 auto [x2, y2] = Target(true);
                 out << "drag " << x1 << " " << y1 << " " << x2 << " " << y2;
-            } else if (kind < 97) {
+            } else if (kind < 93) {
                 out << "key " << Hex(RandomKeys());
+            } else if (kind < 97) {
+                // Mostly over the editor's body rows, where the wheel scrolls.
+                int x = Pick(4) == 0 ? Pick(322) - 1 : 18 + Pick(281);
+                int y = Pick(4) == 0 ? Pick(201) - 1 : 25 + Pick(153);
+                out << "wheel " << x << " " << y << " " << (Pick(2) == 0 ? -1 : 1) * (1 + Pick(3));
             } else {
                 out << "idle " << 1 + Pick(5);
             }
@@ -212,6 +236,12 @@ private:
             Pointer(x1, y1, 1);
             for (int step = 1; step <= 4; ++step) Pointer(x1 + (x2 - x1) * step / 4, y1 + (y2 - y1) * step / 4, 1);
             Pointer(x2, y2, 0);
+        } else if (verb == "wheel") {
+            int x, y, notches;
+            in >> x >> y >> notches;
+            Pointer(x, y, 0);
+            platform_->QueueWheel(notches);
+            platform_->QueueIdleFrames(notches < 0 ? -notches : notches);
         } else if (verb == "key") {
             std::string hex;
             in >> hex;
@@ -245,6 +275,7 @@ private:
     bool swapKey_ = false;  // the event being run is Ctrl+Z, Ctrl+Y or Ctrl+Shift+Z
     std::string openServer_, openLabel_;
     std::string lastPress_;
+    std::optional<PendingDeletion> deleting_;
     bool leftDown_ = false;
     Editor* ed_ = nullptr;
     HeadlessPlatform* platform_ = nullptr;
