@@ -253,6 +253,28 @@ void TakeBackServerBlock(Editor& ed, const AppendedBlock& block) {
     }
 }
 
+void PutBackGameText(Editor& ed) {
+    FileServices& files = ed.platform.Files();
+    const std::string& path = ed.GameTextFileName;
+    try {
+        const std::string backup = BackupPathFor(files.ReplaceTarget(path));
+        TextWriter out = BeginReplace(files, path);
+        try {
+            std::unique_ptr<RawFile> in = files.Open(backup, OpenMode::Read);
+            std::vector<uint8_t> buffer(kCopyBlock);
+            for (size_t n; (n = in->Read(buffer.data(), buffer.size())) > 0;) out.File().Write(buffer.data(), n);
+            in->Close();
+            out.Commit();
+            FinishReplace(files, path);
+        } catch (...) {
+            AbandonReplace(files, path);
+            throw;
+        }
+    } catch (...) {
+        // Nothing more can be done; the failure that led here is reported.
+    }
+}
+
 std::vector<std::string> ReadDirectoryLines(Editor& ed) {
     std::vector<std::string> servers;
     FileServices& files = ed.platform.Files();

@@ -102,6 +102,12 @@ AppendedBlock AppendServerBlock(Editor& ed, const std::string& directoryLine);
 // it runs while another failure is on its way out.
 void TakeBackServerBlock(Editor& ed, const AppendedBlock& block);
 
+// Puts the game text file back as the last replace found it, from the
+// backup that replace kept, the same crash-safe way: for a change of two
+// files whose second could not follow the first. Never throws: it runs
+// while another failure is on its way out.
+void PutBackGameText(Editor& ed);
+
 // Every directory line of the game text file, trimmed and cut to its first
 // 50 characters as the directory shows it, in file order (also those past
 // the directory's 100 rows). None for an empty or missing file.

@@ -4,15 +4,23 @@
 // the few lines the tables show, never the file: its size is bounded
 // whatever the file's.
 //
-// It stands only for the file it was made from: before every use the file's
-// stamp (device, inode, size, modification and change times) is compared,
-// and any difference (another program saved it, it was replaced, a rewrite
-// of our own) makes it again. File times tick coarsely (a few milliseconds
-// on common file systems), so an index made within kRacyNs of the file's
-// last change could miss a second change in the same tick: it is made again
-// until the file has been still for that long. Where the index cannot answer exactly (a table
-// of it overflowed, a question it was not built for), the callers read the
-// file as they always did.
+// It stands only for the file it was made from, and is never trusted on
+// the stamp alone:
+// - the stamp (device, inode, size, modification and change times) is taken
+//   from the descriptor the pass read, and compared with the stamp of the
+//   descriptor a caller reads (or, for the tables shown without reading,
+//   with the file at its path now); any difference makes it again;
+// - file times tick coarsely, by milliseconds on common file systems and by
+//   whole seconds on others (FAT and exFAT sticks, some network mounts): an
+//   index made within RacyNs of the file's last change could miss a second
+//   change in the same tick, so it is made again until the file has been
+//   still for that long;
+// - before a recorded offset is used, the line found there is compared with
+//   the line the index recorded; a mismatch drops the index and the caller
+//   reads the file.
+// Where the index cannot answer exactly (a table of it overflowed, a
+// question it was not built for), the callers read the file as they always
+// did.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -28,6 +36,7 @@ namespace bw {
 struct GameTextIndex {
     struct DirectoryLine {
         std::string first50;     // the trimmed line cut to 50 characters
+        int64_t start = 0;       // where the line starts
         int64_t next = 0;        // where the line after it starts
     };
     // At most this many labels are indexed; a file with more modules is read
@@ -35,6 +44,8 @@ struct GameTextIndex {
     static constexpr size_t kMaxLabels = 65536;
     static constexpr size_t kMaxDirectoryLines = 100;
     static constexpr int64_t kRacyNs = 100'000'000;
+    // The same where the file's times are whole seconds (FAT counts two).
+    static constexpr int64_t kCoarseRacyNs = 2'000'000'000 + kRacyNs;
 
     FileStamp stamp;
     int64_t builtNs = 0;  // wall-clock time of the pass, as file times count
@@ -51,15 +62,16 @@ struct GameTextIndex {
 // file services that cannot tell), and callers then read the file.
 const GameTextIndex* CurrentGameTextIndex(Editor& ed);
 
-// Where the line after `server`'s line starts, the line found as the module
-// list finds it (its first 16 characters are those of `server`): -1 when the
-// file has no such line; nothing when the index cannot tell, and the caller
-// then reads the file from its start.
-std::optional<int64_t> ServerBlockStart(Editor& ed, const std::string& server);
+// How long after the last change its stamp shows a file must have been
+// still before an index made of it is kept: longer where its times are
+// whole seconds.
+int64_t RacyNs(const FileStamp& stamp);
 
-// Moves `in` (at the file's start) to the line after `server`'s line, found
-// as above: through the index where it can tell, else by reading. False
-// when the file has no such line.
+// Moves `in` (at the file's start) to the line after `server`'s line, the
+// line found as the module list finds it (its first 16 characters are those
+// of `server`): through the index where it stands for the file `in` reads
+// and the line at the recorded offset is the one recorded, else by reading.
+// False when the file has no such line.
 bool EnterServerBlock(Editor& ed, TextReader& in, const std::string& server);
 
 // The four bytes of a label as one number; nothing unless exactly four.

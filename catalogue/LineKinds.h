@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "catalogue/TextFile.h"
+#include "core/OpenBody.h"  // kEndMarker
 
 namespace bw {
 
 inline constexpr const char* kCloseLine = "#CLOSE#";
-inline constexpr const char* kEndMarker = "****END";
 // What the directory and module list keep of a line, and what module
 // insertion knows a server's line by.
 inline constexpr int kListedChars = 50;

@@ -58,6 +58,8 @@ public:
     int64_t Offset() const { return base_ + static_cast<int64_t>(pos_); }
     // Goes on reading from `offset`, which must be where a line starts.
     void Seek(int64_t offset);
+    // The stamp of the file this reader reads (taken from its descriptor).
+    FileStamp Stamp() { return file_->Stamp(); }
     void Close();
 
 private:

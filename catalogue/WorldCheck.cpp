@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "catalogue/LineKinds.h"
+#include "catalogue/LinkCheck.h"
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "platform/Fatal.h"
@@ -234,10 +235,9 @@ private:
                                    "; the editor ends its body there, shows ****END after it and SAVE writes one");
         if (body_->lines > kBodyRows)
             Add(body_->header, "module " + body_->label + " has " + std::to_string(body_->lines) +
-                                   " body lines; the editor shows the first " + std::to_string(kBodyRows) +
-                                   " and keeps the other " + std::to_string(body_->lines - kBodyRows) +
-                                   " hidden behind row " + std::to_string(kBodyRows + 1) +
-                                   ", written back unchanged on SAVE");
+                                   " body lines, more than the " + std::to_string(kBodyRows) +
+                                   " a module once held; the editor scrolls to the other " +
+                                   std::to_string(body_->lines - kBodyRows) + " and SAVE writes them all");
         body_.reset();
     }
 
@@ -307,8 +307,14 @@ WorldCheck CheckWorldFile(FileServices& files, const std::string& path) {
         result.error = e.what();
         return result;
     }
-    result.readable = true;
     result.findings = CheckGameText(bytes);
+    try {
+        AddLinkFindings(files, path, result.findings);
+    } catch (const FatalError& e) {
+        result.error = e.what();
+        return result;
+    }
+    result.readable = true;
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/OpenBody.h"
 #include "core/Table.h"
 #include "platform/Platform.h"
 
@@ -49,20 +50,16 @@ struct Editor {
 
     StringTable ServerEntries{1, 100};
     StringTable ModuleEntries{1, 100};
-    StringTable ModuleLines{-1, 100};
-    StringTable ClipboardLines{1, 100};
+    // The open module's working copy: its whole body as one value, however
+    // long, with the editor's rows a window onto it (core/OpenBody.h).
+    OpenBody ModuleLines;
+    // A whole body copied by COPY ALL. Before the first copy it holds what
+    // an empty clipboard always pasted: eighteen empty lines.
+    BodyLines ClipboardLines{std::vector<std::string>(18), kEndMarker};
     StringTable TemplateList{0, 100};
-    // Lines of a hand-edited module body beyond what the rows hold; written
-    // back after the rows so a save never cuts them off.
-    std::vector<std::string> ModuleTail;
     // Where the game text file's directory lines and module headers lie, as
     // last read; the catalogue drops it whenever the file changed on disk.
     std::shared_ptr<GameTextIndex> GameTextLayout;
-    // The tail that travels with a whole body through COPY ALL / PASTE ALL.
-    std::vector<std::string> ClipboardTail;
-    // The open module's body as the file holds it (loaded or last saved), in
-    // the form a save would write it: what "unsaved changes" is measured by.
-    std::vector<std::string> SavedBody;
 
     // The result of the last action that wrote (or failed to): every screen
     // draws it again in its message bar until the next click clears it.

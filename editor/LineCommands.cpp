@@ -28,7 +28,7 @@ void EditSelectedLine(Editor& ed, int prefill) {
     ed.FieldPrefill = prefill;
     EditField(ed, 16, 180, 55, 15);
     ed.FieldPrefill = 0;
-    ed.ModuleLines(ed.CurrentLine) = UpperCase(ed.InputText);
+    PutRowLine(ed, ed.CurrentLine, UpperCase(ed.InputText));
     ed.InputText = "";
     BackToBrowsing(ed);
 }
@@ -70,7 +70,7 @@ void SelectLine(Editor& ed) {
     if (line < 1 || line > kPageRows) return;
     ed.CurrentLine = line;
     ed.PaletteIndex = 0;
-    ed.TemplateList(0) = ed.ModuleLines(ed.CurrentLine);
+    ed.TemplateList(0) = ed.ModuleLines.RowText(ed.CurrentLine);
     DrawToolStrip(ed);
 }
 
@@ -90,76 +90,43 @@ void ManualLineEdit(Editor& ed) { EditSelectedLine(ed, 1); }
 void EditFromTemplate(Editor& ed) { EditSelectedLine(ed, 2); }
 
 void EraseLine(Editor& ed) {
-    ed.ModuleLines(ed.CurrentLine) = "";
+    EraseRowLine(ed, ed.CurrentLine);
     ed.InputText = "";
     BackToBrowsing(ed);
 }
-
-namespace {
-// Whether the selected row lies in a body that fills all 18 body rows (no
-// end marker among them), so that a row moving in or out crosses the
-// hidden tail.
-bool BodyFillsRows(Editor& ed) { return ed.CurrentLine <= kBodyRows && FirstEndRow(ed) == kBodyRows + 1; }
-}  // namespace
 
 void InsertBlankLine(Editor& ed) {
-    // A line pushed out of row 18 is still part of the body: it goes to the
-    // front of the hidden tail instead of being lost. An empty row 18 with
-    // nothing behind it is only the padding of a short body (an erased end
-    // marker, an empty paste) and drops off as before, so such a body never
-    // grows past the 18 rows a save writes.
-    bool bodyGoesOn = !ed.ModuleLines(kBodyRows).empty() || !ed.ModuleTail.empty();
-    if (BodyFillsRows(ed) && bodyGoesOn) {
-        ed.ModuleTail.insert(ed.ModuleTail.begin(), ed.ModuleLines(kBodyRows));
-    }
-    for (int i = kPageRows; i >= ed.CurrentLine; --i) ed.ModuleLines(i) = ed.ModuleLines(i - 1);
-    ed.ModuleLines(ed.CurrentLine) = "";
-    ed.ModuleLines(kPageRows) = kEndMarker;
+    InsertBlankRow(ed, ed.CurrentLine);
     ed.InputText = "";
     BackToBrowsing(ed);
 }
 
-// The undoing of INSERT BLANK LINE: an empty selected row goes, the rows
-// below move up one. In a body that runs on past row 18 the hidden tail's
-// first line comes up into row 18, the last body row, and row 19 keeps the
-// end marker; otherwise an empty row comes in at row 19. A row that is not
-// empty stays, and so does the selection.
+// The undoing of INSERT BLANK LINE: an empty selected line goes, the lines
+// below move up one. A row that shows text stays, and so does the selection.
 void DeleteBlankLine(Editor& ed) {
-    if (!ed.ModuleLines(ed.CurrentLine).empty()) return;
-    bool fromTail = BodyFillsRows(ed) && !ed.ModuleTail.empty();
-    int last = fromTail ? kBodyRows : kPageRows;
-    for (int i = ed.CurrentLine; i < last; ++i) ed.ModuleLines(i) = ed.ModuleLines(i + 1);
-    if (fromTail) {
-        ed.ModuleLines(kBodyRows) = ed.ModuleTail.front();
-        ed.ModuleTail.erase(ed.ModuleTail.begin());
-    } else {
-        ed.ModuleLines(kPageRows) = "";
-    }
+    if (!DeleteBlankRow(ed, ed.CurrentLine)) return;
     ed.InputText = "";
     BackToBrowsing(ed);
 }
 
 void CopyLine(Editor& ed) {
-    ed.ClipboardLine = ed.ModuleLines(ed.CurrentLine);
+    ed.ClipboardLine = ed.ModuleLines.RowText(ed.CurrentLine);
     BackToBrowsing(ed);
 }
 
 void PasteLine(Editor& ed) {
-    ed.ModuleLines(ed.CurrentLine) = ed.ClipboardLine;
+    PutRowLine(ed, ed.CurrentLine, ed.ClipboardLine);
     BackToBrowsing(ed);
 }
 
-// The whole body travels, the hidden tail included: a pasted body is the
-// body that was copied.
+// The whole body travels: a pasted body is the body that was copied.
 void CopyAll(Editor& ed) {
-    for (int i = 1; i <= kTableEntries; ++i) ed.ClipboardLines(i) = ed.ModuleLines(i);
-    ed.ClipboardTail = ed.ModuleTail;
+    ed.ClipboardLines = ed.ModuleLines.Value();
     BackToBrowsing(ed);
 }
 
 void PasteAll(Editor& ed) {
-    for (int i = 1; i <= kTableEntries; ++i) ed.ModuleLines(i) = ed.ClipboardLines(i);
-    ed.ModuleTail = ed.ClipboardTail;
+    ed.ModuleLines.Replace(ed.ClipboardLines);
     BackToBrowsing(ed);
 }
 

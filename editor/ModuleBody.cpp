@@ -1,53 +1,68 @@
 #include "editor/ModuleBody.h"
 
-#include "core/Limits.h"
 #include "core/Text.h"
 
 namespace bw {
 
 void PlaceModuleBody(Editor& ed, const FileBody& body) {
-    for (int i = 1; i <= kTableEntries; ++i) ed.ModuleLines(i) = "";
-    ed.ModuleTail.clear();
-    int row = 0;
-    for (const std::string& line : body.lines) {
-        if (row < kBodyRows) {
-            ed.ModuleLines(++row) = line;
-        } else {
-            ed.ModuleTail.push_back(line);
-        }
-    }
-    // A short body shows its own end marker; a long one shows one in row 19
-    // with the rest of its lines held behind it.
-    bool shortBody = ed.ModuleTail.empty() && body.endMarker;
-    ed.ModuleLines(row + 1) = shortBody ? *body.endMarker : kEndMarker;
+    ed.ModuleLines.Replace({body.lines, body.endMarker ? *body.endMarker : kEndMarker});
+    ed.ModuleLines.ScrollTo(1);
 }
 
-int FirstEndRow(Editor& ed) {
-    for (int row = 1; row <= kBodyRows; ++row) {
-        if (IsEndMarker(TrimLeft(ed.ModuleLines(row)))) return row;
-    }
-    return kBodyRows + 1;
-}
-
-std::vector<std::string> BodyToWrite(Editor& ed) {
-    std::vector<std::string> out;
-    int end = FirstEndRow(ed);
-    for (int row = 1; row < end; ++row) out.push_back(ed.ModuleLines(row));
-    out.insert(out.end(), ed.ModuleTail.begin(), ed.ModuleTail.end());
+std::vector<std::string> BodyToWrite(const Editor& ed) {
+    std::vector<std::string> out = ed.ModuleLines.Value().lines;
     out.push_back(kEndMarker);
     return out;
 }
 
-std::vector<std::string> BodyAsFiled(Editor& ed) {
+std::vector<std::string> BodyAsFiled(const Editor& ed) {
     std::vector<std::string> body = BodyToWrite(ed);
     for (std::string& line : body) line = UpperCase(TrimLeft(line));
     return body;
 }
 
-void MarkSaved(Editor& ed) { ed.SavedBody = BodyAsFiled(ed); }
+void MarkSaved(Editor& ed) { ed.ModuleLines.SetFiled(BodyAsFiled(ed)); }
 
-bool HasUnsavedChanges(Editor& ed) {
-    return ed.EditorActive == 1 && !ed.CurrentModule.empty() && BodyAsFiled(ed) != ed.SavedBody;
+bool HasUnsavedChanges(const Editor& ed) {
+    return ed.EditorActive == 1 && !ed.CurrentModule.empty() && BodyAsFiled(ed) != ed.ModuleLines.Filed();
+}
+
+void PutRowLine(Editor& ed, int row, std::string text) {
+    OpenBody& body = ed.ModuleLines;
+    int position = body.PositionOfRow(row);
+    if (IsEndMarker(TrimLeft(text))) {
+        // The file would end the body at this line: the editor shows what
+        // the file will hold, the marker here and nothing of the body after it.
+        if (position > body.LineCount()) return;
+        while (body.LineCount() >= position) body.EraseLine(body.LineCount());
+        body.Replace({body.Value().lines, std::move(text)});
+        return;
+    }
+    if (position <= body.LineCount()) {
+        body.SetLine(position, std::move(text));
+        return;
+    }
+    if (position > body.EndPosition() && text.empty()) return;
+    while (body.LineCount() < position - 1) body.InsertLine(body.EndPosition(), "");
+    body.InsertLine(body.EndPosition(), std::move(text));
+}
+
+void EraseRowLine(Editor& ed, int row) {
+    if (ed.ModuleLines.KindOfRow(row) == RowKind::BelowEnd) return;
+    PutRowLine(ed, row, "");
+}
+
+void InsertBlankRow(Editor& ed, int row) {
+    OpenBody& body = ed.ModuleLines;
+    if (body.KindOfRow(row) == RowKind::BelowEnd) return;
+    body.InsertLine(body.PositionOfRow(row), "");
+}
+
+bool DeleteBlankRow(Editor& ed, int row) {
+    OpenBody& body = ed.ModuleLines;
+    if (!body.RowText(row).empty()) return false;
+    if (body.KindOfRow(row) == RowKind::Line) body.EraseLine(body.PositionOfRow(row));
+    return true;
 }
 
 }  // namespace bw

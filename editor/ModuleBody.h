@@ -1,6 +1,7 @@
-// The open module's body in memory: placing what the file holds into the
-// rows, and what a save writes back. Opening and saving both find the body's
-// end with the game text file's own rule (catalogue/LineKinds.h), so a save
+// The open module's body in memory (core/OpenBody.h) and the game text
+// file's rules for it: placing what the file holds, what a save writes back,
+// and what a line put into a row does. Opening and saving both find the
+// body's end with the file's own rule (catalogue/LineKinds.h), so a save
 // always drops exactly the body that opening the module showed.
 #pragma once
 #include <string>
@@ -11,27 +12,39 @@
 
 namespace bw {
 
-// Puts a body read from the file into ModuleLines(1..100) and ModuleTail:
-// lines 1 to 18 in rows 1 to 18, the end marker after them (when the file
-// lacks one, "****END"), any further lines in the tail.
+// Puts a body read from the file into ModuleLines, the window at its top.
+// A body the file left without an end marker gets "****END".
 void PlaceModuleBody(Editor& ed, const FileBody& body);
 
-// The first row of 1..18 that will be an end marker in the file once the
-// copy-back has trimmed it; 19 when rows 1..18 are all body.
-int FirstEndRow(Editor& ed);
-
-// The body a save writes: rows before the first end marker (at most 18),
-// then the tail, then "****END".
-std::vector<std::string> BodyToWrite(Editor& ed);
+// The body a save writes: every line, then "****END".
+std::vector<std::string> BodyToWrite(const Editor& ed);
 
 // The body as the file will hold it after a save: BodyToWrite trimmed and
 // upper-cased as the copy-back writes it. Two bodies that file alike are the
-// same body, whatever the rows show past the end marker.
-std::vector<std::string> BodyAsFiled(Editor& ed);
+// same body.
+std::vector<std::string> BodyAsFiled(const Editor& ed);
 // The body in memory is what the file holds now (just loaded or saved).
 void MarkSaved(Editor& ed);
 // The open module's body differs from what the file holds: leaving it would
 // lose changes. Never true while no module is open.
-bool HasUnsavedChanges(Editor& ed);
+bool HasUnsavedChanges(const Editor& ed);
+
+// What the row commands do to the body line under `row` (1 to 19), wherever
+// the window stands. Every line the screen shows is one the save writes:
+//  - PutRowLine: `text` becomes the line under the row. Into the end row or
+//    a row below it, a line extends the body to that row (the rows between
+//    become empty lines, the end marker moves to the row after it); an empty
+//    text below the end changes nothing. A text that files as an end marker
+//    ends the body there, as the file would read it.
+//  - EraseRowLine: the line becomes empty; on the end row an empty line is
+//    put there (the end marker moves down); below the end, nothing.
+//  - InsertBlankRow: an empty line comes in before the line under the row
+//    (on the end row: before the end marker); below the end, nothing.
+//  - DeleteBlankRow: an empty body line goes and the lines after it move
+//    up; false (nothing done) when the row shows text.
+void PutRowLine(Editor& ed, int row, std::string text);
+void EraseRowLine(Editor& ed, int row);
+void InsertBlankRow(Editor& ed, int row);
+bool DeleteBlankRow(Editor& ed, int row);
 
 }  // namespace bw

@@ -18,7 +18,7 @@ struct LineStyle {
 };
 LineStyle LineKindOf(const std::string& line);
 
-// Reads module `label` from the game text file into ModuleLines and
-// ModuleTail. A label the file does not carry gives an empty module.
+// Reads module `label` from the game text file into ModuleLines, the window
+// at the top. A label the file does not carry gives an empty module.
 void LoadModule(Editor& ed, const std::string& label);
 }  // namespace bw

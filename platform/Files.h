@@ -28,6 +28,16 @@ enum class OpenMode {
     Reuse,
 };
 
+// What identifies one version of a file: another program's save (even one
+// that keeps the size) or a replaced file gives a different stamp.
+struct FileStamp {
+    bool known = false;  // false: nothing can be told, assume it changed
+    uint64_t device = 0, inode = 0;
+    int64_t size = 0;
+    int64_t modifiedNs = 0, changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 class RawFile {
 public:
     virtual ~RawFile() = default;
@@ -44,20 +54,14 @@ public:
     // Gives this open file the permission bits of the file at `from` (when
     // it exists): set on the descriptor, never through a path.
     virtual void TakePermissionsOf(const std::string& from) = 0;
+    // The stamp of the file this descriptor reads, whatever stands at its
+    // path by now (another program's save may have replaced it since it was
+    // opened); not known where the services cannot tell.
+    virtual FileStamp Stamp() { return {}; }
 
     void Write(const std::string& bytes) {
         Write(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     }
-};
-
-// What identifies one version of a file: another program's save (even one
-// that keeps the size) or a replaced file gives a different stamp.
-struct FileStamp {
-    bool known = false;  // false: nothing can be told, assume it changed
-    uint64_t device = 0, inode = 0;
-    int64_t size = 0;
-    int64_t modifiedNs = 0, changedNs = 0;
-    bool operator==(const FileStamp&) const = default;
 };
 
 class FileServices {

@@ -22,6 +22,17 @@
 namespace bw {
 namespace {
 
+FileStamp StampOf(const struct stat& st) {
+    FileStamp stamp;
+    stamp.known = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.changedNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return stamp;
+}
+
 [[noreturn]] void Fail(int error, const std::string& path) {
     switch (error) {
         case ENOENT:
@@ -111,6 +122,12 @@ public:
         if (::stat(from.c_str(), &st) != 0) return;
         if (::fchmod(fd_, st.st_mode & 07777) != 0) Fail(errno, path_);
     }
+    FileStamp Stamp() override {
+        Flush();
+        struct stat st {};
+        if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return {};
+        return StampOf(st);
+    }
 
 private:
     void WriteOut(const uint8_t* data, size_t n) {
@@ -194,14 +211,7 @@ public:
     FileStamp Stamp(const std::string& path) override {
         struct stat st {};
         if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-        FileStamp stamp;
-        stamp.known = true;
-        stamp.device = st.st_dev;
-        stamp.inode = st.st_ino;
-        stamp.size = st.st_size;
-        stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-        stamp.changedNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-        return stamp;
+        return StampOf(st);
     }
     int64_t FileClockNs() override {
         struct timespec now {};

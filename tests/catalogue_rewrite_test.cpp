@@ -9,6 +9,7 @@
 #include <csignal>
 #include <string>
 
+#include "catalogue/Deletion.h"
 #include "catalogue/GameText.h"
 #include "catalogue/ServerScreen.h"
 #include "support/Screens.h"
@@ -433,6 +434,143 @@ TEST(UnixLineEnds, ReadLineByLineAppendedServersShowAndRewritesDoNotGrow) {
     ChangePass(w.ed, [](const std::string& line, TextReader&, TextWriter& out) { out.WriteLine(line); });
     CopyBackGameText(w.ed);
     EXPECT_EQ(w.GameText(), once);
+}
+
+// A world with three servers, the first with three modules, in the form a
+// rewrite leaves, so that everything a deletion does not take out must come
+// back byte for byte.
+const std::string kFirstServer = "\r\n#010.016.000.5 FIRST HUB\r\n";
+const std::string kModule1 = "AA01**** ONE\r\nL1\r\n****END\r\n";
+const std::string kModule2 = "AA02**** TWO\r\nL2\r\n(GO):AA01\r\n****END\r\n";
+const std::string kModule3 = "AA03**** THREE\r\n****END\r\n";
+const std::string kSecondServer = "\r\n#100.050.000.7 OTHER HUB\r\nXY01**** ELSEWHERE\r\n****END\r\n#CLOSE#\r\n";
+const std::string kThirdServer = "\r\n#150.060.000.9 LAST HUB\r\n#CLOSE#\r\n";
+const std::string kDeletionWorld =
+    kFirstServer + kModule1 + kModule2 + kModule3 + "#CLOSE#\r\n" + kSecondServer + kThirdServer + "\x1a#OLD\r\n";
+
+std::string Without(const std::string& text, const std::string& part) {
+    size_t at = text.find(part);
+    EXPECT_NE(at, std::string::npos) << part;
+    return at == std::string::npos ? text : text.substr(0, at) + text.substr(at + part.size());
+}
+
+struct ModuleDeletionCase {
+    const char* server;
+    int ordinal;
+    const char* header;
+    const std::string* gone;  // nullptr: not there, nothing written
+};
+
+TEST(Deletion, ModuleLeavesWithItsBodyAndNothingElseChanges) {
+    const ModuleDeletionCase cases[] = {
+        {"#010.016.000.5 FIRST HUB", 1, "AA01**** ONE", &kModule1},
+        {"#010.016.000.5 FIRST HUB", 2, "AA02**** TWO", &kModule2},
+        {"#010.016.000.5 FIRST HUB", 3, "AA03**** THREE", &kModule3},
+        {"#100.050.000.7 OTHER HUB", 1, "XY01**** ELSEWHERE", nullptr},  // gone: set below
+        // The file changed since the list was drawn: another header stands
+        // in that place, or none.
+        {"#010.016.000.5 FIRST HUB", 2, "AA03**** THREE", nullptr},
+        {"#010.016.000.5 FIRST HUB", 4, "AA03**** THREE", nullptr},
+        {"#010.016.000.5 FIRST HUB", 0, "AA01**** ONE", nullptr},
+        {"#999.016.000.5 NOWHERE", 1, "AA01**** ONE", nullptr},
+    };
+    const std::string elsewhere = "XY01**** ELSEWHERE\r\n****END\r\n";
+    for (const ModuleDeletionCase& c : cases) {
+        SCOPED_TRACE(std::string(c.header) + " #" + std::to_string(c.ordinal) + " in " + c.server);
+        HeadlessWorld w(kDeletionWorld);
+        const std::string* gone = c.gone;
+        if (c.ordinal == 1 && std::string(c.server).find("OTHER") != std::string::npos) gone = &elsewhere;
+        EXPECT_EQ(DeleteModule(w.ed, c.server, c.ordinal, c.header), gone != nullptr);
+        if (gone) {
+            EXPECT_EQ(w.GameText(), Without(kDeletionWorld, *gone));
+            EXPECT_EQ(w.world.Read("gametext.dat.bak"), kDeletionWorld);
+        } else {
+            EXPECT_EQ(w.GameText(), kDeletionWorld);
+            EXPECT_FALSE(w.world.Exists("gametext.dat.bak"));
+        }
+    }
+}
+
+TEST(Deletion, ModuleOfAHandEditedFile) {
+    // A body cut short by the next header loses only itself; a header cut
+    // to 50 characters on the list still finds its module.
+    const std::string longHeader = "AA02**** " + std::string(60, 'D');
+    const std::string world = kFirstServer + "AA01**** ONE\r\nL1\r\n" + longHeader + "\r\n****END\r\n#CLOSE#\r\n";
+    HeadlessWorld w(world);
+    EXPECT_TRUE(DeleteModule(w.ed, "#010.016.000.5 FIRST HUB", 1, "AA01**** ONE"));
+    EXPECT_EQ(w.GameText(), kFirstServer + longHeader + "\r\n****END\r\n#CLOSE#\r\n");
+    EXPECT_TRUE(DeleteModule(w.ed, "#010.016.000.5 FIRST HUB", 1, longHeader.substr(0, 50)));
+    EXPECT_EQ(w.GameText(), kFirstServer + "#CLOSE#\r\n");
+}
+
+struct ServerDeletionCase {
+    const char* server;
+    const std::string* block;  // what leaves gametext.dat
+    int modules;
+    const char* listed;  // company.dat's server lines after it
+};
+
+TEST(Deletion, ServerLeavesWithItsBlockAndTheCompanyListFollows) {
+    const std::string firstBlock = kFirstServer + kModule1 + kModule2 + kModule3 + "#CLOSE#\r\n";
+    const ServerDeletionCase cases[] = {
+        {"#010.016.000.5 FIRST HUB", &firstBlock, 3, "100.050.000.7 OTHER HUB\r\n150.060.000.9 LAST HUB\r\n"},
+        {"#100.050.000.7 OTHER HUB", &kSecondServer, 1, "010.016.000.5 FIRST HUB\r\n150.060.000.9 LAST HUB\r\n"},
+        {"#150.060.000.9 LAST HUB", &kThirdServer, 0, "010.016.000.5 FIRST HUB\r\n100.050.000.7 OTHER HUB\r\n"},
+    };
+    for (const ServerDeletionCase& c : cases) {
+        SCOPED_TRACE(c.server);
+        HeadlessWorld w(kDeletionWorld);
+        w.world.Write("company.dat", "OLD LIST\r\n");
+        w.platform.SetClock({2026, 6, 7, 8, 9, 10, 0});
+        EXPECT_EQ(ModulesOfServer(w.ed, c.server), c.modules);
+        EXPECT_TRUE(DeleteServer(w.ed, c.server));
+        EXPECT_EQ(w.GameText(), Without(kDeletionWorld, *c.block));
+        EXPECT_EQ(w.world.Read("company.dat"),
+                  std::string("*created on: 06-07-2026 08:09:10: w/ brasswhirl v1\r\n") + c.listed);
+        EXPECT_EQ(w.world.Read("company.dat.bak"), "OLD LIST\r\n");
+    }
+    // A server the file does not hold: nothing written, company.dat as it was.
+    HeadlessWorld w(kDeletionWorld);
+    w.world.Write("company.dat", "OLD LIST\r\n");
+    EXPECT_EQ(ModulesOfServer(w.ed, "#999.016.000.5 NOWHERE"), -1);
+    EXPECT_FALSE(DeleteServer(w.ed, "#999.016.000.5 NOWHERE"));
+    EXPECT_EQ(w.GameText(), kDeletionWorld);
+    EXPECT_EQ(w.world.Read("company.dat"), "OLD LIST\r\n");
+}
+
+TEST(Deletion, CreatingAndDeletingAServerGivesTheFileBack) {
+    HeadlessWorld w(kDeletionWorld);
+    RecordServer(w.ed, ReadDirectoryLines(w.ed), "#109.055.000.517 Northbank");
+    EXPECT_NE(w.GameText(), kDeletionWorld);
+    EXPECT_TRUE(DeleteServer(w.ed, "#109.055.000.517 NORTHBANK"));
+    EXPECT_EQ(w.GameText(), kDeletionWorld);
+}
+
+TEST(Deletion, AServerBlockWithoutCloseLineEndsBeforeTheNextServer) {
+    const std::string world = "#010.016.000.5 A\r\nAA01**** ONE\r\n****END\r\n#020.016.000.5 B\r\n"
+                              "BB01**** TWO\r\n****END\r\n#CLOSE#\r\n";
+    HeadlessWorld w(world);
+    EXPECT_EQ(ModulesOfServer(w.ed, "#010.016.000.5 A"), 1);
+    EXPECT_TRUE(DeleteServer(w.ed, "#010.016.000.5 A"));
+    EXPECT_EQ(w.GameText(), "#020.016.000.5 B\r\nBB01**** TWO\r\n****END\r\n#CLOSE#\r\n");
+}
+
+// Both files, at every failure point of a server deletion: each as it was.
+TEST(RewriteFailures, ServerDeletionChangesBothFilesOrNeither) {
+    for (const char* server : {"#010.016.000.5 FIRST HUB", "#150.060.000.9 LAST HUB"}) {
+        SweepFailures(
+            [&](HeadlessWorld& w) {
+                w.world.Write("gametext.dat", kDeletionWorld);
+                w.world.Write("company.dat", "OLD LIST\r\n");
+            },
+            [&](Editor& ed) { DeleteServer(ed, server); }, {"gametext.dat", "company.dat"});
+    }
+}
+
+TEST(RewriteFailures, ModuleDeletionChangesAllOrNothing) {
+    SweepFailures([&](HeadlessWorld& w) { w.world.Write("gametext.dat", kDeletionWorld); },
+                  [](Editor& ed) { DeleteModule(ed, "#010.016.000.5 FIRST HUB", 2, "AA02**** TWO"); },
+                  {"gametext.dat"});
 }
 
 }  // namespace

@@ -97,8 +97,8 @@ TEST(WorldCheck, NamesEveryTrapWithWhatTheEditorDoes) {
          {"gametext.dat:2: module AA01 has no ****END before line 4 (the next module header); the editor ends its "
           "body there, shows ****END after it and SAVE writes one"}},
         {"a body of 23 lines", Replace(kAlpha, "HELLO\r\n", Repeat(23, [](int i) { return "L" + std::to_string(i) + "\r\n"; })),
-         {"gametext.dat:2: module AA01 has 23 body lines; the editor shows the first 18 and keeps the other 5 "
-          "hidden behind row 19, written back unchanged on SAVE"}},
+         {"gametext.dat:2: module AA01 has 23 body lines, more than the 18 a module once held; the editor "
+          "scrolls to the other 5 and SAVE writes them all"}},
         {"a body of 18 lines fits", Replace(kAlpha, "HELLO\r\n", Repeat(18, [](int i) { return "L" + std::to_string(i) + "\r\n"; })), {}},
         {"103 servers",
          Repeat(103, [](int i) {

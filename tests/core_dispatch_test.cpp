@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/ModuleBody.h"
 #include "app/EventLoop.h"
 #include "editor/LineCommands.h"
 #include "support/World.h"
@@ -94,7 +95,7 @@ TEST(DispatchOnTheEditor, EachLabelRunsItsAction) {
          [](Editing& e) {
              EXPECT_EQ(e.ed.EditorActive, 1);
              EXPECT_EQ(e.ed.CurrentModule, "ABCD");
-             EXPECT_EQ(e.ed.ModuleLines(1), "(GO):GOTO");
+             EXPECT_EQ(e.ed.ModuleLines.RowText(1), "(GO):GOTO");
          }},
         {"a row of the editor selects its line", [](Editing& e) { e.OpenModule(); }, click("ID: 5"),
          [](Editing& e) {
@@ -119,7 +120,7 @@ TEST(DispatchOnTheEditor, EachLabelRunsItsAction) {
          },
          click("ERASE LINE"),
          [](Editing& e) {
-             EXPECT_EQ(e.ed.ModuleLines(1), "");
+             EXPECT_EQ(e.ed.ModuleLines.RowText(1), "");
              EXPECT_EQ(e.ed.CurrentLine, 0);
          }},
         {"COPY then PASTE", [](Editing& e) {
@@ -128,7 +129,7 @@ TEST(DispatchOnTheEditor, EachLabelRunsItsAction) {
              e.Click("COPY");
              e.Click("ID: 5");
          },
-         click("PASTE"), [](Editing& e) { EXPECT_EQ(e.ed.ModuleLines(5), "(GO):GOTO"); }},
+         click("PASTE"), [](Editing& e) { EXPECT_EQ(e.ed.ModuleLines.RowText(5), "(GO):GOTO"); }},
         {"CANCLE in the editor drops the selection and stays in the editor",
          [](Editing& e) {
              e.OpenModule();
@@ -153,21 +154,21 @@ TEST(DispatchOnTheEditor, EachLabelRunsItsAction) {
         {"a palette bar reading SAVE does not save",
          [](Editing& e) {
              e.OpenModule();
-             e.ed.ModuleLines(4) = "CHANGED";
-             e.ed.ModuleLines(2) = "SAVE";
+             PutRowLine(e.ed, 4, "CHANGED");
+             PutRowLine(e.ed, 2, "SAVE");
              e.Click("ID: 2");
          },
          click(kPaletteBarLabel),
          [](Editing& e) {
              EXPECT_EQ(e.world.Read("gametext.dat").find("CHANGED"), std::string::npos);
-             EXPECT_EQ(e.ed.ModuleLines(4), "CHANGED");
+             EXPECT_EQ(e.ed.ModuleLines.RowText(4), "CHANGED");
          }},
         {"a palette bar reading (... opens the template edit",
          [](Editing& e) {
              e.OpenModule();
              e.Click("ID: 1");
          },
-         click(kPaletteBarLabel, "X\r"), [](Editing& e) { EXPECT_EQ(e.ed.ModuleLines(1), "(GO):GOTOX"); }},
+         click(kPaletteBarLabel, "X\r"), [](Editing& e) { EXPECT_EQ(e.ed.ModuleLines.RowText(1), "(GO):GOTOX"); }},
         {"an empty palette bar does nothing",
          [](Editing& e) {
              e.OpenModule();
@@ -176,7 +177,7 @@ TEST(DispatchOnTheEditor, EachLabelRunsItsAction) {
          click(kPaletteBarLabel),
          [](Editing& e) {
              EXPECT_EQ(e.ed.CurrentLine, 3);
-             EXPECT_EQ(e.ed.ModuleLines(3), "");
+             EXPECT_EQ(e.ed.ModuleLines.RowText(3), "");
          }},
     };
     for (const Case& c : cases) {
@@ -220,7 +221,7 @@ TEST(DispatchOnTheEditor, ModuleWhoseLabelBeginsWithHashOpensAsAModule) {
     EXPECT_EQ(w.ed.EditorActive, 1);
     EXPECT_EQ(w.ed.CurrentModule, "#S12");
     EXPECT_EQ(w.ed.CurrentServer, "#100.050.000.7 ALPHA BASE");
-    EXPECT_EQ(w.ed.ModuleLines(1), "KEPT LINE");
+    EXPECT_EQ(w.ed.ModuleLines.RowText(1), "KEPT LINE");
 }
 
 TEST(DispatchOnTheEditor, TakenLocationShowsTheMapAgainWithoutAnotherClick) {
@@ -271,7 +272,7 @@ TEST(DispatchOnTheEditor, PreviewRunsTheOuterLoopHeadAgain) {
     EXPECT_EQ(e.ed.BoxOutlineColor, 120);
     EXPECT_EQ(e.ed.GameTextFileName, "gametext.dat");
     EXPECT_EQ(e.ed.DirectoryScroll, 20) << "the directory comes back on the same page";
-    EXPECT_EQ(e.ed.ClipboardLines(1), "(GO):GOTO") << "the clipboard is kept";
+    EXPECT_EQ(e.ed.ClipboardLines.lines.at(0), "(GO):GOTO") << "the clipboard is kept";
     EXPECT_TRUE(e.Shows("Server Directory"));
     EXPECT_TRUE(e.platform.PointerVisible()) << "the event loop polls again";
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/ModuleBody.h"
 #include "app/EventLoop.h"
 #include "platform/Fatal.h"
 #include "support/FaultyFiles.h"
@@ -126,7 +127,7 @@ TEST(UnsavedChanges, EveryWayOutWarnsOnceThenGoesAhead) {
         EXPECT_TRUE(a.InBar(kUnsavedWarning));
         EXPECT_EQ(a.ed.EditorActive, 1);
         EXPECT_EQ(a.ed.CurrentModule, "ABCD");
-        EXPECT_EQ(a.ed.ModuleLines(2), "");
+        EXPECT_EQ(a.ed.ModuleLines.RowText(2), "");
 
         // The same way again at once goes ahead; nothing was written.
         int status = way.take(a);
@@ -179,8 +180,8 @@ TEST(UnsavedChanges, ClosingTheWindowInATextFieldKeepsTheModule) {
     a.platform.QueueClose();
     EXPECT_EQ(a.Run(), -1);
     EXPECT_EQ(a.ed.EditorActive, 1);
-    EXPECT_EQ(a.ed.ModuleLines(2), "");
-    EXPECT_EQ(a.ed.ModuleLines(4), "WORLD") << "the field was closed, not confirmed";
+    EXPECT_EQ(a.ed.ModuleLines.RowText(2), "");
+    EXPECT_EQ(a.ed.ModuleLines.RowText(4), "WORLD") << "the field was closed, not confirmed";
     EXPECT_NE(a.Find("ID: 19"), 0) << "back on the editor screen";
     EXPECT_TRUE(a.InBar(kUnsavedWarning));
     a.platform.QueueClose();
@@ -196,10 +197,10 @@ TEST(UnsavedChanges, TheClipboardStillCarriesLinesBetweenModules) {
     a.Click(kServer);  // nothing changed: leaves at once
     a.Click("EFGH**** SECOND");
     a.Tool(1, "PASTE");
-    EXPECT_EQ(a.ed.ModuleLines(1), "(GO):GOTO");
+    EXPECT_EQ(a.ed.ModuleLines.RowText(1), "(GO):GOTO");
     a.Click("ID: 1");
     a.Click("PASTE ALL");
-    EXPECT_EQ(a.ed.ModuleLines(2), "HELLO");
+    EXPECT_EQ(a.ed.ModuleLines.RowText(2), "HELLO");
 }
 
 TEST(WriteFailures, EachWritePointKeepsTheEditorAndTheFilesWhole) {
@@ -213,7 +214,7 @@ TEST(WriteFailures, EachWritePointKeepsTheEditorAndTheFilesWhole) {
         {"SAVE", [](Authoring& a) { a.Open(); a.Tool(2, "ERASE LINE"); }, [](Authoring& a) { a.Click("SAVE"); },
          [](Authoring& a) {
              EXPECT_EQ(a.ed.EditorActive, 1);
-             EXPECT_EQ(a.ed.ModuleLines(2), "");
+             EXPECT_EQ(a.ed.ModuleLines.RowText(2), "");
              EXPECT_EQ(a.SaveButtonColour(), 14) << "still unsaved";
              EXPECT_TRUE(a.InBar(a.ed.MessageText));
          }},
@@ -222,7 +223,7 @@ TEST(WriteFailures, EachWritePointKeepsTheEditorAndTheFilesWhole) {
          [](Authoring& a) {
              EXPECT_EQ(a.ed.EditorActive, 1) << "the module stays open";
              EXPECT_EQ(a.ed.CurrentModule, "ABCD");
-             EXPECT_EQ(a.ed.ModuleLines(2), "");
+             EXPECT_EQ(a.ed.ModuleLines.RowText(2), "");
              EXPECT_TRUE(a.InBar(a.ed.MessageText));
          }},
         {"module creation", [](Authoring& a) { a.Click(kServer); },
@@ -332,13 +333,11 @@ TEST(Prompts, EscapeAtTheLabelOfEditKeepsTheLabel) {
 TEST(DeleteBlankLine, AnEmptyRowGoesAndTheRowsBelowMoveUp) {
     Authoring a;
     a.Open();
-    a.ed.ModuleLines(19) = "LAST ROW";  // shows where row 19 went
     a.Tool(3, "DELETE BLANK LINE");
-    EXPECT_EQ(a.ed.ModuleLines(2), "HELLO");
-    EXPECT_EQ(a.ed.ModuleLines(3), "WORLD");
-    EXPECT_EQ(a.ed.ModuleLines(4), "****END");
-    EXPECT_EQ(a.ed.ModuleLines(18), "LAST ROW");
-    EXPECT_EQ(a.ed.ModuleLines(19), "") << "an empty row comes in";
+    EXPECT_EQ(a.ed.ModuleLines.RowText(2), "HELLO");
+    EXPECT_EQ(a.ed.ModuleLines.RowText(3), "WORLD");
+    EXPECT_EQ(a.ed.ModuleLines.RowText(4), "****END");
+    EXPECT_EQ(a.ed.ModuleLines.RowText(5), "") << "the end marker moved up with the lines";
     EXPECT_EQ(a.ed.CurrentLine, 0);
     EXPECT_NE(a.Find("ID: 1"), 0) << "browsing again";
     a.Click("SAVE");
@@ -346,24 +345,23 @@ TEST(DeleteBlankLine, AnEmptyRowGoesAndTheRowsBelowMoveUp) {
 
     // A row that is not empty stays, and so does the selection.
     a.Tool(2, "DELETE BLANK LINE");
-    EXPECT_EQ(a.ed.ModuleLines(2), "HELLO");
+    EXPECT_EQ(a.ed.ModuleLines.RowText(2), "HELLO");
     EXPECT_EQ(a.ed.CurrentLine, 2);
     EXPECT_NE(a.Find("DELETE BLANK LINE"), 0);
 }
 
-TEST(DeleteBlankLine, InALongBodyTheHiddenTailComesUp) {
+TEST(DeleteBlankLine, InALongBodyTheLinesBelowTheWindowComeUp) {
     std::string world = "\r\n#100.050.000.7 ALPHA BASE\r\nLONG**** LONG\r\n";
     for (int i = 1; i <= 22; ++i) world += (i == 5 ? std::string() : "L" + std::to_string(i)) + "\r\n";
     world += "****END\r\n#CLOSE#\r\n";
     Authoring a(world);
     a.Open("LONG**** LONG");
-    ASSERT_EQ(a.ed.ModuleTail.size(), 4u);
+    ASSERT_EQ(a.ed.ModuleLines.LineCount(), 22);
     a.Tool(5, "DELETE BLANK LINE");
-    EXPECT_EQ(a.ed.ModuleLines(5), "L6");
-    EXPECT_EQ(a.ed.ModuleLines(17), "L18");
-    EXPECT_EQ(a.ed.ModuleLines(18), "L19") << "the tail's first line, in the last body row";
-    EXPECT_EQ(a.ed.ModuleLines(19), "****END");
-    EXPECT_EQ(a.ed.ModuleTail.size(), 3u);
+    EXPECT_EQ(a.ed.ModuleLines.RowText(5), "L6");
+    EXPECT_EQ(a.ed.ModuleLines.RowText(17), "L18");
+    EXPECT_EQ(a.ed.ModuleLines.RowText(19), "L20") << "a line from below the window comes into the last row";
+    EXPECT_EQ(a.ed.ModuleLines.LineCount(), 21);
     a.Click("SAVE");
     std::string body;
     for (int i = 1; i <= 22; ++i)

@@ -46,7 +46,7 @@ TEST(PaletteBar, ALineThatSpellsAButtonDoesNothing) {
         SCOPED_TRACE("row " + std::to_string(row) + ": \"" + line + "\"");
         Palette p;
         ASSERT_EQ(p.ed.EditorActive, 1);
-        ASSERT_EQ(p.ed.ModuleLines(row), line);
+        ASSERT_EQ(p.ed.ModuleLines.RowText(row), line);
         p.ClickRow(row);
         p.ClickBar();
         p.platform.QueueText("Z\r");  // a field would take it; the event loop drops it
@@ -56,7 +56,7 @@ TEST(PaletteBar, ALineThatSpellsAButtonDoesNothing) {
         EXPECT_EQ(p.ed.EditorActive, 1);
         EXPECT_EQ(p.ed.CurrentModule, "CW01");
         EXPECT_EQ(p.ed.CurrentLine, row) << "the selection stays";
-        EXPECT_EQ(p.ed.ModuleLines(row), line);
+        EXPECT_EQ(p.ed.ModuleLines.RowText(row), line);
     }
 }
 
@@ -66,7 +66,7 @@ TEST(PaletteBar, ATextBeginningWithABracketOpensTheField) {
     p.ClickBar();
     p.platform.QueueText("Z\r");
     EXPECT_EQ(p.Run(), -1);
-    EXPECT_EQ(p.ed.ModuleLines(kRows), "(GO):CW02Z");
+    EXPECT_EQ(p.ed.ModuleLines.RowText(kRows), "(GO):CW02Z");
     EXPECT_EQ(p.GameText(), World()) << "line edits wait for SAVE";
 
     // A template stepped to with ">" opens the field the same way, and a
@@ -76,7 +76,7 @@ TEST(PaletteBar, ATextBeginningWithABracketOpensTheField) {
     p.ClickBar();
     p.platform.QueueText("\r");
     EXPECT_EQ(p.Run(), -1);
-    EXPECT_EQ(p.ed.ModuleLines(1).substr(0, 1), "(");
+    EXPECT_EQ(p.ed.ModuleLines.RowText(1).substr(0, 1), "(");
 }
 
 }  // namespace

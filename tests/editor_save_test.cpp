@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/ModuleBody.h"
 #include "editor/ModuleEditor.h"
 #include "editor/SaveModule.h"
 #include "platform/Fatal.h"
@@ -46,7 +47,7 @@ const Lines kBefore = {"", kServer, "INTR**** FIRST", "(GO):ABCD", "****END"};
 const Lines kAbcd = {"ABCD**** LOGIN", "A", "B", "C", "****END"};
 const Lines kAfter = {"WXYZ**** MENU", "(STOP)", "****END", "#CLOSE#"};
 
-constexpr int kErase = 40, kInsert = 60, kPasteAll = 150;
+constexpr int kErase = 40, kInsert = 60, kCopy = 95, kPaste = 115, kPasteAll = 150;
 
 struct Editing {
     explicit Editing(const Lines& world) : s(Dat(world).c_str()) {
@@ -80,31 +81,55 @@ TEST(SaveModule, WritesTheBodyInMemoryInPlaceOfTheOldOne) {
     };
     const Case cases[] = {
         {"unchanged", [](Editing&) {}, {"A", "B", "C", "****END"}},
-        {"erasing the end marker leaves eighteen rows",
+        // Every line the rows show is written: the end row and the rows below
+        // it take a line like any other, and the body grows to reach it.
+        {"erasing the end marker puts an empty line in its row",
          [](Editing& e) { e.Tool(4, kErase); },
-         Join({{"A", "B", "C"}, Empty(15), {"****END"}})},
-        {"row 19 is never written",
+         {"A", "B", "C", "", "****END"}},
+        {"a line typed into the end row", [](Editing& e) { e.TypeLine(4, "\b\b\b\b\b\b\bfour\r"); },
+         {"A", "B", "C", "FOUR", "****END"}},
+        {"a line typed below the end row, the rows between empty",
+         [](Editing& e) { e.TypeLine(7, "seven\r"); },
+         {"A", "B", "C", "", "", "", "SEVEN", "****END"}},
+        {"a line typed into row 19", [](Editing& e) { e.TypeLine(19, "last\r"); },
+         Join({{"A", "B", "C"}, Empty(15), {"LAST", "****END"}})},
+        {"a template confirmed below the end row",
          [](Editing& e) {
-             e.Tool(4, kErase);
-             e.TypeLine(19, "lost\r");
+             e.Click(100, 8 * 6 + 21);
+             e.Click(300, 184);  // ">" to slot 1
+             e.Click(150, 184, "\r");
          },
-         Join({{"A", "B", "C"}, Empty(15), {"****END"}})},
-        {"only lines before the first of two end markers",
+         {"A", "B", "C", "", "", "(GO):GOTO", "****END"}},
+        {"a line pasted below the end row",
+         [](Editing& e) {
+             e.Tool(1, kCopy);
+             e.Tool(6, kPaste);
+         },
+         {"A", "B", "C", "", "", "A", "****END"}},
+        {"Escape below the end row changes nothing", [](Editing& e) { e.TypeLine(8, "typed\x1b"); },
+         {"A", "B", "C", "****END"}},
+        {"erasing or inserting below the end row changes nothing",
+         [](Editing& e) {
+             e.Tool(8, kErase);
+             e.Tool(9, kInsert);
+         },
+         {"A", "B", "C", "****END"}},
+        {"an inserted blank line moves the end marker down",
          [](Editing& e) { e.Tool(2, kInsert); },
          {"A", "", "B", "C", "****END"}},
-        {"an insert after erasing the end marker still writes eighteen rows",
+        {"an insert after erasing the end marker",
          [](Editing& e) {
              e.Tool(4, kErase);
              e.Tool(2, kInsert);
          },
-         Join({{"A", "", "B", "C"}, Empty(14), {"****END"}})},
+         {"A", "", "B", "C", "", "****END"}},
         {"PASTE ALL from an empty clipboard", [](Editing& e) { e.Tool(1, kPasteAll); },
          Join({Empty(18), {"****END"}})},
         {"... and an insert into that empty body", [](Editing& e) {
              e.Tool(1, kPasteAll);
              e.Tool(5, kInsert);
          },
-         Join({Empty(18), {"****END"}})},
+         Join({Empty(19), {"****END"}})},
         {"typed lines come out upper-cased", [](Editing& e) { e.TypeLine(2, "\bbee\r"); },
          {"A", "BEE", "C", "****END"}},
         {"a typed end marker ends the body as the file will read it",
@@ -115,7 +140,10 @@ TEST(SaveModule, WritesTheBodyInMemoryInPlaceOfTheOldOne) {
         Editing e(world);
         e.Open("ABCD");
         c.edit(e);
+        // The guard sees every change the save will write, and only those.
+        EXPECT_EQ(HasUnsavedChanges(e.ed()), c.body != Lines({"A", "B", "C", "****END"})) << c.what;
         e.Save();
+        EXPECT_FALSE(HasUnsavedChanges(e.ed())) << c.what;
         std::string expected = Dat(Join({kBefore, {"ABCD**** LOGIN"}, c.body, kAfter}));
         EXPECT_EQ(e.File(), expected) << c.what;
         EXPECT_EQ(e.ed().CurrentModule, "ABCD") << c.what;
@@ -173,8 +201,8 @@ TEST(SaveModule, AFullDiskNeverLeavesAHalfWrittenFile) {
             // The editor stays on the module with the edit, saying what failed.
             EXPECT_EQ(e.ed().MessageText.rfind("Disk full: ", 0), 0u) << e.ed().MessageText;
             EXPECT_EQ(e.ed().EditorActive, 1);
-            EXPECT_EQ(e.ed().ModuleLines(2), "") << "the erased line stays erased in memory";
-            EXPECT_EQ(e.ed().ModuleLines(3), "C");
+            EXPECT_EQ(e.ed().ModuleLines.RowText(2), "") << "the erased line stays erased in memory";
+            EXPECT_EQ(e.ed().ModuleLines.RowText(3), "C");
         }
     }
 }
@@ -202,7 +230,7 @@ TEST(SaveModule, ReplacesOnlyTheHeaderItOpened) {
         Editing e(c.world);
         e.Open(c.label);
         // Row 1 holds the end marker of a short body, or the body's first line.
-        int row = e.ed().ModuleLines(1) == "****END" ? 1 : 2;
+        int row = e.ed().ModuleLines.RowText(1) == "****END" ? 1 : 2;
         e.Tool(row, kInsert);
         e.TypeLine(row, "new\r");
         e.Save();
@@ -286,7 +314,7 @@ TEST(SaveModule, TheSameLabelInTwoServersOpensAndSavesTheOneOfTheOpenServer) {
         Editing e(world);
         e.Click(100, 8 * c.serverRow + 21);  // the server's module list
         e.Click(100, 8 * 1 + 21);            // its DUPE
-        EXPECT_EQ(e.ed().ModuleLines(1), c.shows);
+        EXPECT_EQ(e.ed().ModuleLines.RowText(1), c.shows);
         c.write(e);
         EXPECT_EQ(e.File(), Dat(c.saved)) << c.shows;
     }
@@ -323,7 +351,7 @@ TEST(SaveModule, AModuleNoLongerInTheFileIsNotSavedAndTheEditKept) {
         EXPECT_EQ(e.ed().EditorActive, 1) << c.what;
         EXPECT_EQ(e.ed().HotspotCount, 24) << c.what << ": still the editor screen";
         EXPECT_EQ(e.ed().CurrentModule, "ABCD") << c.what;
-        EXPECT_EQ(e.ed().ModuleLines(2), "BEE") << c.what;
+        EXPECT_EQ(e.ed().ModuleLines.RowText(2), "BEE") << c.what;
         EXPECT_EQ(e.ed().NewHeader + e.ed().NewLabel + e.ed().NewDescription, "") << c.what;
         // Once the module is back, the kept edit saves.
         e.s.world.Write("gametext.dat", Dat(world));
@@ -368,7 +396,7 @@ TEST(ChangeHeader, TheModuleOpensAgainByItsNewLabel) {
     e.Edit("efgh\rrenamed\r");
     e.Click(100, 8 * 2 + 21);
     EXPECT_EQ(e.ed().CurrentModule, "EFGH");
-    EXPECT_EQ(e.ed().ModuleLines(3), "C");
+    EXPECT_EQ(e.ed().ModuleLines.RowText(3), "C");
 }
 
 TEST(TypicalPath, ServerModuleLineTemplateSave) {
@@ -381,7 +409,7 @@ TEST(TypicalPath, ServerModuleLineTemplateSave) {
     e.Click(300, 184);          // ">": slot 1
     e.s.Snapshot("typical-palette");
     e.Click(150, 184, "\r");    // the template, confirmed
-    EXPECT_EQ(e.ed().ModuleLines(2), "(GO):GOTO");
+    EXPECT_EQ(e.ed().ModuleLines.RowText(2), "(GO):GOTO");
     e.Save();
     EXPECT_EQ(e.File(), Dat(Join({kBefore, {"ABCD**** LOGIN", "A", "(GO):GOTO", "C", "****END"}, kAfter})));
     e.s.Snapshot("typical-saved");

@@ -57,7 +57,7 @@ struct Editing {
     }
     Lines Rows() {
         Lines rows;
-        for (int r = 1; r <= 19; ++r) rows.push_back(ed().ModuleLines(r));
+        for (int r = 1; r <= 19; ++r) rows.push_back(ed().ModuleLines.RowText(r));
         return rows;
     }
     Lines Hotspots() {
@@ -187,16 +187,15 @@ TEST(OpeningAModule, FindsTheHeaderAndReadsTheBodyWithoutCrashing) {
     std::string longFile;
     for (const std::string& l : longBody) longFile += l + "\r\n";
     Lines longTail;
-    for (int i = 19; i <= 130; ++i) longTail.push_back("LINE " + std::to_string(i));
+    for (int i = 20; i <= 130; ++i) longTail.push_back("LINE " + std::to_string(i));
     Lines longRows;
-    for (int i = 1; i <= 18; ++i) longRows.push_back("LINE " + std::to_string(i));
-    longRows.push_back("****END");
+    for (int i = 1; i <= 19; ++i) longRows.push_back("LINE " + std::to_string(i));
 
     struct Case {
         const char* what;
         std::string file;
         std::string label;
-        Lines rows, tail;
+        Lines rows, tail;  // tail: the body lines below the window
     };
     const Case cases[] = {
         {"leading spaces go, case and tabs stay",
@@ -227,15 +226,19 @@ TEST(OpeningAModule, FindsTheHeaderAndReadsTheBodyWithoutCrashing) {
               "17", "18", "****END"}),
          "FULL", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17", "18",
                   "****END"}, {}},
-        {"a long body keeps its lines past row 18 in the tail", longFile, "LONG", longRows, longTail},
+        {"a long body fills the rows and holds the rest below the window", longFile, "LONG", longRows, longTail},
     };
     for (const Case& c : cases) {
         Editing e(c.file);
-        e.ed().ModuleTail = {"left from before"};
+        // What was open before leaves nothing behind, and the window is back at the top.
+        e.ed().ModuleLines.Replace({Lines(40, "left from before"), "****END"});
+        e.ed().ModuleLines.ScrollTo(10);
         ASSERT_NO_THROW(e.Open(c.label)) << c.what;
+        EXPECT_EQ(e.ed().ModuleLines.First(), 1) << c.what;
         EXPECT_EQ(e.Rows(), c.rows) << c.what;
-        EXPECT_EQ(e.ed().ModuleTail, c.tail) << c.what;
-        for (int i = 20; i <= 100; ++i) EXPECT_EQ(e.ed().ModuleLines(i), "") << c.what << " entry " << i;
+        const Lines& all = e.ed().ModuleLines.Value().lines;
+        Lines below(all.begin() + std::min<size_t>(all.size(), 19), all.end());
+        EXPECT_EQ(below, c.tail) << c.what;
     }
 }
 
@@ -311,32 +314,26 @@ TEST(LineCommands, ChangeTheRowsInMemoryAndReturnToBrowsing) {
     };
     const Case cases[] = {
         {"ERASE LINE empties the line", {{2, kErase}}, RowsOf({"(BIG):Welcome", "", "(GO):MENU", "****END"})},
-        {"INSERT BLANK LINE moves the rest down and ends row 19",
+        // The end marker always stands after the last line, once.
+        {"INSERT BLANK LINE moves the rest down, the end marker too",
          {{2, kInsert}},
-         [] {
-             Lines r = RowsOf({"(BIG):Welcome", "", "hello there", "(GO):MENU", "****END"});
-             r[18] = "****END";
-             return r;
-         }()},
-        {"INSERT BLANK LINE at row 19 only marks it",
+         RowsOf({"(BIG):Welcome", "", "hello there", "(GO):MENU", "****END"})},
+        {"INSERT BLANK LINE below the end row changes nothing",
          {{19, kInsert}},
-         [] {
-             Lines r = RowsOf({"(BIG):Welcome", "hello there", "(GO):MENU", "****END"});
-             r[18] = "****END";
-             return r;
-         }()},
+         RowsOf({"(BIG):Welcome", "hello there", "(GO):MENU", "****END"})},
         {"INSERT BLANK LINE at row 1 opens an empty first row",
          {{1, kInsert}},
+         RowsOf({"", "(BIG):Welcome", "hello there", "(GO):MENU", "****END"})},
+        {"COPY then PASTE below the end row extends the body to it", {{1, kCopy}, {5, kPaste}},
+         RowsOf({"(BIG):Welcome", "hello there", "(GO):MENU", "", "(BIG):Welcome", "****END"})},
+        {"PASTE before any COPY empties the line", {{3, kPaste}},
+         RowsOf({"(BIG):Welcome", "hello there", "", "****END"})},
+        {"PASTE ALL before any COPY ALL gives eighteen empty lines", {{6, kPasteAll}},
          [] {
-             Lines r = RowsOf({"", "(BIG):Welcome", "hello there", "(GO):MENU", "****END"});
+             Lines r = RowsOf({});
              r[18] = "****END";
              return r;
          }()},
-        {"COPY then PASTE", {{1, kCopy}, {5, kPaste}},
-         RowsOf({"(BIG):Welcome", "hello there", "(GO):MENU", "****END", "(BIG):Welcome"})},
-        {"PASTE before any COPY empties the line", {{3, kPaste}},
-         RowsOf({"(BIG):Welcome", "hello there", "", "****END"})},
-        {"PASTE ALL before any COPY ALL empties the body", {{6, kPasteAll}}, RowsOf({})},
         {"COPY ALL then PASTE ALL gives the body back", {{1, kCopyAll}, {2, kErase}, {9, kPasteAll}},
          RowsOf({"(BIG):Welcome", "hello there", "(GO):MENU", "****END"})},
         {"CANCLE changes nothing", {{2, kCancle}}, RowsOf({"(BIG):Welcome", "hello there", "(GO):MENU", "****END"})},
@@ -386,20 +383,26 @@ TEST(LineCommands, ClipboardOutlivesTheModule) {
 }
 
 TEST(LineCommands, InsertIntoAFullModuleKeepsItsLastLine) {
+    auto lastLines = [](Editing& e) {
+        const Lines& all = e.ed().ModuleLines.Value().lines;
+        return Lines(all.end() - 2, all.end());
+    };
     Editing e(Dat({kServer, "FULL**** A", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15",
                    "16", "17", "18", "****END"}));
     e.Open("FULL");
     e.ClickRow(5);
     e.ClickTool(kInsert);
     EXPECT_EQ(e.Rows(), (Lines{"1", "2", "3", "4", "", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15",
-                               "16", "17", "****END"}));
-    EXPECT_EQ(e.ed().ModuleTail, Lines{"18"});
+                               "16", "17", "18"}));
+    EXPECT_EQ(e.ed().ModuleLines.LineCount(), 19) << "the end marker went below the window";
     e.ClickRow(1);
     e.ClickTool(kInsert);
-    EXPECT_EQ(e.ed().ModuleTail, (Lines{"17", "18"}));
+    EXPECT_EQ(lastLines(e), (Lines{"17", "18"}));
+    EXPECT_EQ(e.ed().ModuleLines.LineCount(), 20);
     e.ClickRow(19);
     e.ClickTool(kInsert);
-    EXPECT_EQ(e.ed().ModuleTail, (Lines{"17", "18"})) << "row 19 pushes nothing";
+    EXPECT_EQ(e.ed().ModuleLines.LineCount(), 21) << "row 19 is a body line like any other";
+    EXPECT_EQ(lastLines(e), (Lines{"17", "18"}));
 }
 
 TEST(LineCommands, TypedAndTemplateTextIsStoredUpperCased) {
@@ -429,7 +432,7 @@ TEST(LineCommands, TypedAndTemplateTextIsStoredUpperCased) {
             for (int i = 0; i < c.forward; ++i) e.Forward();
             e.ClickAndType(150, 184, c.keys);
         }
-        EXPECT_EQ(e.ed().ModuleLines(c.row), c.stored) << c.what;
+        EXPECT_EQ(e.ed().ModuleLines.RowText(c.row), c.stored) << c.what;
         EXPECT_EQ(e.ed().FieldPrefill, 0) << c.what;
         EXPECT_EQ(e.ed().InputText, "") << c.what;
         EXPECT_EQ(e.ed().CurrentLine, 0) << c.what;

@@ -1,4 +1,5 @@
-// The fault sweep: SAVE, EDIT, module creation and server creation, each
+// The fault sweep: SAVE, EDIT, module creation, server creation and the
+// deletion of a module (first, middle, last) and of a server, each
 // run once cleanly to count its file operations, then once for every
 // operation (open, write, flush, sync, close, truncate, chmod, rename,
 // remove) with that operation failing, and once more with the process dying
@@ -12,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "editor/ModuleBody.h"
 #include "app/EventLoop.h"
+#include "catalogue/Deletion.h"
 #include "platform/Fatal.h"
 #include "support/FaultyFiles.h"
 #include "support/World.h"
@@ -32,6 +35,8 @@ const char* kWorld =
     "****END\r\n"
     "AB13**** SECOND\r\n"
     "BODY\r\n"
+    "****END\r\n"
+    "AB14**** THIRD\r\n"
     "****END\r\n"
     "#CLOSE#\r\n"
     "\r\n"
@@ -61,13 +66,13 @@ const Scenario kScenarios[] = {
     {"SAVE",
      [](HeadlessWorld& w) {
          OpenFirstModule(w);
-         w.ed.ModuleLines(2) = "A CHANGED LINE";
+         PutRowLine(w.ed, 2, "A CHANGED LINE");
          Click(w.ed, "SAVE");
      }},
     {"EDIT",
      [](HeadlessWorld& w) {
          OpenFirstModule(w);
-         w.ed.ModuleLines(1) = "(GO):XY01";
+         PutRowLine(w.ed, 1, "(GO):XY01");
          w.platform.QueueText("QR77\rNEW NAME\r");
          Click(w.ed, "EDIT");
      }},
@@ -86,6 +91,26 @@ const Scenario kScenarios[] = {
          w.ed.MouseY = 85;
          w.platform.QueueText("THIRD HUB\r");
          Click(w.ed, "MAP");
+     }},
+    {"first module deletion",
+     [](HeadlessWorld& w) {
+         w.Start();
+         DeleteModule(w.ed, "#010.016.000.5 FIRST HUB", 1, "AB12**** LOGIN");
+     }},
+    {"middle module deletion",
+     [](HeadlessWorld& w) {
+         w.Start();
+         DeleteModule(w.ed, "#010.016.000.5 FIRST HUB", 2, "AB13**** SECOND");
+     }},
+    {"last module deletion",
+     [](HeadlessWorld& w) {
+         w.Start();
+         DeleteModule(w.ed, "#010.016.000.5 FIRST HUB", 3, "AB14**** THIRD");
+     }},
+    {"server deletion",
+     [](HeadlessWorld& w) {
+         w.Start();
+         DeleteServer(w.ed, "#010.016.000.5 FIRST HUB");
      }},
 };
 

@@ -10,11 +10,10 @@ namespace {
 TEST(Tables, IndexOutsideRangeIsSubscriptOutOfRange) {
     HeadlessPlatform platform;
     Editor ed(platform);
-    EXPECT_NO_THROW(ed.ModuleLines(-1));
-    EXPECT_NO_THROW(ed.ModuleLines(0));
     EXPECT_NO_THROW(ed.TemplateList(0));
-    for (auto bad : {std::pair{&ed.ServerEntries, 0}, {&ed.ServerEntries, 101}, {&ed.ClipboardLines, 0},
-                     {&ed.ModuleLines, -2}, {&ed.ModuleLines, 101}}) {
+    EXPECT_NO_THROW(ed.ModuleEntries(100));
+    for (auto bad : {std::pair{&ed.ServerEntries, 0}, {&ed.ServerEntries, 101}, {&ed.ModuleEntries, 0},
+                     {&ed.TemplateList, -1}, {&ed.TemplateList, 101}}) {
         try {
             (*bad.first)(bad.second);
             FAIL() << "index " << bad.second << " was accepted";

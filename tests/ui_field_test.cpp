@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/ModuleBody.h"
 #include "platform/Fatal.h"
 #include "platform/Headless.h"
 #include "ui/Display.h"
@@ -54,7 +55,7 @@ protected:
         ed.CursorSprite.bytes = {48, 0, 8, 0};
         ed.CursorSprite.bytes.resize(4 + 48, 0x40);
         ed.CurrentLine = 3;
-        ed.ModuleLines(3) = "LINE";
+        PutRowLine(ed, 3, "LINE");
     }
 
     // Runs the field on `keys`; false when the script ran out with it open.
@@ -107,7 +108,7 @@ protected:
 struct FieldCase {
     const char* what;
     int prefill;
-    std::string start;  // ModuleLines(CurrentLine) for prefill 1, ActionText for 2
+    std::string start;  // the selected row's text for prefill 1, ActionText for 2
     int x, width;
     std::string keys;  // without the closing key
     std::string close;
@@ -144,7 +145,7 @@ TEST_F(Field, KeysEditTheTextAndTheScreenFollows) {
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.what);
         ed.FieldPrefill = c.prefill;
-        if (c.prefill == 1) ed.ModuleLines(ed.CurrentLine) = c.start;
+        if (c.prefill == 1) PutRowLine(ed, ed.CurrentLine, c.start);
         if (c.prefill == 2) ed.ActionText = c.start;
 
         ClearScreen(ed);
@@ -156,12 +157,12 @@ TEST_F(Field, KeysEditTheTextAndTheScreenFollows) {
         EXPECT_EQ(ed.InputText, c.result);
         EXPECT_EQ(ed.FieldExitKey, static_cast<unsigned char>(c.close[0]));
         EXPECT_EQ(Differs(c.x, c.shown, c.caretPos, false), "") << "the field once left";
-        ed.ModuleLines(ed.CurrentLine) = "LINE";
+        PutRowLine(ed, ed.CurrentLine, "LINE");
     }
 }
 
 TEST_F(Field, EscapeAfterAnEmptyStartIsToldFromAnEmptyEnter) {
-    ed.ModuleLines(ed.CurrentLine) = "";
+    PutRowLine(ed, ed.CurrentLine, "");
     ASSERT_TRUE(Run(53, 28, "\x1b"));
     EXPECT_EQ(ed.InputText, "");
     EXPECT_EQ(ed.FieldExitKey, 27);
@@ -209,7 +210,7 @@ TEST_F(Field, ALineLongerThanTheScreenEditsWithoutLoss) {
             }
         }
         ed.FieldPrefill = 1;
-        ed.ModuleLines(ed.CurrentLine) = line;
+        PutRowLine(ed, ed.CurrentLine, line);
         ClearScreen(ed);
         ASSERT_FALSE(Run(c.x, c.width, Repeat(kLeft, c.lefts) + c.edit));
         EXPECT_EQ(Differs(c.x, text, static_cast<int>(caret) + 1, true), "") << "the field while open";

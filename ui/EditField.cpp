@@ -135,12 +135,17 @@ std::string NextKey(Editor& ed) {
     return key;
 }
 
+// What the selected row shows; with no row selected (0), nothing.
+std::string SelectedRowText(const Editor& ed) {
+    return ed.CurrentLine == 0 ? std::string() : ed.ModuleLines.RowText(ed.CurrentLine);
+}
+
 }  // namespace
 
 void EditField(Editor& ed, int x, int y, int FieldWidth, int colour) {
     Field f{ed, x, y, colour};
     ed.InputText.clear();
-    if (ed.FieldPrefill == 1) ed.InputText = ed.ModuleLines(ed.CurrentLine);
+    if (ed.FieldPrefill == 1) ed.InputText = SelectedRowText(ed);
     if (ed.FieldPrefill == 2) ed.InputText = ed.ActionText;
     f.CaretPos = static_cast<int>(ed.InputText.size()) + 1;
     f.X = x + kCell * f.CaretPos;
@@ -158,7 +163,7 @@ void EditField(Editor& ed, int x, int y, int FieldWidth, int colour) {
         if (key.size() != 1) continue;
         switch (key[0]) {
             case kFieldEscape:
-                ed.InputText = ed.ModuleLines(ed.CurrentLine);
+                ed.InputText = SelectedRowText(ed);
                 Leave(f, kFieldEscape);
                 return;
             case kFieldEnter:

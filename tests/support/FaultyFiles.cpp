@@ -61,6 +61,7 @@ public:
         owner_.Check(FaultyFiles::kChmod, path_);
         real_->TakePermissionsOf(from);
     }
+    FileStamp Stamp() override { return real_->Stamp(); }
 
 private:
     FaultyFiles& owner_;

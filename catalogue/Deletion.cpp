@@ -1,0 +1,168 @@
+#include "catalogue/Deletion.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/GameText.h"
+#include "catalogue/LineKinds.h"
+#include "catalogue/TextFile.h"
+#include "core/Text.h"
+
+namespace bw {
+namespace {
+
+// Where a pass over the file stands against the server's block.
+enum class Stage { SeekingServer, InBlock, Done };
+
+bool IsServerLine(std::string_view trimmed, const std::string& key) {
+    return !key.empty() && trimmed.substr(0, kServerKeyChars) == key;
+}
+
+// The lines a seeking pass must look at: those that could be the server's.
+WantedLines SeekingOnly(Stage stage, const std::string& key) {
+    WantedLines lines;
+    lines.every = stage == Stage::InBlock;
+    if (stage == Stage::SeekingServer) lines.firstBytes = key.substr(0, 1);
+    return lines;
+}
+
+// A server's block, as a deletion takes it: after the directory line, every
+// line up to and including the close line. A hand-edited block without one
+// ends before the next server's line, which belongs to that server.
+enum class BlockLine { Inside, Close, NextServer };
+BlockLine ClassifyBlockLine(std::string_view trimmed) {
+    if (IsCloseLine(trimmed)) return BlockLine::Close;
+    if (IsDirectoryLine(trimmed)) return BlockLine::NextServer;
+    return BlockLine::Inside;
+}
+
+}  // namespace
+
+bool DeleteModule(Editor& ed, const std::string& server, int ordinal, const std::string& header) {
+    const std::string key = Left(server, kServerKeyChars);
+    Stage stage = Stage::SeekingServer;
+    int k = 0;
+    bool deleted = false;
+    auto step = [&](const std::string& line, TextReader& in, TextWriter& out) {
+        if (stage == Stage::SeekingServer && IsServerLine(line, key)) {
+            stage = Stage::InBlock;
+        } else if (stage == Stage::InBlock) {
+            // Counted as the module list counts its rows.
+            if (IsModuleHeader(line) && ++k == ordinal) {
+                stage = Stage::Done;
+                if (Left(line, kListedChars) == header) {
+                    deleted = true;
+                    // The body goes with its header; a line that shows the
+                    // body was over before its end marker stays.
+                    FileBody body = ReadModuleBody(in);
+                    if (body.after) out.WriteLine(*body.after);
+                    return;
+                }
+            }
+            if (IsCloseLine(line)) stage = Stage::Done;
+        }
+        out.WriteLine(line);
+    };
+    auto wanted = [&] { return SeekingOnly(stage, key); };
+    if (ordinal < 1 || key.empty()) return false;
+    ChangePass(ed, step, wanted);
+    // Nothing changes when the module is not there: the file is left alone
+    // rather than rewritten unchanged.
+    if (!deleted) return false;
+    CopyBackGameText(ed);
+    return true;
+}
+
+int ModulesOfServer(Editor& ed, const std::string& server) {
+    const std::string key = Left(server, kServerKeyChars);
+    if (key.empty() || !ed.platform.Files().Exists(ed.GameTextFileName)) return -1;
+    TextReader in(ed.platform.Files(), ed.GameTextFileName);
+    int modules = -1;
+    while (!in.AtEnd()) {
+        std::string_view line = TrimmedView(in.ReadLineView());
+        if (modules < 0) {
+            if (IsServerLine(line, key)) modules = 0;
+            continue;
+        }
+        BlockLine kind = ClassifyBlockLine(line);
+        if (kind != BlockLine::Inside) break;
+        if (IsModuleHeader(line)) ++modules;
+    }
+    in.Close();
+    return modules;
+}
+
+bool DeleteServer(Editor& ed, const std::string& server) {
+    const std::string key = Left(server, kServerKeyChars);
+    if (ModulesOfServer(ed, server) < 0) return false;
+
+    // The company list as it will be: every server but this one.
+    std::vector<std::string> servers = ReadDirectoryLines(ed);
+    for (auto it = servers.begin(); it != servers.end(); ++it) {
+        if (IsServerLine(*it, key)) {
+            servers.erase(it);
+            break;
+        }
+    }
+
+    Stage stage = Stage::SeekingServer;
+    // An empty line is held back until the next line shows whether it is
+    // the one server creation put before the block.
+    bool emptyHeld = false;
+    auto step = [&](const std::string& line, TextReader&, TextWriter& out) {
+        switch (stage) {
+            case Stage::SeekingServer:
+                if (IsServerLine(line, key)) {
+                    stage = Stage::InBlock;
+                    emptyHeld = false;
+                    return;
+                }
+                if (emptyHeld) out.WriteLine("");
+                emptyHeld = line.empty();
+                if (!emptyHeld) out.WriteLine(line);
+                return;
+            case Stage::InBlock:
+                switch (ClassifyBlockLine(line)) {
+                    case BlockLine::Inside:
+                        return;
+                    case BlockLine::Close:
+                        stage = Stage::Done;
+                        return;
+                    case BlockLine::NextServer:
+                        stage = Stage::Done;
+                        break;
+                }
+                break;
+            case Stage::Done:
+                break;
+        }
+        out.WriteLine(line);
+    };
+    auto wanted = [&] {
+        WantedLines lines;
+        lines.every = stage != Stage::Done;
+        return lines;
+    };
+    auto atEnd = [&](TextWriter& out) {
+        if (emptyHeld) out.WriteLine("");
+    };
+
+    WriteCompanyList(ed, servers);
+    try {
+        ChangePass(ed, step, wanted, atEnd);
+        CopyBackGameText(ed);
+    } catch (...) {
+        DiscardCompanyList(ed);
+        throw;
+    }
+    try {
+        CommitCompanyList(ed);
+    } catch (...) {
+        PutBackGameText(ed);
+        throw;
+    }
+    return true;
+}
+
+}  // namespace bw

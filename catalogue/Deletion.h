@@ -1,0 +1,36 @@
+// Taking a module or a whole server out of the game text file. Both go
+// through the rewrite every other change takes (the change pass into the
+// scratch file, then the crash-safe copy-back with its backup), so a
+// failure at any point leaves the old file or the complete new one.
+//
+// What is deleted is found the way the module list found what it showed:
+// the server's block is the one the first 16 characters of its directory
+// line lead to, its modules are the headers from there to its close line,
+// counted in file order.
+#pragma once
+#include <string>
+
+#include "core/Editor.h"
+
+namespace bw {
+
+// The `ordinal`-th module header (1 for the first) of `server`'s block, with
+// its body and end marker, leaves the file, but only when that header still
+// begins with `header` (the first 50 characters the list showed). False, and
+// nothing written, when the file no longer holds it there. A failed write
+// throws, the file as it was.
+bool DeleteModule(Editor& ed, const std::string& server, int ordinal, const std::string& header);
+
+// How many modules the deletion of `server` takes with it; -1 when the file
+// holds no line of that server.
+int ModulesOfServer(Editor& ed, const std::string& server);
+
+// `server`'s directory line, its block up to and including its close line
+// (a block without one ends before the next server's line), and the empty
+// line before it leave the file; company.dat is written anew without the
+// server, as server creation writes it. The two files change together or
+// not at all. False, and nothing written, when the file holds no line of
+// that server.
+bool DeleteServer(Editor& ed, const std::string& server);
+
+}  // namespace bw

@@ -1,0 +1,196 @@
+#include "catalogue/Links.h"
+
+#include <unordered_map>
+
+#include "catalogue/Templates.h"
+
+namespace bw {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+bool IsSeparator(char c) { return c == ':' || c == ','; }
+
+// [begin, end) of s without the blanks at either end.
+void Trim(std::string_view s, size_t& begin, size_t& end) {
+    while (begin < end && IsBlank(s[begin])) ++begin;
+    while (end > begin && IsBlank(s[end - 1])) --end;
+}
+
+bool SameCaseBlind(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Upper(a[i]) != Upper(b[i])) return false;
+    return true;
+}
+
+// A template taken apart: its pieces between separators, which of them the
+// line must repeat and which are links.
+struct Shape {
+    int slot = 0;
+    std::vector<std::string> pieces;  // pieces[0] is the command tag
+    std::vector<char> separators;     // separators[i] comes after pieces[i]
+    std::vector<bool> fixed;
+    std::vector<int> links;           // piece numbers of the link fields
+};
+
+bool IsLinkPlaceholder(const std::string& piece) { return piece == "goto" || piece == "GOTO" || piece == "LABEL"; }
+
+// A piece the author does not replace: the tag, a bracketed word
+// ("(LINK)") or a number (the kind of a SECURE line). Every other piece is
+// a placeholder word for the author's own value.
+bool IsFixedPiece(size_t index, const std::string& piece) {
+    if (index == 0) return true;
+    if (piece.size() >= 2 && piece.front() == '(' && piece.back() == ')') return true;
+    if (piece.empty()) return false;
+    for (char c : piece)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+Shape ShapeOf(int slot) {
+    Shape shape;
+    shape.slot = slot;
+    std::string piece;
+    for (const char* p = kTemplateTexts[static_cast<size_t>(slot)]; *p; ++p) {
+        if (IsSeparator(*p)) {
+            shape.pieces.push_back(piece);
+            shape.separators.push_back(*p);
+            piece.clear();
+        } else {
+            piece.push_back(*p);
+        }
+    }
+    shape.pieces.push_back(piece);
+    for (size_t i = 0; i < shape.pieces.size(); ++i) {
+        shape.fixed.push_back(IsFixedPiece(i, shape.pieces[i]));
+        if (IsLinkPlaceholder(shape.pieces[i])) shape.links.push_back(static_cast<int>(i));
+    }
+    return shape;
+}
+
+struct Rule {
+    // Every template of the palette by its upper-cased command tag, in slot
+    // order; only tags that some link template carries are kept.
+    std::unordered_map<std::string, std::vector<Shape>> byTag;
+};
+
+const Rule& TheRule() {
+    static const Rule rule = [] {
+        Rule r;
+        std::vector<Shape> shapes;
+        for (int slot = kFirstTemplate; slot <= kLastTemplate; ++slot) shapes.push_back(ShapeOf(slot));
+        for (const Shape& s : shapes) {
+            if (s.links.empty()) continue;
+            std::string tag;
+            for (char c : s.pieces[0]) tag.push_back(Upper(c));
+            if (r.byTag.count(tag)) continue;
+            // All the templates of this tag, so that one without links (a
+            // SECURE 6 line) keeps its lines from being taken for another's.
+            for (const Shape& t : shapes) {
+                std::string other;
+                for (char c : t.pieces[0]) other.push_back(Upper(c));
+                if (other == tag) r.byTag[tag].push_back(t);
+            }
+        }
+        return r;
+    }();
+    return rule;
+}
+
+struct Cut {
+    size_t begin, end;  // trimmed
+};
+
+// The line cut at the template's separators in their order; the last
+// piece runs to the next separator like the one before it. Fewer pieces
+// when the line stops early.
+std::vector<Cut> CutLine(std::string_view line, const Shape& shape) {
+    std::vector<Cut> cuts;
+    size_t at = 0;
+    for (size_t i = 0; i < shape.pieces.size(); ++i) {
+        char sep = i < shape.separators.size() ? shape.separators[i] : (i > 0 ? shape.separators[i - 1] : ':');
+        size_t next = line.find(sep, at);
+        size_t end = next == std::string_view::npos ? line.size() : next;
+        Cut cut{at, end};
+        Trim(line, cut.begin, cut.end);
+        cuts.push_back(cut);
+        if (next == std::string_view::npos || i + 1 == shape.pieces.size()) break;
+        at = next + 1;
+    }
+    return cuts;
+}
+
+}  // namespace
+
+std::vector<LineLink> LinksOf(std::string_view line) {
+    std::vector<LineLink> links;
+    size_t first = 0;
+    while (first < line.size() && IsBlank(line[first])) ++first;
+    if (first >= line.size() || line[first] != '(') return links;
+    // The tag runs to the first separator, whichever it is.
+    size_t tagEnd = first;
+    while (tagEnd < line.size() && !IsSeparator(line[tagEnd])) ++tagEnd;
+    size_t tb = first, te = tagEnd;
+    Trim(line, tb, te);
+    std::string tag;
+    for (size_t i = tb; i < te; ++i) tag.push_back(Upper(line[i]));
+    const Rule& rule = TheRule();
+    auto found = rule.byTag.find(tag);
+    if (found == rule.byTag.end()) return links;
+    for (const Shape& shape : found->second) {
+        if (tagEnd < line.size() && !shape.separators.empty() && line[tagEnd] != shape.separators[0]) continue;
+        std::vector<Cut> cuts = CutLine(line, shape);
+        bool matches = true;
+        for (size_t i = 1; i < shape.pieces.size() && matches; ++i) {
+            if (!shape.fixed[i]) continue;
+            matches = i < cuts.size() &&
+                      SameCaseBlind(line.substr(cuts[i].begin, cuts[i].end - cuts[i].begin), shape.pieces[i]);
+        }
+        if (!matches) continue;
+        for (int field : shape.links) {
+            LineLink link;
+            link.slot = shape.slot;
+            link.tag = shape.pieces[0];
+            if (static_cast<size_t>(field) < cuts.size()) {
+                const Cut& c = cuts[static_cast<size_t>(field)];
+                link.present = true;
+                link.begin = c.begin;
+                link.end = c.end;
+                link.target = std::string(line.substr(c.begin, c.end - c.begin));
+            } else {
+                link.begin = link.end = line.size();
+            }
+            links.push_back(std::move(link));
+        }
+        // The first template that fits decides, links or none.
+        break;
+    }
+    return links;
+}
+
+std::vector<int> LinkFieldsOfSlot(int slot) {
+    if (slot < 0 || slot >= kTemplateSlots) return {};
+    return ShapeOf(slot).links;
+}
+
+std::string LinkKey(std::string_view target) {
+    std::string key;
+    key.reserve(target.size());
+    for (char c : target) key.push_back(Upper(c));
+    return key;
+}
+
+std::string RepointLinks(std::string_view line, std::string_view from, const std::string& to, int* count) {
+    std::string out(line);
+    std::vector<LineLink> links = LinksOf(line);
+    // From the last field back, so the earlier fields' places still hold.
+    for (auto it = links.rbegin(); it != links.rend(); ++it) {
+        if (!it->present || !SameCaseBlind(it->target, from)) continue;
+        out.replace(it->begin, it->end - it->begin, to);
+        if (count) ++*count;
+    }
+    return out;
+}
+
+}  // namespace bw

@@ -1,0 +1,42 @@
+// Which fields of a module line name another module. The template
+// catalogue (catalogue/Templates.h) is the one home of the rule: a template
+// field whose placeholder is "goto", "GOTO" or "LABEL" is a link, and a line
+// is a link line when it has that template's command tag and every other
+// fixed part of it ("(LINK)" of a SEL line, the kind number of a SECURE
+// line). The line is cut at the template's own ":" or "," separators, and
+// each piece is compared and taken with its blanks trimmed, letter case
+// ignored. Nothing here changes a line unless asked to (RepointLinks): the
+// editor writes every line as typed.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bw {
+
+// One link field of a line.
+struct LineLink {
+    int slot = 0;         // the template slot that makes the line a link line
+    std::string tag;      // that template's command tag, as it is written there: "(GO)"
+    bool present = false; // false: the line stops before the field
+    std::string target;   // the field's text, trimmed, as written (empty when missing)
+    size_t begin = 0;     // where the trimmed field lies in the line
+    size_t end = 0;
+};
+
+// The links of a line: none when it is not a link line.
+std::vector<LineLink> LinksOf(std::string_view line);
+
+// A template slot's link fields, counted from 1 after the command tag
+// ("(GO):goto" has field 1): what the rule reads from the catalogue.
+std::vector<int> LinkFieldsOfSlot(int slot);
+
+// What a link target is compared by: labels are case-blind.
+std::string LinkKey(std::string_view target);
+
+// The line with every link field that names `from` (case-blind) replaced by
+// `to`, every other byte as it was; `count` (when given) grows by how many.
+std::string RepointLinks(std::string_view line, std::string_view from, const std::string& to, int* count = nullptr);
+
+}  // namespace bw
