@@ -1,6 +1,10 @@
 #include "app/CommandLine.h"
 
+#include <exception>
+
 #include "catalogue/WorldCheck.h"
+#include "catalogue/WorldGraph.h"
+#include "platform/Fatal.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 
@@ -8,8 +12,9 @@ namespace bw {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
-    bool check = false, help = false, version = false, optionsOver = false;
-    for (const std::string& arg : args) {
+    bool check = false, graph = false, help = false, version = false, optionsOver = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (!optionsOver && arg == "--") {
             optionsOver = true;
         } else if (!optionsOver && (arg == "--help" || arg == "-h")) {
@@ -20,6 +25,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             check = true;
         } else if (!optionsOver && arg == "--default-world") {
             line.defaultWorld = true;
+        } else if (!optionsOver && arg == "--graph") {
+            if (graph) return {CommandLine::Action::Wrong, ".", "--graph given twice"};
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                return {CommandLine::Action::Wrong, ".", "--graph needs the picture's name (OUT.svg, OUT.png or OUT.dot)"};
+            graph = true;
+            line.graphOut = args[++i];
         } else if (!optionsOver && arg.size() > 1 && arg[0] == '-') {
             return {CommandLine::Action::Wrong, ".", "unknown option '" + arg + "'"};
         } else if (line.folderGiven) {
@@ -31,7 +42,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (help) line.action = CommandLine::Action::Help;
     else if (version) line.action = CommandLine::Action::Version;
+    else if (check && graph) return {CommandLine::Action::Wrong, ".", "--check or --graph, not both"};
     else if (check) line.action = CommandLine::Action::Check;
+    else if (graph) line.action = CommandLine::Action::Graph;
     return line;
 }
 
@@ -41,6 +54,7 @@ std::string UsageText() {
            "                                          as above, but with no WORLD-FOLDER your own world,\n"
            "                                          $XDG_DATA_HOME/brasswhirl/world (first made from the demo)\n"
            "       brasswhirl --check [WORLD-FOLDER]  report what the editor would misread in its gametext.dat\n"
+           "       brasswhirl --graph OUT [WORLD-FOLDER]  draw the world's links into OUT (.svg, .png or .dot)\n"
            "       brasswhirl --help | --version\n";
 }
 
@@ -54,15 +68,72 @@ bool EnterWorldFolder(const std::string& folder, std::ostream& err) {
 int RunWorldCheck(const std::string& folder, std::ostream& out, std::ostream& err) {
     if (!EnterWorldFolder(folder, err)) return 2;
     const std::string name = "gametext.dat";
-    WorldCheck check = CheckWorldFile(SystemFiles(), name);
+    const std::string shown = folder == "." ? name : folder + "/" + name;
+    WorldCheck check;
+    try {
+        // Each finding goes out as it is found: the report of a file of
+        // millions of lines is never held whole.
+        check = CheckWorldFile(SystemFiles(), name,
+                               [&](const WorldFinding& finding) { out << FormatFinding(name, finding) << "\n"; });
+    } catch (const std::exception& e) {
+        // Out of memory, or a fault of the checker's own: still a message and exit 2.
+        err << "brasswhirl: cannot check " << shown << ": " << e.what() << "\n";
+        return 2;
+    }
     if (!check.readable) {
-        err << "brasswhirl: cannot read " << (folder == "." ? name : folder + "/" + name) << ": " << check.error
+        err << "brasswhirl: cannot read " << shown << ": " << check.error << "\n";
+        return 2;
+    }
+    out << name << ": " << FindingCount(check.count) << "\n";
+    return check.count == 0 ? 0 : 1;
+}
+
+namespace {
+// The world's own files, which a picture must never take the place of.
+constexpr const char* kWorldFiles[] = {"gametext.dat", "gamecode.dat", "company.dat", "gametext.dat.bak",
+                                       "company.dat.bak", "gametext.dat.tmp", "company.dat.tmp"};
+}  // namespace
+
+int RunWorldGraph(const std::string& folder, const std::string& outName, std::ostream& out, std::ostream& err) {
+    GraphForm form;
+    if (!GraphFormOf(outName, form)) {
+        err << "brasswhirl: --graph '" << outName << "': the name must end in .svg, .png or .dot\n";
+        return 2;
+    }
+    // OUT is named from where the program started; the world is read from
+    // its folder.
+    const std::string outPath = outName[0] == '/' ? outName : CurrentFolder() + "/" + outName;
+    if (!EnterWorldFolder(folder, err)) return 2;
+    FileServices& files = SystemFiles();
+    const FileStamp outStamp = files.Stamp(outPath);
+    for (const char* name : kWorldFiles) {
+        const FileStamp own = files.Stamp(name);
+        if (outStamp.known && own.known && outStamp.device == own.device && outStamp.inode == own.inode) {
+            err << "brasswhirl: --graph '" << outName << "' is the world's " << name << "; nothing written\n";
+            return 2;
+        }
+    }
+    const std::string name = "gametext.dat";
+    WorldGraph world;
+    try {
+        world = BuildWorldGraph(files, name);
+    } catch (const FatalError& e) {
+        err << "brasswhirl: cannot read " << (folder == "." ? name : folder + "/" + name) << ": " << e.what()
             << "\n";
         return 2;
     }
-    for (const WorldFinding& finding : check.findings) out << FormatFinding(name, finding) << "\n";
-    out << name << ": " << FindingCount(check.findings.size()) << "\n";
-    return check.findings.empty() ? 0 : 1;
+    try {
+        WriteGraphFile(files, world, form, outPath);
+    } catch (const FatalError& e) {
+        err << "brasswhirl: cannot write " << outName << ": " << e.what()
+            << (e.detail.empty() ? "" : std::string(" (") + e.detail + ")") << "\n";
+        return 2;
+    }
+    out << outName << ": " << world.modules << (world.modules == 1 ? " module, " : " modules, ") << world.links
+        << (world.links == 1 ? " link" : " links");
+    if (world.broken > 0) out << ", " << world.broken << " naming no module (drawn red)";
+    out << "\n";
+    return world.broken > 0 ? 1 : 0;
 }
 
 }  // namespace bw

@@ -4,6 +4,7 @@
 //                                      the launcher's way: without a folder, the
 //                                      author's own world in the data folder
 //   brasswhirl --check [WORLD-FOLDER]  report what the editor would trip over
+//   brasswhirl --graph OUT [WORLD-FOLDER]  draw the world's links into OUT
 //   brasswhirl --help | --version
 #pragma once
 #include <ostream>
@@ -13,9 +14,10 @@
 namespace bw {
 
 struct CommandLine {
-    enum class Action { Edit, Check, Help, Version, Wrong } action = Action::Edit;
+    enum class Action { Edit, Check, Graph, Help, Version, Wrong } action = Action::Edit;
     std::string folder = ".";  // the world folder
     std::string error;         // for Wrong: one line saying what is wrong
+    std::string graphOut = {}; // for Graph: the picture to write
     bool folderGiven = false;
     // --default-world: with no folder named, the author's own world.
     bool defaultWorld = false;
@@ -35,5 +37,12 @@ bool EnterWorldFolder(const std::string& folder, std::ostream& err);
 // finding and the count to out; returns 0 when clean, 1 when anything was
 // found, 2 when the folder or the file cannot be read (said on err).
 int RunWorldCheck(const std::string& folder, std::ostream& out, std::ostream& err);
+
+// --graph: draws the links of the world in `folder` into `outName` (named
+// from the folder the program was started in) as SVG, PNG or Graphviz
+// source by its extension; one line on out says what was drawn. Returns 0,
+// 1 when some links name no module, 2 when the world cannot be read or the
+// picture not written (said on err). Never writes over the world's files.
+int RunWorldGraph(const std::string& folder, const std::string& outName, std::ostream& out, std::ostream& err);
 
 }  // namespace bw

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "catalogue/LastWrite.h"
 #include "catalogue/LineKinds.h"
 #include "catalogue/ModuleCreation.h"
 #include "catalogue/ServerCreation.h"
@@ -8,6 +9,7 @@
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "editor/LineCommands.h"
+#include "editor/LinkFollow.h"
 #include "editor/ModuleBody.h"
 #include "editor/ModuleEditor.h"
 #include "editor/SaveModule.h"
@@ -36,6 +38,18 @@ int PreviousScrollStop(int scroll) { return std::max((scroll - 1) / kScrollStep 
 void ScrollDirectory(Editor& ed, int scroll) {
     ed.DirectoryScroll = scroll;
     ShowServerScreen(ed, kDirectoryScreen);
+}
+
+// Ctrl+Z and Ctrl+Y: in the module editor they take back and do again line
+// edits; on the directory and the module list, the last write.
+void UndoKey(Editor& ed, bool redo) {
+    ed.ActionText.clear();
+    if (ed.EditorActive == 1) return;
+    if (HotspotLabelled(ed, "ADD NEW SERVER") != 0) {
+        TakeBackOnServerScreen(ed, redo, kDirectoryScreen);
+    } else if (HotspotLabelled(ed, "ADD NEW SUB MODULE") != 0) {
+        TakeBackOnServerScreen(ed, redo, kModuleListScreen);
+    }
 }
 
 }  // namespace
@@ -91,8 +105,18 @@ DispatchResult Dispatch(Editor& ed) {
         // begins with "(" and does nothing else, whatever it spells.
         if (a == kPaletteBarLabel && inEditor == 1) ClickPaletteBar(ed);                // 22
         if (a == "SAVE") SaveModule(ed);                                                // 23
-        if (IsModuleHeader(a)) ShowModuleEditor(ed, Chars(a, 1, 4), kLoadLines);                // 24
+        if (IsModuleHeader(a)) {                                                        // 24
+            // Opened from the list: a walk along links starts afresh.
+            ed.FollowedLinks.steps.clear();
+            ShowModuleEditor(ed, Chars(a, 1, 4), kLoadLines);
+        }
         if (a == "EDIT") ChangeHeader(ed);                                              // 25
+        // Keys, not clicks; their labels match none of the tests above.
+        if (a == kUndoKey) UndoKey(ed, false);
+        if (a == kRedoKey) UndoKey(ed, true);
+        // The follow and back keys' own labels, made by no click.
+        if (a == kFollowLinkLabel && inEditor == 1) FollowSelectedLink(ed, [&] { return MayLeave(ed, a); });
+        if (a == kLinkBackLabel && inEditor == 1) FollowLinkBack(ed, [&] { return MayLeave(ed, a); });
         return DispatchResult::Continue;
     }
 }

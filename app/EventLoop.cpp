@@ -3,8 +3,10 @@
 #include "app/Mouse.h"
 #include "core/Text.h"
 #include "editor/ModuleBody.h"
+#include "editor/LinkFollow.h"
 #include "editor/ModuleEditor.h"
 #include "platform/Fatal.h"
+#include "platform/Keyboard.h"
 
 namespace bw {
 
@@ -25,18 +27,16 @@ void HidePointer(Editor& ed) { MouseCall(ed, kHidePointer); }
 
 void ReadPointer(Editor& ed) { MouseCall(ed, kReadPointer); }
 
-// The hotspot registered under `label`, or 0.
-int HotspotLabelled(const Editor& ed, const std::string& label) {
-    for (int i = 1; i <= ed.HotspotCount; ++i) {
-        if (ed.HotAction(i) == label) return i;
-    }
-    return 0;
-}
-
 struct Hit {
     int hotspot = 0;
     bool wheel = false;  // a wheel notch standing in for a scroll arrow
+    std::string keyLabel;  // a key standing for an action: its label
 };
+
+// The module editor's link keys: F4 follows the selected line's link, F3
+// goes back to where the last one was followed from.
+const std::string kFollowKey = ExtendedKeyBytes(scan::kF1 + 3);
+const std::string kBackKey = ExtendedKeyBytes(scan::kF1 + 2);
 
 // Polls once per display frame until a new press of the left button lands
 // on a hotspot, or a wheel notch finds the directory's scroll arrow of its
@@ -54,17 +54,22 @@ Hit WaitForHit(Editor& ed) {
         ed.platform.WaitInput();
         ReadPointer(ed);
         DerivePointerPosition(ed);
-        // Keys typed here are dropped; only a capital X means something.
-        if (ed.platform.ReadKey() == "X") DebugReadout(ed);
+        // Keys typed here are dropped; only a capital X, the keys of
+        // KeyLabel and the editor's link keys mean something.
+        std::string key = ed.platform.ReadKey();
+        if (key == "X") DebugReadout(ed);
+        if (std::string label = KeyLabel(key); !label.empty()) return {0, false, label};
+        if (key == kFollowKey && FollowKeyApplies(ed)) return {0, false, kFollowLinkLabel};
+        if (key == kBackKey && BackKeyApplies(ed)) return {0, false, kLinkBackLabel};
         if (int step = ed.platform.TakeWheelStep()) {
             int arrow = HotspotLabelled(ed, step > 0 ? "scrollUP" : "scrollDN");
-            if (arrow != 0) return {arrow, true};
+            if (arrow != 0) return {arrow, true, {}};
         }
         if (ed.ClickLatch == 1 && ed.LeftButton == 0) ed.ClickLatch = 0;
         if (ed.ClickLatch == 0 && ed.LeftButton == -1) {
             ed.ClickLatch = 1;
             int hit = HitTest(ed);
-            if (hit != 0) return {hit, false};
+            if (hit != 0) return {hit, false, {}};
         }
     }
 }
@@ -98,9 +103,10 @@ void EventLoop(Editor& ed) {
         HidePointer(ed);
         ++ed.ClickNumber;
         ed.MessageText.clear();  // a kept result lasts until the next click
-        ed.ActionText = ed.HotAction(hit.hotspot);
-        // The wheel scrolls silently: a tone per notch would buzz.
-        if (!hit.wheel) ed.platform.Tone(7000, 1);
+        ed.ActionText = hit.keyLabel.empty() ? ed.HotAction(hit.hotspot) : hit.keyLabel;
+        // The wheel scrolls silently: a tone per notch would buzz. A key
+        // makes its own sound.
+        if (!hit.wheel && hit.keyLabel.empty()) ed.platform.Tone(7000, 1);
         DispatchResult result = DispatchResult::Continue;
         try {
             result = Dispatch(ed);
@@ -113,6 +119,20 @@ void EventLoop(Editor& ed) {
         }
         if (result == DispatchResult::RestartOuterLoop) return;
     }
+}
+
+std::string KeyLabel(const std::string& key) {
+    if (key == CtrlKeyBytes('Z', false)) return kUndoKey;
+    if (key == CtrlKeyBytes('Y', false) || key == CtrlKeyBytes('Z', true)) return kRedoKey;
+    if (key == CtrlKeyBytes('F', false)) return kFindKey;
+    return {};
+}
+
+int HotspotLabelled(const Editor& ed, const std::string& label) {
+    for (int i = 1; i <= ed.HotspotCount; ++i) {
+        if (ed.HotAction(i) == label) return i;
+    }
+    return 0;
 }
 
 int HitTest(const Editor& ed) {

@@ -24,6 +24,17 @@ inline constexpr const char* kUnsavedWarning = "unsaved changes: SAVE, or click 
 // this (a label never holds a NUL byte).
 inline const std::string kCloseWay{"\0close", 6};
 
+// Keys that act as a click would, each on the screen it is pressed on,
+// under labels no hotspot can carry (a label never holds a NUL byte).
+inline const std::string kUndoKey{"\0undo", 5};   // Ctrl+Z
+inline const std::string kRedoKey{"\0redo", 5};   // Ctrl+Y, Ctrl+Shift+Z
+inline const std::string kFindKey{"\0find", 5};   // Ctrl+F
+// The label a key read while the editor waits for a click stands for, or "".
+std::string KeyLabel(const std::string& key);
+
+// The hotspot registered under `label` on the screen now shown, or 0.
+int HotspotLabelled(const Editor& ed, const std::string& label);
+
 // Whether the author may leave the open module by `way` (the label clicked,
 // or kCloseWay). With unsaved changes the first try only warns in the
 // message bar and answers false; the same way again at the very next click

@@ -16,13 +16,14 @@
 #define BW_VERSION "unknown"
 #endif
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     bw::CommandLine line = bw::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     // The launcher's way in: with no folder named, the author's own world,
     // made from the demo the first time (only the editor makes it; the
-    // checker checks it as it is).
+    // checker and the graph read it as it is).
     std::string startMessage;
-    if (line.defaultWorld && !line.folderGiven && line.action == bw::CommandLine::Action::Check) {
+    if (line.defaultWorld && !line.folderGiven &&
+        (line.action == bw::CommandLine::Action::Check || line.action == bw::CommandLine::Action::Graph)) {
         const std::string home = bw::UserDataHome();
         if (home.empty()) {
             std::cerr << "brasswhirl: " << bw::kNoDataHome << "\n";
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
             return 0;
         case bw::CommandLine::Action::Check:
             return bw::RunWorldCheck(line.folder, std::cout, std::cerr);
+        case bw::CommandLine::Action::Graph:
+            return bw::RunWorldGraph(line.folder, line.graphOut, std::cout, std::cerr);
         case bw::CommandLine::Action::Edit:
             break;
     }
@@ -80,4 +83,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
+} catch (const std::exception& e) {
+    // Nothing escapes as an abort: the command line's own work (the check,
+    // the usage) failing is a message and exit 2.
+    std::fprintf(stderr, "brasswhirl: %s\n", e.what());
+    return 2;
 }

@@ -10,6 +10,7 @@
 
 #include "catalogue/GameTextIndex.h"
 #include "catalogue/LineKinds.h"
+#include "catalogue/Replace.h"
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "platform/Fatal.h"
@@ -17,47 +18,8 @@
 namespace bw {
 namespace {
 
-// New content is written beside the file it replaces, so the rename that
-// puts it in place stays within one folder (and one file system). When the
-// world's file is a link, the file it leads to is the one replaced, in its
-// own folder: the link stays a link and the author's real file changes.
-std::string TempPathFor(FileServices& files, const std::string& path) { return files.ReplaceTarget(path) + ".tmp"; }
-
 constexpr const char* kCompanyHeadStart = "*created on: ";
 constexpr const char* kCompanyHeadEnd = ": w/ brasswhirl v1";
-
-// Opens the temporary file for the new content of `path`, with the old
-// file's permissions before any content goes in. A write-protected `path`
-// still refuses the change, as it did when the file was emptied and written
-// in place. The temporary file is always made new (a link or file planted
-// under its name is removed, not written through).
-TextWriter BeginReplace(FileServices& files, const std::string& path) {
-    std::string target = files.ReplaceTarget(path);
-    if (files.Exists(target)) files.Open(target, OpenMode::ReadWrite)->Close();
-    TextWriter out(files, target + ".tmp");
-    out.File().TakePermissionsOf(target);
-    return out;
-}
-
-// One step back: the file being replaced stays as path.bak.
-std::string BackupPathFor(const std::string& path) { return path + ".bak"; }
-
-// The temporary file is complete and on the disk: it takes the old file's
-// place in one step, the old file staying behind as the backup.
-void FinishReplace(FileServices& files, const std::string& path) {
-    std::string target = files.ReplaceTarget(path);
-    files.KeepBackup(target, BackupPathFor(target));
-    files.Rename(target + ".tmp", target);
-    files.SyncFolderOf(target);
-}
-
-void AbandonReplace(FileServices& files, const std::string& path) {
-    try {
-        files.Remove(TempPathFor(files, path));
-    } catch (...) {
-        // A leftover temporary file harms nothing; the next replace removes it.
-    }
-}
 
 constexpr size_t kCopyBlock = 256 * 1024;
 
@@ -108,8 +70,10 @@ ByteSink WriteTo(RawFile& out) {
 
 // The file as it is with the `cut` bytes from `at` on left out, replacing
 // it the crash-safe way.
-void ReplaceCutting(FileServices& files, const std::string& path, int64_t at, int64_t cut) {
-    TextWriter out = BeginReplace(files, path);
+void ReplaceCutting(Editor& ed, const std::string& path, int64_t at, int64_t cut) {
+    FileServices& files = ed.platform.Files();
+    Replacement r = BeginReplace(files, path);
+    TextWriter& out = r.out;
     try {
         std::unique_ptr<RawFile> in = files.Open(path, OpenMode::Read);
         std::vector<uint8_t> buffer(kCopyBlock);
@@ -129,7 +93,7 @@ void ReplaceCutting(FileServices& files, const std::string& path, int64_t at, in
         copy(INT64_MAX);
         in->Close();
         out.Commit();
-        FinishReplace(files, path);
+        FinishReplace(ed, path, &r);
     } catch (...) {
         AbandonReplace(files, path);
         throw;
@@ -183,7 +147,8 @@ void ChangePass(Editor& ed, const ChangeStep& change, const WantedLinesNow& want
 void CopyBackGameText(Editor& ed) {
     FileServices& files = ed.platform.Files();
     TextReader in(files, ed.ScratchFileName);
-    TextWriter out = BeginReplace(files, ed.GameTextFileName);
+    Replacement r = BeginReplace(files, ed.GameTextFileName);
+    TextWriter& out = r.out;
     try {
         CopyLinesTrimmedUpper(in, out);
         in.Close();
@@ -191,7 +156,7 @@ void CopyBackGameText(Editor& ed) {
         // after the new lines as it was.
         SplitAtMark(files, ed.GameTextFileName, nullptr, nullptr, WriteTo(out.File()));
         out.Commit();
-        FinishReplace(files, ed.GameTextFileName);
+        FinishReplace(ed, ed.GameTextFileName, &r);
     } catch (...) {
         AbandonReplace(files, ed.GameTextFileName);
         throw;
@@ -208,7 +173,8 @@ AppendedBlock AppendServerBlock(Editor& ed, const std::string& directoryLine) {
     AppendedBlock block;
     block.created = !files.Exists(path);
     block.bytes = LinesAsWritten({"", UpperCase(directoryLine), kCloseLine});
-    TextWriter out = BeginReplace(files, path);
+    Replacement r = BeginReplace(files, path);
+    TextWriter& out = r.out;
     try {
         if (block.created) {
             out.File().Write(block.bytes);
@@ -217,7 +183,7 @@ AppendedBlock AppendServerBlock(Editor& ed, const std::string& directoryLine) {
                 files, path, WriteTo(out.File()), [&] { out.File().Write(block.bytes); }, WriteTo(out.File()));
         }
         out.Commit();
-        FinishReplace(files, path);
+        FinishReplace(ed, path, &r);
     } catch (...) {
         AbandonReplace(files, path);
         throw;
@@ -247,7 +213,7 @@ void TakeBackServerBlock(Editor& ed, const AppendedBlock& block) {
             files.Remove(path);
             return;
         }
-        ReplaceCutting(files, path, block.start, static_cast<int64_t>(block.bytes.size()));
+        ReplaceCutting(ed, path, block.start, static_cast<int64_t>(block.bytes.size()));
     } catch (...) {
         // Nothing more can be done; the failure that led here is reported.
     }
@@ -258,14 +224,15 @@ void PutBackGameText(Editor& ed) {
     const std::string& path = ed.GameTextFileName;
     try {
         const std::string backup = BackupPathFor(files.ReplaceTarget(path));
-        TextWriter out = BeginReplace(files, path);
+        Replacement r = BeginReplace(files, path);
+        TextWriter& out = r.out;
         try {
             std::unique_ptr<RawFile> in = files.Open(backup, OpenMode::Read);
             std::vector<uint8_t> buffer(kCopyBlock);
             for (size_t n; (n = in->Read(buffer.data(), buffer.size())) > 0;) out.File().Write(buffer.data(), n);
             in->Close();
             out.Commit();
-            FinishReplace(files, path);
+            FinishReplace(ed, path, &r);
         } catch (...) {
             AbandonReplace(files, path);
             throw;
@@ -297,7 +264,8 @@ std::vector<std::string> ReadDirectoryLines(Editor& ed) {
 
 void WriteCompanyList(Editor& ed, const std::vector<std::string>& servers) {
     FileServices& files = ed.platform.Files();
-    TextWriter out = BeginReplace(files, kCompanyFileName);
+    Replacement r = BeginReplace(files, kCompanyFileName);
+    TextWriter& out = r.out;
     try {
         out.WriteLine(kCompanyHeadStart + StampText(ed.platform.Now()) + kCompanyHeadEnd);
         for (const std::string& server : servers) out.WriteLine(CompanyLine(server));
@@ -311,7 +279,8 @@ void WriteCompanyList(Editor& ed, const std::vector<std::string>& servers) {
 void CommitCompanyList(Editor& ed) {
     FileServices& files = ed.platform.Files();
     try {
-        FinishReplace(files, kCompanyFileName);
+        // Written in an earlier step: its checksum is read from it.
+        FinishReplace(ed, kCompanyFileName, nullptr);
     } catch (...) {
         AbandonReplace(files, kCompanyFileName);
         throw;
@@ -358,7 +327,7 @@ void SettleCompanyList(Editor& ed) {
         if (lines.size() != servers.size() + 1) return;
         for (size_t i = 0; i < servers.size(); ++i)
             if (lines[i + 1] != CompanyLine(servers[i])) return;
-        FinishReplace(files, kCompanyFileName);
+        FinishReplaceUnnoted(files, kCompanyFileName);
     } catch (...) {
         // company.dat stays as it was; the next server creation writes it anew.
     }

@@ -17,6 +17,10 @@ namespace bw {
 // First pass: every module header's label, case-blind.
 class WorldLabels {
 public:
+    // The most labels taken: a world has hundreds; a file of millions of
+    // headers is checked in bounded memory, its links not followed.
+    static constexpr size_t kMaxLabels = 16384;
+    bool Full() const { return labels_.size() >= kMaxLabels; }
     // Each line of the file in order, trimmed as the editor reads it.
     void Take(std::string_view trimmed);
     void Add(const std::string& label);

@@ -96,6 +96,8 @@ public:
     // a failure throws the runtime's text ("Disk full", ...). Lines are
     // gathered and go out in large writes.
     TextWriter(FileServices& files, const std::string& path, Start start = Start::Emptied);
+    // The same on a file opened (and perhaps wrapped) by the caller.
+    explicit TextWriter(std::unique_ptr<RawFile> file) : file_(std::move(file)) {}
     // The line and CR LF, whatever its length.
     void WriteLine(std::string_view line);
     // The line upper-cased (a to z only) and CR LF.

@@ -1,11 +1,16 @@
 #include "catalogue/WorldCheck.h"
 
 #include <algorithm>
+#include <cstring>
+#include <deque>
+#include <functional>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 #include "catalogue/LineKinds.h"
 #include "catalogue/LinkCheck.h"
+#include "catalogue/TextFile.h"
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "platform/Fatal.h"
@@ -16,70 +21,166 @@ namespace {
 // The most characters of a script line the module editor's line field takes.
 constexpr int kLineFieldChars = 54;
 
+// The most characters of a line the checks look at; a longer line is
+// checked on its first ones and counted whole (one line of a 50 MB file
+// must not take 50 MB).
+constexpr size_t kKeptChars = 64 * 1024;
+// Labels compared for reuse, and servers for their map column and their
+// first characters: a world has a hundred servers and some hundreds of
+// modules, and the check stays small on a file of millions.
+constexpr size_t kTrackedLabels = 65536;
+constexpr size_t kTrackedServers = 4096;
+// Findings held back to be put in line order (a module's and a server's
+// findings are known only when they end); past this many the first go out.
+constexpr size_t kHeldFindings = 4096;
+
 enum class LineEnd { CrLf, LfOnly, CrOnly, None };
 
+// One line as the editor reads it, and what the check needs of its bytes.
 struct RawLine {
     int number = 0;
-    std::string bytes;  // without its line end
+    std::string text;      // NUL bytes dropped, leading spaces removed: its first kKeptChars
+    int64_t length = 0;    // the whole length of that line
+    int64_t stored = 0;    // bytes of the line as stored, NULs included
+    int64_t nuls = 0;
+    int64_t firstNul = 0;  // 0-based, among the stored bytes
     LineEnd end = LineEnd::None;
 };
 
-// The file split as the editor splits it: CR LF, a lone LF and a lone CR
-// each end a line. Stops at the first byte 26; `tail` says where it was.
-std::vector<RawLine> SplitLines(const std::string& bytes, std::optional<size_t>& endOfData) {
-    std::vector<RawLine> lines;
-    size_t stop = bytes.find(kEndOfData);
-    if (stop != std::string::npos) endOfData = stop;
-    else stop = bytes.size();
-    RawLine line{1, {}, LineEnd::None};
-    for (size_t i = 0; i < stop; ++i) {
-        char c = bytes[i];
-        if (c != '\r' && c != '\n') {
-            line.bytes.push_back(c);
-            continue;
-        }
-        if (c == '\r' && i + 1 < stop && bytes[i + 1] == '\n') {
-            line.end = LineEnd::CrLf;
-            ++i;
-        } else {
-            line.end = c == '\n' ? LineEnd::LfOnly : LineEnd::CrOnly;
-        }
-        int next = line.number + 1;
-        lines.push_back(std::move(line));
-        line = RawLine{next, {}, LineEnd::None};
-    }
-    // The last line, or the one a byte 26 cuts: kept when it holds anything.
-    if (!line.bytes.empty() || endOfData) lines.push_back(std::move(line));
-    return lines;
-}
+// Bytes from wherever they come, in blocks: 0 only at the end.
+using ByteSource = std::function<size_t(uint8_t*, size_t)>;
 
-std::string Count(size_t n, const char* one, const char* many) {
+// The file split as the editor splits it: CR LF, a lone LF and a lone CR
+// each end a line. Stops at the first byte 26, and says where it was.
+class LineSplitter {
+public:
+    explicit LineSplitter(ByteSource source) : source_(std::move(source)), block_(64 * 1024) {}
+
+    // The next line; false after the last.
+    bool Next(RawLine& line) {
+        if (done_) return false;
+        Begin(line);
+        for (;;) {
+            if (pos_ == size_ && !Fill()) {
+                done_ = true;
+                // The last line, or the one a byte 26 cuts: kept when it holds anything.
+                return line.stored > 0 || endOfData_.has_value();
+            }
+            uint8_t c = block_[pos_];
+            if (afterCr_) {
+                afterCr_ = false;
+                if (c == '\n') {
+                    ++pos_;
+                    ++offset_;
+                    continue;
+                }
+            }
+            if (c == kEndOfData) {
+                endOfData_ = offset_;
+                done_ = true;
+                return true;
+            }
+            ++pos_;
+            ++offset_;
+            if (c == '\r' || c == '\n') {
+                line.end = c == '\n' ? LineEnd::LfOnly : LineEnd::CrLf;
+                if (c == '\r') {
+                    // A LF must follow at once, or it is a lone CR.
+                    if (pos_ == size_) Fill();
+                    if (pos_ < size_ && block_[pos_] == '\n') {
+                        ++pos_;
+                        ++offset_;
+                    } else {
+                        line.end = LineEnd::CrOnly;
+                    }
+                }
+                return true;
+            }
+            Take(line, c);
+        }
+    }
+    // Where the byte 26 that ended the data stands, if one did.
+    const std::optional<int64_t>& EndOfData() const { return endOfData_; }
+    // After the last line: how many bytes the file holds, those from a byte
+    // 26 on included.
+    int64_t Size() {
+        int64_t size = offset_ + static_cast<int64_t>(size_ - pos_);
+        if (endOfData_)
+            while (size_t got = source_(block_.data(), block_.size())) size += static_cast<int64_t>(got);
+        size_ = pos_ = 0;
+        return size;
+    }
+
+private:
+    void Begin(RawLine& line) {
+        line.number = ++number_;
+        line.text.clear();
+        line.length = line.stored = line.nuls = line.firstNul = 0;
+        line.end = LineEnd::None;
+        leading_ = true;
+    }
+    void Take(RawLine& line, uint8_t c) {
+        ++line.stored;
+        if (c == 0) {
+            if (line.nuls++ == 0) line.firstNul = line.stored - 1;
+            return;
+        }
+        // A NUL is dropped before the spaces are, so spaces after it still lead.
+        if (leading_ && c == ' ') return;
+        leading_ = false;
+        ++line.length;
+        if (line.text.size() < kKeptChars) line.text.push_back(static_cast<char>(c));
+    }
+    bool Fill() {
+        pos_ = 0;
+        size_ = source_(block_.data(), block_.size());
+        return size_ > 0;
+    }
+
+    ByteSource source_;
+    std::vector<uint8_t> block_;
+    size_t pos_ = 0, size_ = 0;
+    int64_t offset_ = 0;  // of block_[pos_] in the file
+    int number_ = 0;
+    bool leading_ = true;
+    bool afterCr_ = false;
+    bool done_ = false;
+    std::optional<int64_t> endOfData_;
+};
+
+std::string Count(int64_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// One report for every line ending the same odd way: the first line, and
-// how many more (a file saved by another editor has them all).
-void ReportLineEnds(const std::vector<RawLine>& lines, LineEnd kind, const std::string& what,
-                    std::vector<WorldFinding>& out) {
-    std::vector<int> at;
-    for (const RawLine& l : lines)
-        if (l.end == kind) at.push_back(l.number);
-    if (at.empty()) return;
-    std::string message = what;
-    if (at.size() > 1)
-        message += " (so do " + Count(at.size() - 1, "more line", "more lines") + ", the last at line " +
-                   std::to_string(at.back()) + ")";
-    out.push_back({at.front(), message});
-}
+// How many lines end one odd way, the first and the last of them.
+struct OddEnds {
+    int64_t count = 0;
+    int first = 0, last = 0;
+    void Take(const RawLine& l) {
+        if (count++ == 0) first = l.number;
+        last = l.number;
+    }
+    // One report for them all, at the first (a file saved by another editor
+    // has them all).
+    std::optional<std::string> Message(const std::string& what) const {
+        if (count == 0) return std::nullopt;
+        std::string message = what;
+        if (count > 1)
+            message += " (so do " + Count(count - 1, "more line", "more lines") + ", the last at line " +
+                       std::to_string(last) + ")";
+        return message;
+    }
+};
 
-// A line the editor reads: NUL bytes dropped, leading spaces removed.
-std::string EditorLine(const std::string& raw) {
-    std::string kept;
-    kept.reserve(raw.size());
-    for (char c : raw)
-        if (c != '\0') kept.push_back(c);
-    return TrimLeft(kept);
-}
+// What the first pass learns of the whole file, for findings that need it
+// at their first line.
+struct WholeFile {
+    int64_t size = 0;  // every byte, a byte 26 and those after it too
+    OddEnds lfOnly, crOnly;
+    int servers = 0;
+    WorldLabels labels;      // for the link check
+    int labelsFullAt = 0;    // the header line the link check's labels ran out at
+};
 
 // The label of a line that looks like a module header but has its "****"
 // elsewhere than in columns 5 to 8 ("ABC**** GATE", "ABCDE**** GATE").
@@ -101,9 +202,14 @@ struct Server {
 
 class Checker {
 public:
-    explicit Checker(std::vector<WorldFinding>& out) : out_(out) {}
+    Checker(const WholeFile& whole, const std::function<void(WorldFinding)>& add) : whole_(whole), add_(add) {}
 
-    void Line(int number, const std::string& line) {
+    // The one place a line is looked at: a finding about a line goes in the
+    // branch of its kind, through Add, which keeps them in line order.
+    void Line(const RawLine& raw) {
+        const int number = raw.number;
+        const std::string& line = raw.text;
+        length_ = raw.length;
         if (IsDirectoryLine(line)) return DirectoryLine(number, line);
         if (IsCloseLine(line)) return CloseLine(number);
         if (IsModuleHeader(line)) return Header(number, line);
@@ -123,11 +229,15 @@ public:
         if (server_)
             Add(server_->line, "server's block has no #CLOSE# " + where +
                                    "; its module list runs to there, and a module added to it goes at that end");
-        if (servers_ > kTableEntries)
-            Add(server101_, "server " + std::to_string(kTableEntries + 1) + " of " + std::to_string(servers_) +
-                                ": the directory holds " + std::to_string(kTableEntries) + ", so this one and the " +
-                                std::to_string(servers_ - kTableEntries - 1) +
-                                " after it are never listed, and new servers are refused");
+    }
+
+    // The first line a finding may still be added to: that of the open
+    // module's header or the open server's line, else none before `next`.
+    int Earliest(int next) const {
+        int at = next;
+        if (body_) at = std::min(at, body_->header);
+        if (server_) at = std::min(at, server_->line);
+        return at;
     }
 
 private:
@@ -137,7 +247,7 @@ private:
         int lines = 0;
     };
 
-    void Add(int line, std::string message) { out_.push_back({line, std::move(message)}); }
+    void Add(int line, std::string message) { add_({line, std::move(message)}); }
 
     void DirectoryLine(int number, const std::string& line) {
         EndBody("before line " + std::to_string(number) + " (the next server)");
@@ -147,17 +257,16 @@ private:
                                    "; its module list runs on into that server's modules, and a module added to "
                                    "it goes into that server's block");
         ++servers_;
-        if (servers_ == kTableEntries + 1) server101_ = number;
         server_ = Server{number, servers_, 0};
-        if (static_cast<int>(line.size()) > kListedChars)
-            Add(number, "directory line is " + std::to_string(line.size()) + " characters; the directory shows the first " +
+        if (length_ > kListedChars)
+            Add(number, "directory line is " + std::to_string(length_) + " characters; the directory shows the first " +
                             std::to_string(kListedChars) + " and the editor knows the server by them");
         const std::string column = Chars(line, 2, 4);
         if (auto seen = columns_.find(column); seen != columns_.end())
             Add(number, "second server on map column " + column + " (the first is at line " +
                             std::to_string(seen->second) +
                             "); the editor never places two servers on one column and refuses new ones there");
-        else
+        else if (columns_.size() < kTrackedServers)
             columns_[column] = number;
         const std::string key = UpperCase(Left(line, kServerKeyChars));
         if (auto seen = serverKeys_.find(key); seen != serverKeys_.end())
@@ -165,8 +274,13 @@ private:
                             " characters as line " + std::to_string(seen->second) +
                             "; the editor finds a server's block by them, so this server's module list shows "
                             "that one's modules");
-        else
+        else if (serverKeys_.size() < kTrackedServers)
             serverKeys_[key] = number;
+        if (servers_ == kTableEntries + 1)
+            Add(number, "server " + std::to_string(kTableEntries + 1) + " of " + std::to_string(whole_.servers) +
+                            ": the directory holds " + std::to_string(kTableEntries) + ", so this one and the " +
+                            std::to_string(whole_.servers - kTableEntries - 1) +
+                            " after it are never listed, and new servers are refused");
     }
 
     void CloseLine(int number) {
@@ -188,9 +302,9 @@ private:
                 Add(number, "module " + label + " is the " + std::to_string(kTableEntries + 1) +
                                 "st of its server: the module list holds " + std::to_string(kTableEntries) +
                                 ", so it and those after it are never listed");
-            auto seen = labels_.find(key);
+            auto seen = labels_.find(Four(key));
             if (seen != labels_.end()) {
-                const bool caseOnly = seen->second.label != label;
+                const bool caseOnly = seen->second.label != Four(label);
                 const std::string same = caseOnly ? " (differing only in case until the next rewrite upper-cases both)" : "";
                 if (seen->second.server == server_->index)
                     Add(number, "label " + key + " is used twice in this server (first at line " +
@@ -201,12 +315,19 @@ private:
                                     " in another server" + same +
                                     "; each server opens its own, but the label prompt refuses it to any other "
                                     "module");
-            } else {
-                labels_[key] = {number, server_->index, label};
+            } else if (labels_.size() < kTrackedLabels) {
+                labels_[Four(key)] = {number, server_->index, Four(label)};
+            } else if (!labelsFull_) {
+                labelsFull_ = true;
+                Add(number, "module " + label + " comes after the first " + std::to_string(kTrackedLabels) +
+                                " labels; the check does not look for its label, or any after it, used twice");
             }
         }
-        if (static_cast<int>(line.size()) > kListedChars)
-            Add(number, "module header is " + std::to_string(line.size()) +
+        if (whole_.labelsFullAt == number)
+            Add(number, "module " + label + " comes after the first " + std::to_string(WorldLabels::kMaxLabels) +
+                            " labels; the check follows no module's links in a world this large");
+        if (length_ > kListedChars)
+            Add(number, "module header is " + std::to_string(length_) +
                             " characters; the module list shows the first " + std::to_string(kListedChars));
         body_ = Body{number, label, 0};
     }
@@ -221,8 +342,8 @@ private:
             Add(number, "looks like a module header, but its label \"" + *label + "\" has " +
                             Count(label->size(), "character", "characters") +
                             ", not four; the editor reads it as a line of module " + body_->label + "'s body");
-        if (static_cast<int>(line.size()) > kLineFieldChars)
-            Add(number, "line is " + std::to_string(line.size()) + " characters, more than the " +
+        if (length_ > kLineFieldChars)
+            Add(number, "line is " + std::to_string(length_) + " characters, more than the " +
                             std::to_string(kLineFieldChars) +
                             " the module editor's line field takes; its row runs past the box (the line is kept)");
     }
@@ -241,80 +362,170 @@ private:
         body_.reset();
     }
 
+    // A label's four bytes as one number, kept small for worlds of many modules.
+    static uint32_t Four(const std::string& label) {
+        uint32_t key = 0;
+        std::memcpy(&key, label.data(), std::min<size_t>(4, label.size()));
+        return key;
+    }
     struct LabelSeen {
         int line = 0;
         int server = 0;
-        std::string label;  // as written
+        uint32_t label = 0;  // as written
     };
 
-    std::vector<WorldFinding>& out_;
+    const WholeFile& whole_;
+    const std::function<void(WorldFinding)>& add_;
+    int64_t length_ = 0;  // of the line being looked at
     std::optional<Server> server_;
     std::optional<Body> body_;
     int servers_ = 0;
-    int server101_ = 0;
+    bool labelsFull_ = false;
     std::map<std::string, int> columns_;
     std::map<std::string, int> serverKeys_;
-    std::map<std::string, LabelSeen> labels_;
+    std::unordered_map<uint32_t, LabelSeen> labels_;  // by the label upper-cased
 };
+
+
+// Findings as they are found, handed on in line order: those on one line in
+// the order found. Only lines the checker may still add to are held back.
+class InLineOrder {
+public:
+    explicit InLineOrder(const FindingSink& sink) : sink_(sink) {}
+    void Add(WorldFinding finding) {
+        auto at = std::upper_bound(held_.begin(), held_.end(), finding.line,
+                                   [](int line, const WorldFinding& f) { return line < f.line; });
+        held_.insert(at, std::move(finding));
+        while (held_.size() > kHeldFindings) Pass();
+    }
+    // Hands on every finding before `line`.
+    void Before(int line) {
+        while (!held_.empty() && held_.front().line < line) Pass();
+    }
+    void All() {
+        while (!held_.empty()) Pass();
+    }
+    size_t Count() const { return count_; }
+
+private:
+    void Pass() {
+        ++count_;
+        sink_(held_.front());
+        held_.pop_front();
+    }
+    const FindingSink& sink_;
+    std::deque<WorldFinding> held_;
+    size_t count_ = 0;
+};
+
+// The link check sees the line whole, or a long one cut after its last
+// whole field.
+std::string_view LinkView(const RawLine& l) {
+    std::string_view text = l.text;
+    if (l.length <= static_cast<int64_t>(text.size())) return text;
+    size_t comma = text.rfind(',');
+    return comma == std::string_view::npos ? std::string_view() : text.substr(0, comma);
+}
+
+// Two passes over the bytes `open` gives each time: the first learns what
+// the first line of a report needs to know of the whole file, the second
+// finds. Each holds one line (its first kKeptChars) at a time.
+size_t CheckStream(const std::function<ByteSource()>& open, bool links, const FindingSink& sink) {
+    WholeFile whole;
+    {
+        LineSplitter lines(open());
+        RawLine l;
+        while (lines.Next(l)) {
+            if (l.end == LineEnd::LfOnly) whole.lfOnly.Take(l);
+            if (l.end == LineEnd::CrOnly) whole.crOnly.Take(l);
+            if (IsDirectoryLine(l.text)) ++whole.servers;
+            if (links && IsModuleHeader(l.text)) {
+                if (!whole.labels.Full())
+                    whole.labels.Take(l.text);
+                else if (!whole.labelsFullAt && !whole.labels.Has(std::string_view(l.text).substr(0, 4)))
+                    whole.labelsFullAt = l.number;
+            }
+        }
+        whole.size = lines.Size();
+    }
+    const int64_t size = whole.size;
+    const auto lfOnly = whole.lfOnly.Message(
+        "line ends in LF only; the editor reads it as a line end and the next rewrite writes CR LF");
+    const auto crOnly = whole.crOnly.Message(
+        "line ends in CR only; the editor reads it as a line end and the next rewrite writes CR LF");
+
+    InLineOrder out(sink);
+    std::function<void(WorldFinding)> add = [&out](WorldFinding f) { out.Add(std::move(f)); };
+    Checker checker(whole, add);
+    LinkReport report(whole.labels);
+    const bool followLinks = links && whole.labelsFullAt == 0;
+    std::vector<WorldFinding> linkFindings;
+    LineSplitter lines(open());
+    RawLine l;
+    while (lines.Next(l)) {
+        if (lfOnly && l.number == whole.lfOnly.first) add({l.number, *lfOnly});
+        if (crOnly && l.number == whole.crOnly.first) add({l.number, *crOnly});
+        if (l.nuls > 0)
+            add({l.number, Count(l.nuls, "NUL byte", "NUL bytes") + " from column " + std::to_string(l.firstNul + 1) +
+                               "; the editor drops them and the next rewrite removes them from the file"});
+        // A byte 26 as the very last byte is the old DOS end-of-file mark,
+        // and hides nothing.
+        if (lines.EndOfData() && *lines.EndOfData() + 1 < size)
+            add({l.number, "byte 26 at column " + std::to_string(l.stored + 1) +
+                               ": the editor sees nothing after it; rewrites and new servers keep the " +
+                               Count(size - *lines.EndOfData(), "byte", "bytes") + " from it on unchanged and unseen"});
+        checker.Line(l);
+        if (followLinks) {
+            linkFindings.clear();
+            report.Line(l.number, LinkView(l), linkFindings);
+            for (WorldFinding& f : linkFindings) add(std::move(f));
+        }
+        out.Before(checker.Earliest(l.number + 1));
+    }
+    checker.End(lines.EndOfData() && *lines.EndOfData() + 1 < size);
+    out.All();
+    return out.Count();
+}
 
 }  // namespace
 
 std::vector<WorldFinding> CheckGameText(const std::string& bytes) {
-    std::vector<WorldFinding> out;
-    std::optional<size_t> endOfData;
-    const std::vector<RawLine> lines = SplitLines(bytes, endOfData);
-
-    ReportLineEnds(lines, LineEnd::LfOnly, "line ends in LF only; the editor reads it as a line end and the next "
-                                          "rewrite writes CR LF", out);
-    ReportLineEnds(lines, LineEnd::CrOnly, "line ends in CR only; the editor reads it as a line end and the next "
-                                          "rewrite writes CR LF", out);
-    for (const RawLine& l : lines) {
-        size_t nul = l.bytes.find('\0');
-        if (nul == std::string::npos) continue;
-        size_t n = static_cast<size_t>(std::count(l.bytes.begin(), l.bytes.end(), '\0'));
-        out.push_back({l.number, Count(n, "NUL byte", "NUL bytes") + " from column " + std::to_string(nul + 1) +
-                                     "; the editor drops them and the next rewrite removes them from the file"});
-    }
-    // A byte 26 as the very last byte is the old DOS end-of-file mark, and
-    // hides nothing.
-    const bool hides = endOfData && *endOfData + 1 < bytes.size();
-    if (hides) {
-        const RawLine& last = lines.back();
-        out.push_back({last.number, "byte 26 at column " + std::to_string(last.bytes.size() + 1) +
-                                        ": the editor sees nothing after it; rewrites and new servers keep the " +
-                                        Count(bytes.size() - *endOfData, "byte", "bytes") +
-                                        " from it on unchanged and unseen"});
-    }
-
-    Checker checker(out);
-    for (const RawLine& l : lines) checker.Line(l.number, EditorLine(l.bytes));
-    checker.End(hides);
-
-    std::stable_sort(out.begin(), out.end(), [](const WorldFinding& a, const WorldFinding& b) { return a.line < b.line; });
-    return out;
+    std::vector<WorldFinding> found;
+    auto open = [&bytes]() -> ByteSource {
+        return [&bytes, at = size_t{0}](uint8_t* buffer, size_t n) mutable {
+            size_t got = std::min(n, bytes.size() - at);
+            std::memcpy(buffer, bytes.data() + at, got);
+            at += got;
+            return got;
+        };
+    };
+    CheckStream(open, false, [&found](const WorldFinding& f) { found.push_back(f); });
+    return found;
 }
 
-WorldCheck CheckWorldFile(FileServices& files, const std::string& path) {
+WorldCheck CheckWorldFile(FileServices& files, const std::string& path, const FindingSink& sink) {
     WorldCheck result;
-    std::string bytes;
     try {
-        std::unique_ptr<RawFile> file = files.Open(path, OpenMode::Read);
-        uint8_t buffer[65536];
-        for (size_t got; (got = file->Read(buffer, sizeof buffer)) > 0;)
-            bytes.append(reinterpret_cast<const char*>(buffer), got);
+        std::unique_ptr<RawFile> file;
+        auto open = [&]() -> ByteSource {
+            if (file) file->Close();
+            file = files.Open(path, OpenMode::Read);
+            return [&file](uint8_t* buffer, size_t n) { return file->Read(buffer, n); };
+        };
+        result.count = CheckStream(open, true, sink);
         file->Close();
     } catch (const FatalError& e) {
         result.error = e.what();
         return result;
     }
-    result.findings = CheckGameText(bytes);
-    try {
-        AddLinkFindings(files, path, result.findings);
-    } catch (const FatalError& e) {
-        result.error = e.what();
-        return result;
-    }
     result.readable = true;
+    return result;
+}
+
+WorldCheck CheckWorldFile(FileServices& files, const std::string& path) {
+    std::vector<WorldFinding> found;
+    WorldCheck result = CheckWorldFile(files, path, [&found](const WorldFinding& f) { found.push_back(f); });
+    result.findings = std::move(found);
     return result;
 }
 

@@ -3,7 +3,11 @@
 // show or write the file otherwise than a hand-editing author expects.
 // It reads the bytes itself rather than through TextReader because it must
 // see what the reader smooths over: line ends, NUL bytes, byte 26.
+//
+// It streams: two passes over the file, each holding one line at a time (a
+// long one only in part), so any file is checked in a few megabytes.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,16 +20,24 @@ struct WorldFinding {
     std::string message;   // what is there and what the editor does with it
 };
 
-// Every finding in the bytes of a game text file, in line order.
+// Every finding in the bytes of a game text file, in line order (the
+// file's own structure: no link is followed).
 std::vector<WorldFinding> CheckGameText(const std::string& bytes);
+
+// Takes each finding as it is found, in line order.
+using FindingSink = std::function<void(const WorldFinding&)>;
 
 struct WorldCheck {
     bool readable = false;
     std::string error;                  // why not, when not readable
-    std::vector<WorldFinding> findings;
+    size_t count = 0;                   // findings handed on
+    std::vector<WorldFinding> findings; // gathered, by the overload without a sink
 };
 
-// Reads path (read only) and checks it.
+// Reads path (read only) and checks it, links too, handing each finding
+// on as it is found; a read failing part-way leaves those already handed on.
+WorldCheck CheckWorldFile(FileServices& files, const std::string& path, const FindingSink& sink);
+// The same, every finding gathered in `findings`.
 WorldCheck CheckWorldFile(FileServices& files, const std::string& path);
 
 // "gametext.dat:12: message", the way compilers report.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/LinkTrail.h"
 #include "core/OpenBody.h"
 #include "core/Table.h"
 #include "platform/Platform.h"
@@ -28,6 +29,8 @@ constexpr size_t kFontBytes = 8960;
 // What the catalogue remembers of the game text file between screens (its
 // own type; the shared state only keeps it).
 struct GameTextIndex;
+// The last write's undo record (catalogue/LastWrite.h).
+struct LastWrite;
 
 struct Editor {
     explicit Editor(Platform& p) : platform(p) {}
@@ -60,6 +63,11 @@ struct Editor {
     // Where the game text file's directory lines and module headers lie, as
     // last read; the catalogue drops it whenever the file changed on disk.
     std::shared_ptr<GameTextIndex> GameTextLayout;
+    // What the last write replaced and left, for taking it back.
+    std::shared_ptr<LastWrite> LastWriteRecord;
+
+    // Where the back key goes after links were followed.
+    LinkTrail FollowedLinks;
 
     // The result of the last action that wrote (or failed to): every screen
     // draws it again in its message bar until the next click clears it.

@@ -119,3 +119,27 @@ std::string Utf8ToCp437(const std::string& utf8) {
 }
 
 }  // namespace bw
+
+namespace bw {
+
+std::string Cp437ToUtf8(const std::string& cp437) {
+    std::string out;
+    out.reserve(cp437.size());
+    for (unsigned char byte : cp437) {
+        char32_t c = byte >= 128 ? kHighHalf[byte - 128] : byte == 127 ? kHouse : byte < 32 ? kControlPictures[byte] : byte;
+        if (c == 0) continue;
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+}  // namespace bw

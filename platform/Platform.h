@@ -114,5 +114,8 @@ const std::array<std::array<uint8_t, 3>, 256>& VgaPalette();
 // Converts SDL's UTF-8 text to code page 437 bytes; characters the code page
 // lacks are dropped.
 std::string Utf8ToCp437(const std::string& utf8);
+// The other way: code page 437 bytes as UTF-8, the control bytes as the
+// pictures the PC shows for them, NUL dropped.
+std::string Cp437ToUtf8(const std::string& cp437);
 
 }  // namespace bw

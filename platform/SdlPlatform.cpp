@@ -343,6 +343,12 @@ private:
             default:
                 break;
         }
+        // Ctrl with a letter types nothing (no text input comes for it);
+        // with Alt too it is AltGr on many layouts, which types a character.
+        if ((k.mod & KMOD_CTRL) && !(k.mod & KMOD_ALT) && k.sym >= SDLK_a && k.sym <= SDLK_z) {
+            keys_.push_back(CtrlKeyBytes(static_cast<char>(k.sym), (k.mod & KMOD_SHIFT) != 0));
+            return;
+        }
         if (int code = ExtendedScanCode(k.scancode, k.mod & KMOD_NUM)) keys_.push_back(ExtendedKeyBytes(code));
     }
 

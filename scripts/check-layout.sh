@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Keeps the folders in one order: each may include only itself and the
-# folders below it, and only platform/ may include SDL or the operating
-# system's headers.
+# folders below it, and only platform/ may include SDL, Graphviz or the
+# operating system's headers.
 #
 #   platform/ <- core/ <- ui/ <- catalogue/ <- editor/ <- app/
 #
@@ -16,8 +16,8 @@ layers=(platform core ui catalogue editor app)
 declare -A rank
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
 
-# Headers that mean talking to SDL or the operating system directly.
-system_headers='^(SDL|unistd\.h|fcntl\.h|sys/|dirent\.h|spawn\.h|signal\.h|poll\.h|termios\.h|pwd\.h|png\.h)'
+# Headers that mean talking to SDL, Graphviz or the operating system directly.
+system_headers='^(SDL|graphviz/|gvc\.h|cgraph\.h|unistd\.h|fcntl\.h|sys/|dirent\.h|spawn\.h|signal\.h|poll\.h|termios\.h|pwd\.h|png\.h)'
 
 faults=0
 for folder in "${layers[@]}"; do

@@ -12,9 +12,9 @@
 set -euo pipefail
 
 set_name=${1:-build}
-build_packages=(cmake g++ make libsdl2-dev libpng-dev)
+build_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgraphviz-dev)
 fuzz_packages=(clang libclang-rt-dev)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev graphviz xvfb xauth xdotool x11-apps x11-utils
   dpkg-dev file desktop-file-utils mandoc lintian appstream "${fuzz_packages[@]}")
 
 case "$set_name" in

@@ -100,6 +100,13 @@ TEST(CommandLineParse, OptionsAndTheWorldFolder) {
         {{"--check", "--default-world"}, A::Check, ".", ""},
         {{"--", "--default-world"}, A::Edit, "--default-world", ""},
         {{"--default-world", "a", "b"}, A::Wrong, ".", "one world folder only ('a', then 'b')"},
+        {{"--graph", "out.svg"}, A::Graph, ".", ""},
+        {{"--graph", "out.svg", "w"}, A::Graph, "w", ""},
+        {{"w", "--graph", "w"}, A::Graph, "w", ""},
+        {{"--graph", "--check"}, A::Graph, ".", ""},
+        {{"--graph"}, A::Wrong, ".", "--graph needs the picture's name (OUT.svg, OUT.png or OUT.dot)"},
+        {{"--graph", "a.svg", "--graph", "b.svg"}, A::Wrong, ".", "--graph given twice"},
+        {{"--check", "--graph", "a.svg"}, A::Wrong, ".", "--check or --graph, not both"},
     };
     for (const Row& row : rows) {
         std::string shown;

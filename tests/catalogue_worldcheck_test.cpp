@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/LinkCheck.h"
 #include "catalogue/WorldCheck.h"
 #include "platform/Files.h"
+#include "support/MemoryFiles.h"
 
 namespace bw {
 namespace {
@@ -131,6 +133,15 @@ TEST(WorldCheck, NamesEveryTrapWithWhatTheEditorDoes) {
          {"gametext.dat:3: line is 60 characters, more than the 54 the module editor's line field takes; its row "
           "runs past the box (the line is kept)"}},
         {"a line of 54 characters fits", Replace(kAlpha, "HELLO", std::string(54, 'H')), {}},
+        {"a line longer than the check keeps is counted whole", Replace(kAlpha, "HELLO", std::string(200000, 'H')),
+         {"gametext.dat:3: line is 200000 characters, more than the 54 the module editor's line field takes; its "
+          "row runs past the box (the line is kept)"}},
+        {"a long directory line with NULs and leading spaces counts what the editor reads",
+         Replace(kAlpha, "#010.010.000.1 ALPHA", std::string("  \0 #010.010.000.1 ALPHA", 24) + std::string(100000, 'X')),
+         {"gametext.dat:1: 1 NUL byte from column 3; the editor drops them and the next rewrite removes them from "
+          "the file",
+          "gametext.dat:1: directory line is 100020 characters; the directory shows the first 50 and the editor "
+          "knows the server by them"}},
         {"a module header longer than the list shows", Replace(kAlpha, "GATE", "GATE " + std::string(50, 'G')),
          {"gametext.dat:2: module header is 64 characters; the module list shows the first 50"}},
         {"a close line with more after it", Replace(kAlpha, "#CLOSE#", "#CLOSE# END"),
@@ -151,6 +162,30 @@ TEST(WorldCheck, NamesEveryTrapWithWhatTheEditorDoes) {
         });
         EXPECT_EQ(got, want);
     }
+}
+
+TEST(WorldCheck, AWorldOfMoreLabelsThanTheLinkCheckKeepsSaysSoOnce) {
+    // One header more than the link check's labels hold, each with a link
+    // to a label that no module has: only the one finding, no guesses.
+    const int n = static_cast<int>(WorldLabels::kMaxLabels) + 1;
+    std::string world = "#010.010.000.1 ALPHA\r\n" + Repeat(n, [](int i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%04X**** X\r\n(GO):ZZZZ\r\n****END\r\n", i);
+        return std::string(line);
+    }) + "#CLOSE#\r\n";
+    test::MemoryFiles files;
+    files.Put("gametext.dat", world);
+    std::vector<std::string> got;
+    WorldCheck check = CheckWorldFile(files, "gametext.dat",
+                                      [&](const WorldFinding& f) { got.push_back(FormatFinding("gametext.dat", f)); });
+    ASSERT_TRUE(check.readable) << check.error;
+    EXPECT_EQ(check.count, got.size());
+    std::vector<std::string> want = {
+        "gametext.dat:" + std::to_string(2 + 3 * 100) + ": module 0064 is the 101st of its server: the module list "
+        "holds 100, so it and those after it are never listed",
+        "gametext.dat:" + std::to_string(2 + 3 * (n - 1)) + ": module 4000 comes after the first 16384 labels; the "
+        "check follows no module's links in a world this large"};
+    EXPECT_EQ(got, want);
 }
 
 TEST(WorldCheck, TheDemoWorldIsClean) {

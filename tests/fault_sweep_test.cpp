@@ -45,16 +45,30 @@ const char* kWorld =
     "****END\r\n"
     "#CLOSE#\r\n";
 
+// Each click counts, as the event loop counts it: the last write's undo
+// knows one action's writes by it.
 void Click(Editor& ed, const std::string& label) {
+    ++ed.ClickNumber;
     ed.ActionText = label;
     Dispatch(ed);
 }
 
-// Brings the editor to where the action starts, then runs it.
+// Brings the editor to where the action starts, then runs it. `prepare`,
+// when set, runs first on the real files: what it writes is the old content.
 struct Scenario {
     const char* name;
     std::function<void(HeadlessWorld&)> run;
+    std::function<void(HeadlessWorld&)> prepare = nullptr;
 };
+
+void CreateServer(HeadlessWorld& w) {
+    w.Start();
+    Click(w.ed, "ADD NEW SERVER");
+    w.ed.MouseX = 91;
+    w.ed.MouseY = 85;
+    w.platform.QueueText("THIRD HUB\r");
+    Click(w.ed, "MAP");
+}
 
 void OpenFirstModule(HeadlessWorld& w) {
     w.Start();
@@ -83,14 +97,22 @@ const Scenario kScenarios[] = {
          w.platform.QueueText("NEW1\rA NEW MODULE\r");
          Click(w.ed, "ADD NEW SUB MODULE");
      }},
-    {"server creation",
+    {"server creation", CreateServer},
+    // The last write's undo and redo swap both files back through the same
+    // replace (the company list went aside whole where the creation made it).
+    {"undo of server creation", [](HeadlessWorld& w) { Click(w.ed, kUndoKey); }, CreateServer},
+    {"redo of server creation",
+     [](HeadlessWorld& w) { Click(w.ed, kRedoKey); },
+     [](HeadlessWorld& w) {
+         CreateServer(w);
+         Click(w.ed, kUndoKey);
+     }},
+    {"undo of module creation", [](HeadlessWorld& w) { Click(w.ed, kUndoKey); },
      [](HeadlessWorld& w) {
          w.Start();
-         Click(w.ed, "ADD NEW SERVER");
-         w.ed.MouseX = 91;
-         w.ed.MouseY = 85;
-         w.platform.QueueText("THIRD HUB\r");
-         Click(w.ed, "MAP");
+         Click(w.ed, w.ed.ServerEntries(2));
+         w.platform.QueueText("NEW1\rA NEW MODULE\r");
+         Click(w.ed, "ADD NEW SUB MODULE");
      }},
     {"first module deletion",
      [](HeadlessWorld& w) {
@@ -112,6 +134,12 @@ const Scenario kScenarios[] = {
          w.Start();
          DeleteServer(w.ed, "#010.016.000.5 FIRST HUB");
      }},
+    {"undo of server deletion", [](HeadlessWorld& w) { Click(w.ed, kUndoKey); },
+     [](HeadlessWorld& w) {
+         w.Start();
+         ++w.ed.ClickNumber;
+         DeleteServer(w.ed, "#010.016.000.5 FIRST HUB");
+     }},
 };
 
 // The backups a replace keeps count as files of their own: missing before,
@@ -126,6 +154,7 @@ const char* kFiles[] = {"gametext.dat", "company.dat", "gametext.dat.bak", "comp
 std::map<std::string, std::string> RunOn(const Scenario& scenario, FileServices* files) {
     HeadlessWorld w(kWorld);
     w.world.Write("company.dat", "*created on: 01-01-2026 00:00:00: w/ brasswhirl v1\r\nOLD LIST\r\n");
+    if (scenario.prepare) scenario.prepare(w);
     if (files) w.platform.SetFiles(*files);
     try {
         scenario.run(w);
@@ -143,7 +172,7 @@ class FaultSweep : public testing::TestWithParam<Scenario> {};
 
 TEST_P(FaultSweep, EveryFileIsOldOrCompletelyNew) {
     const Scenario& scenario = GetParam();
-    std::map<std::string, std::string> old = RunOn({scenario.name, [](HeadlessWorld&) {}}, nullptr);
+    std::map<std::string, std::string> old = RunOn({scenario.name, [](HeadlessWorld&) {}, scenario.prepare}, nullptr);
     FaultyFiles counting;
     std::map<std::string, std::string> fresh = RunOn(scenario, &counting);
     ASSERT_NE(fresh["gametext.dat"], old["gametext.dat"]) << "the clean run changed nothing";

@@ -41,7 +41,7 @@ touch "$work/a-file"
 
 usage="usage: brasswhirl [WORLD-FOLDER]          edit the world in WORLD-FOLDER (default: the current folder)"
 expect 0 "$usage" "" -- --help
-[[ $(wc -l <"$work/out") -eq 6 ]] || fail "--help printed $(wc -l <"$work/out") lines"
+[[ $(wc -l <"$work/out") -eq 7 ]] || fail "--help printed $(wc -l <"$work/out") lines"
 expect 0 "brasswhirl $version" "" -- --version
 expect 2 "" "brasswhirl: unknown option '--frobnicate'" -- --frobnicate
 [[ "$(sed -n 2p "$work/err")" == "$usage" ]] || fail "an unknown option is not followed by the usage"
@@ -60,9 +60,37 @@ cmp -s "$work/trapped/gametext.dat" "$work/trapped.before" || fail "--check chan
 expect 2 "" "brasswhirl: cannot read $work/empty/gametext.dat: File not found" -- --check "$work/empty"
 [[ -z "$(ls -A "$work/empty")" ]] || fail "--check created files: $(ls -A "$work/empty")"
 expect 2 "" "brasswhirl: world folder '$work/missing': No such file or directory" -- --check "$work/missing"
+# The check streams: millions of lines under a memory limit that holding
+# them would break (an uncaught failure to allocate ended in an abort).
+mkdir -p "$work/lfs"
+head -c 30000000 /dev/zero | tr '\0' '\n' >"$work/lfs/gametext.dat"
+(ulimit -v 400000 && cd "$work/here" && "$program" --check "$work/lfs") >"$work/out" 2>"$work/err"
+status=$?
+[[ $status -eq 1 && "$(tail -n 1 "$work/out")" == "gametext.dat: 1 finding" ]] ||
+  fail "--check on 30 million LFs under a 400 MB limit: status $status, ends '$(tail -n 1 "$work/out")' (stderr: $(head -c 300 "$work/err"))"
+rm -rf "$work/lfs"
 # The current folder is the default world.
 cp "$work/trapped/gametext.dat" "$work/here/"
 expect 1 "gametext.dat:1: line ends in LF only; the editor reads it as a line end and the next rewrite writes CR LF (so do 3 more lines, the last at line 4)" "" -- --check
+
+# --graph: the picture by its extension, named from where the program started.
+expect 0 "demo.svg: 38 modules, 61 links" "" -- --graph demo.svg "$work/demo"
+grep -q '<svg' "$work/here/demo.svg" || fail "--graph demo.svg wrote no SVG"
+expect 0 "demo.dot: 38 modules, 61 links" "" -- --graph demo.dot "$work/demo"
+if command -v dot >/dev/null; then
+  dot -Tsvg "$work/here/demo.dot" -o /dev/null 2>"$work/dot-err" || fail "--graph's .dot does not read back: $(cat "$work/dot-err")"
+fi
+expect 0 "demo.png: 38 modules, 61 links" "" -- --graph demo.png "$work/demo"
+[[ $(head -c 8 "$work/here/demo.png" | od -An -tx1 | tr -d ' ') == 89504e470d0a1a0a ]] || fail "--graph demo.png wrote no PNG"
+cmp -s "$work/demo/gametext.dat" "$source/assets/demo/gametext.dat" || fail "--graph changed the demo world"
+[[ "$(ls -A "$work/demo")" == gametext.dat ]] || fail "--graph left files in the world: $(ls -A "$work/demo")"
+printf '#010.010.000.1 ALPHA\r\nAA01**** GATE\r\n(GO):AA09\r\n****END\r\n#CLOSE#\r\n' >"$work/broken.dat"
+mkdir -p "$work/broken" && cp "$work/broken.dat" "$work/broken/gametext.dat"
+expect 1 "broken.svg: 1 module, 1 link, 1 naming no module (drawn red)" "" -- --graph broken.svg "$work/broken"
+expect 1 "gametext.dat:3: (GO) names AA09, which no module has; did you mean AA01?" "" -- --check "$work/broken"
+expect 2 "" "brasswhirl: --graph 'links.txt': the name must end in .svg, .png or .dot" -- --graph links.txt "$work/demo"
+expect 2 "" "brasswhirl: --graph needs the picture's name (OUT.svg, OUT.png or OUT.dot)" -- --graph
+expect 2 "" "brasswhirl: --check or --graph, not both" -- --check --graph x.svg "$work/demo"
 
 # A world folder given, no display: the folder is entered, then the window
 # cannot open, which is the ordinary failure (1), not a usage error.

@@ -71,7 +71,7 @@ echo "lintian --pedantic: $(grep -cE '^[IP]: ' "$work/lintian.txt") info or peda
 
 # The dependencies come from dpkg-shlibdeps: the libraries the program links.
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libsdl2-2.0-0 libpng16-16 libc6 libstdc++6; do
+for library in libsdl2-2.0-0 libpng16-16 libgvc6 libc6 libstdc++6; do
   [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 [[ "$(dpkg-deb -f "$deb" Section)" == games ]] || fail "Section is not games"
@@ -83,6 +83,9 @@ got=$("$root/games/brasswhirl" --version 2>&1) || fail "the installed brasswhirl
 [[ "$got" == "brasswhirl $version" ]] || fail "the installed brasswhirl --version printed '$got'"
 "$root/games/brasswhirl" --check "$source/assets/demo" >"$work/check.txt" 2>&1 ||
   fail "the installed brasswhirl --check on the demo world: $(cat "$work/check.txt")"
+"$root/bin/brasswhirl" --graph "$work/demo.svg" "$source/assets/demo" >"$work/graph.txt" 2>&1 ||
+  fail "the installed brasswhirl --graph on the demo world: $(cat "$work/graph.txt")"
+grep -q '<svg' "$work/demo.svg" 2>/dev/null || fail "the installed brasswhirl --graph wrote no SVG"
 
 # The validators: each must pass without a hint. AppStream is held to its
 # pedantic level and kept off the network (CI has none: --no-net keeps it

@@ -9,6 +9,7 @@
 #include "app/Program.h"
 #include "platform/Fatal.h"
 #include "platform/Headless.h"
+#include "platform/Keyboard.h"
 #include "support/MemoryFiles.h"
 #include "support/World.h"
 #include "support/WorldCheck.h"
@@ -41,6 +42,7 @@ public:
             if (!line.empty() && line[0] != '#') replay_.push_back(line);
         files_.Put("gametext.dat", world.gametext);
         last_ = world.gametext;
+        before_ = world.gametext;
         files_.onChange = [this](const std::string& name) {
             if (name == "gametext.dat") Changed();
         };
@@ -93,9 +95,17 @@ private:
     void Changed() {
         ++report_.fileChanges;
         std::string now = files_.Get("gametext.dat");
-        for (const std::string& lost : LostData(last_, now, openServer_, openLabel_)) Problem(lost);
+        // Undo and redo of the last write give back exactly the file as it
+        // was before the change just before: the write itself, or its undo.
+        if (swapKey_) {
+            ++report_.swaps;
+            if (now != before_) Problem("undo or redo of the last write did not give back the file before it");
+        } else {
+            for (const std::string& lost : LostData(last_, now, openServer_, openLabel_)) Problem(lost);
+        }
         if (TailFromByte26(last_) != TailFromByte26(now))
             Problem("the bytes from the first byte 26 on changed");
+        before_ = last_;
         last_ = now;
     }
 
@@ -137,10 +147,14 @@ private:
     std::string RandomKeys() {
         static const std::string plain = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ():,.#*";
         static const char* special[] = {"\r", "\x1b", "\t", "\b", "X"};
-        static const int scans[] = {72, 75, 77, 80, 83, 71, 79};  // arrows, Delete, Home, End
-        switch (Pick(6)) {
+        // Arrows, Delete, Home, End; F3 and F4, the editor's link keys.
+        static const int scans[] = {72, 75, 77, 80, 83, 71, 79, 61, 62};
+        static const std::string ctrl[] = {CtrlKeyBytes('Z', false), CtrlKeyBytes('Y', false),
+                                           CtrlKeyBytes('Z', true), CtrlKeyBytes('F', false)};
+        switch (Pick(7)) {
             case 0: return special[Pick(5)];
-            case 1: return HeadlessPlatform::ExtendedKey(scans[Pick(7)]);
+            case 6: return ctrl[Pick(4)];
+            case 1: return HeadlessPlatform::ExtendedKey(scans[Pick(9)]);
             case 2: {
                 std::string text;
                 for (int n = 1 + Pick(6); n > 0; --n) text += plain[static_cast<size_t>(Pick(static_cast<int>(plain.size())))];
@@ -183,6 +197,7 @@ private:
             line = out.str();
         }
         Log(line);
+        swapKey_ = false;
         std::istringstream in(line);
         std::string verb;
         in >> verb;
@@ -202,6 +217,8 @@ private:
             std::string hex;
             in >> hex;
             std::string keys = Unhex(hex);
+            swapKey_ = keys == CtrlKeyBytes('Z', false) || keys == CtrlKeyBytes('Y', false) ||
+                       keys == CtrlKeyBytes('Z', true);
             // An extended key is a NUL and its scan code: one key, two bytes.
             for (size_t i = 0; i < keys.size(); ++i) {
                 if (keys[i] == '\0' && i + 1 < keys.size()) {
@@ -225,6 +242,8 @@ private:
     MemoryFiles files_;
     MonkeyReport report_;
     std::string last_;
+    std::string before_;  // the file before the change that made last_
+    bool swapKey_ = false;  // the event being run is Ctrl+Z, Ctrl+Y or Ctrl+Shift+Z
     std::string openServer_, openLabel_;
     std::string lastPress_;
     bool leftDown_ = false;

@@ -25,6 +25,7 @@ struct MonkeyRun {
 struct MonkeyReport {
     long events = 0;
     long fileChanges = 0;
+    long swaps = 0;        // of those, by undo or redo of the last write
     long restarts = 0;     // QUIT or a fatal stop, and the editor started again
     std::vector<std::string> problems;
     std::string log;       // every event, one to a line: the input of a replay

@@ -1,0 +1,65 @@
+// The last write's undo: one step back and forward over the last action
+// that wrote the world's files (a new server, a new module, SAVE, EDIT,
+// a deletion: whatever went through the crash-safe replace).
+//
+// Every replace keeps the version it replaced as path.bak. The record says,
+// for each file the action replaced, what the file and its backup held when
+// the action was done: the file's stamp and the checksum of its bytes, the
+// backup's stamp (and its checksum where it is known). Undo swaps the two
+// versions back through the same crash-safe replace, so the backup then
+// holds the undone version, and redo swaps them again. Either runs only
+// while every file and backup is still exactly what the record says:
+// another program's change to any of them refuses it, and nothing is
+// touched.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Editor.h"
+#include "platform/Files.h"
+
+namespace bw {
+
+// One version of a file: whether it exists, and how it is known again.
+struct FileVersion {
+    bool exists = false;
+    FileStamp stamp;
+    std::optional<uint64_t> hash;
+};
+
+struct LastWrite {
+    struct File {
+        std::string path;  // the file replaced (where a link leads)
+        FileVersion there;  // what the file holds now
+        FileVersion aside;  // what its backup holds now
+    };
+    long click = -1;  // the click whose action wrote
+    std::string what;  // the write's name, for the message bar
+    bool undone = false;
+    // False once the record cannot stand for the files any more: the action
+    // replaced one file twice, or an undo failed half-way.
+    bool usable = true;
+    std::vector<File> files;  // in the order they were replaced
+};
+
+// What stood at `target` just before a replace.
+FileVersion VersionBeforeReplace(FileServices& files, const std::string& target);
+// A replace of `target` is done; `hash` is the checksum of what it holds
+// now. The first replace of a click starts a new record.
+void NoteReplace(Editor& ed, const std::string& target, const FileVersion& before, uint64_t hash);
+
+// Takes the last write back (redo = false) or does it again (redo = true).
+// Returns the message for the bar: what was undone or redone, or why
+// nothing was. A failure of a file operation is reported the same way; the
+// files stay whole.
+std::string SwapLastWrite(Editor& ed, bool redo);
+
+// Ctrl+Z (redo = false) or Ctrl+Y on the directory or the module list
+// (mode, as ShowServerScreen takes it): the swap, then the screen drawn
+// again from the files with the message in its bar. The module list of a
+// server the undo took away gives way to the directory.
+void TakeBackOnServerScreen(Editor& ed, bool redo, int mode);
+
+}  // namespace bw

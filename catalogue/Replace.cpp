@@ -1,0 +1,140 @@
+#include "catalogue/Replace.h"
+
+#include <cstring>
+#include <vector>
+
+#include "catalogue/LastWrite.h"
+
+namespace bw {
+namespace {
+
+inline uint64_t Rotate(uint64_t x, int r) { return (x << r) | (x >> (64 - r)); }
+constexpr uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
+constexpr uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
+
+// Hands every byte written on to the file and into the checksum. Moving
+// about in the file makes the checksum unknown: it then no longer follows
+// the bytes the file ends with.
+class HashingFile : public RawFile {
+public:
+    HashingFile(std::unique_ptr<RawFile> inner, std::shared_ptr<std::optional<ContentHash>> hash)
+        : inner_(std::move(inner)), hash_(std::move(hash)) {}
+    size_t Read(uint8_t* buffer, size_t n) override { return inner_->Read(buffer, n); }
+    void Write(const uint8_t* data, size_t n) override {
+        if (*hash_) (*hash_)->Add(data, n);
+        inner_->Write(data, n);
+    }
+    void Flush() override { inner_->Flush(); }
+    void Sync() override { inner_->Sync(); }
+    void Close() override { inner_->Close(); }
+    int64_t Size() override { return inner_->Size(); }
+    void Seek(int64_t position) override {
+        hash_->reset();
+        inner_->Seek(position);
+    }
+    void Truncate(int64_t size) override {
+        hash_->reset();
+        inner_->Truncate(size);
+    }
+    void TakePermissionsOf(const std::string& from) override { inner_->TakePermissionsOf(from); }
+
+private:
+    std::unique_ptr<RawFile> inner_;
+    std::shared_ptr<std::optional<ContentHash>> hash_;
+};
+
+void PutInPlace(FileServices& files, const std::string& target) {
+    files.KeepBackup(target, BackupPathFor(target));
+    files.Rename(target + ".tmp", target);
+    files.SyncFolderOf(target);
+}
+
+}  // namespace
+
+void ContentHash::Block(const uint8_t* p) {
+    for (int l = 0; l < 4; ++l) {
+        uint64_t word;
+        std::memcpy(&word, p + 8 * l, 8);
+        lane_[l] = Rotate(lane_[l] + word * kPrime2, 31) * kPrime1;
+    }
+}
+
+void ContentHash::Add(const uint8_t* bytes, size_t n) {
+    total_ += n;
+    if (partLength_ > 0) {
+        size_t take = std::min(n, sizeof part_ - partLength_);
+        std::memcpy(part_ + partLength_, bytes, take);
+        partLength_ += take;
+        bytes += take;
+        n -= take;
+        if (partLength_ < sizeof part_) return;
+        Block(part_);
+        partLength_ = 0;
+    }
+    for (; n >= 32; bytes += 32, n -= 32) Block(bytes);
+    std::memcpy(part_, bytes, n);
+    partLength_ = n;
+}
+
+uint64_t ContentHash::Value() const {
+    uint64_t h = Rotate(lane_[0], 1) + Rotate(lane_[1], 7) + Rotate(lane_[2], 12) + Rotate(lane_[3], 18);
+    h ^= total_ * kPrime1;
+    for (size_t i = 0; i < partLength_; ++i) h = Rotate(h ^ (part_[i] * kPrime2), 23) * kPrime1;
+    h ^= h >> 29;
+    h *= kPrime2;
+    h ^= h >> 32;
+    return h;
+}
+
+uint64_t HashOfFile(FileServices& files, const std::string& path) {
+    std::unique_ptr<RawFile> in = files.Open(path, OpenMode::Read);
+    std::vector<uint8_t> buffer(TextReader::kBlockSize);
+    ContentHash hash;
+    for (size_t n; (n = in->Read(buffer.data(), buffer.size())) > 0;) hash.Add(buffer.data(), n);
+    in->Close();
+    return hash.Value();
+}
+
+std::string ReplacedFile(FileServices& files, const std::string& path) { return files.ReplaceTarget(path); }
+
+// New content is written beside the file it replaces, so the rename that
+// puts it in place stays within one folder (and one file system). When the
+// world's file is a link, the file it leads to is the one replaced, in its
+// own folder: the link stays a link and the author's real file changes.
+std::string TempPathFor(FileServices& files, const std::string& path) { return files.ReplaceTarget(path) + ".tmp"; }
+
+// One step back: the file being replaced stays as path.bak.
+std::string BackupPathFor(const std::string& replaced) { return replaced + ".bak"; }
+
+Replacement BeginReplace(FileServices& files, const std::string& path) {
+    std::string target = files.ReplaceTarget(path);
+    if (files.Exists(target)) files.Open(target, OpenMode::ReadWrite)->Close();
+    auto hash = std::make_shared<std::optional<ContentHash>>(ContentHash{});
+    Replacement r{TextWriter(std::make_unique<HashingFile>(files.Open(target + ".tmp", OpenMode::Write), hash)),
+                  hash};
+    r.out.File().TakePermissionsOf(target);
+    return r;
+}
+
+void FinishReplace(Editor& ed, const std::string& path, const Replacement* written) {
+    FileServices& files = ed.platform.Files();
+    std::string target = files.ReplaceTarget(path);
+    std::optional<uint64_t> hash;
+    if (written && *written->written) hash = (*written->written)->Value();
+    if (!hash) hash = HashOfFile(files, target + ".tmp");
+    FileVersion before = VersionBeforeReplace(files, target);
+    PutInPlace(files, target);
+    NoteReplace(ed, target, before, *hash);
+}
+
+void FinishReplaceUnnoted(FileServices& files, const std::string& path) { PutInPlace(files, files.ReplaceTarget(path)); }
+
+void AbandonReplace(FileServices& files, const std::string& path) {
+    try {
+        files.Remove(TempPathFor(files, path));
+    } catch (...) {
+        // A leftover temporary file harms nothing; the next replace removes it.
+    }
+}
+
+}  // namespace bw

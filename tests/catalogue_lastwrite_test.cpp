@@ -1,0 +1,262 @@
+// The last write's undo and redo: Ctrl+Z and Ctrl+Y on the directory and
+// the module list, for every kind of write, through the real event loop.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "catalogue/Deletion.h"
+#include "catalogue/Replace.h"
+#include "platform/Keyboard.h"
+#include "support/World.h"
+
+namespace bw {
+namespace {
+
+using test::HeadlessWorld;
+
+const char* kWorld =
+    "\r\n"
+    "#010.016.000.5 FIRST HUB\r\n"
+    "AB12**** LOGIN\r\n"
+    "(GO):AB13\r\n"
+    "****END\r\n"
+    "#CLOSE#\r\n"
+    "\r\n"
+    "#100.050.000.7 OTHER HUB\r\n"
+    "XY01**** ELSEWHERE\r\n"
+    "****END\r\n"
+    "#CLOSE#\r\n";
+const char* kCompany = "*created on: 01-01-2026 00:00:00: w/ brasswhirl v1\r\nOLD LIST\r\n";
+
+const std::string kUndo = CtrlKeyBytes('Z', false);
+const std::string kRedo = CtrlKeyBytes('Y', false);
+const std::string kRedoShifted = CtrlKeyBytes('Z', true);
+
+void Press(HeadlessWorld& w, const std::string& key) {
+    w.platform.QueueKey(key);
+    w.Run();
+}
+
+void OpenFirstModule(HeadlessWorld& w) {
+    w.ClickLabel(w.ed.ServerEntries(1));
+    w.ClickLabel(w.ed.ModuleEntries(1));
+}
+
+struct Write {
+    const char* name;     // as the message bar names it
+    const char* screen;   // a label of the screen the write ends on
+    std::function<void(HeadlessWorld&)> run;
+};
+
+const Write kWrites[] = {
+    {"NEW SERVER", "ADD NEW SERVER",
+     [](HeadlessWorld& w) {
+         w.ClickLabel("ADD NEW SERVER");
+         w.platform.QueueClick(120, 80);
+         w.platform.QueueText("Northbank\r");
+         w.Run();
+     }},
+    {"NEW MODULE", "ADD NEW SUB MODULE",
+     [](HeadlessWorld& w) {
+         w.ClickLabel(w.ed.ServerEntries(1));
+         w.ClickLabel("ADD NEW SUB MODULE", "NEW1\rA NEW MODULE\r");
+     }},
+    {"EDIT", "ADD NEW SUB MODULE",
+     [](HeadlessWorld& w) {
+         OpenFirstModule(w);
+         w.ClickLabel("EDIT", "QR77\rNEW NAME\r");
+     }},
+    {"SAVE", "ADD NEW SUB MODULE",
+     [](HeadlessWorld& w) {
+         OpenFirstModule(w);
+         w.ed.ModuleLines.SetLine(1, "A CHANGED LINE");
+         w.ClickLabel("SAVE");
+         w.ClickLabel(w.ed.CurrentServer);  // the server bar: back to the module list
+     }},
+    // Deletions as an action would run them, on the screen they start from.
+    {"DEL", "ADD NEW SUB MODULE",
+     [](HeadlessWorld& w) {
+         w.ClickLabel(w.ed.ServerEntries(1));
+         ++w.ed.ClickNumber;
+         w.ed.ActionText = "DEL";
+         ASSERT_TRUE(DeleteModule(w.ed, w.ed.CurrentServer, 1, "AB12**** LOGIN"));
+     }},
+    {"DEL", "ADD NEW SERVER",
+     [](HeadlessWorld& w) {
+         ++w.ed.ClickNumber;
+         w.ed.ActionText = "DEL";
+         ASSERT_TRUE(DeleteServer(w.ed, w.ed.ServerEntries(1)));
+     }},
+};
+
+class LastWriteUndo : public testing::TestWithParam<Write> {};
+
+TEST_P(LastWriteUndo, TakesTheWriteBackAndDoesItAgain) {
+    const Write& write = GetParam();
+    HeadlessWorld w(kWorld);
+    w.world.Write("company.dat", kCompany);
+    w.Start();
+    write.run(w);
+    const std::string after = w.GameText(), afterCompany = w.world.Read("company.dat");
+    ASSERT_NE(after, kWorld);
+    ASSERT_NE(w.Find(write.screen), 0);
+
+    Press(w, kUndo);
+    EXPECT_EQ(w.GameText(), kWorld);
+    EXPECT_EQ(w.world.Read("company.dat"), kCompany);
+    EXPECT_EQ(w.ed.MessageText, std::string("undone: ") + write.name);
+    // The backup holds the version undone: one step back either way.
+    EXPECT_EQ(w.world.Read("gametext.dat.bak"), after);
+    Press(w, kUndo);
+    EXPECT_EQ(w.ed.MessageText, "nothing to undo");
+
+    for (const std::string& redo : {kRedo, kRedoShifted}) {
+        Press(w, redo);
+        EXPECT_EQ(w.GameText(), after);
+        EXPECT_EQ(w.world.Read("company.dat"), afterCompany);
+        EXPECT_EQ(w.ed.MessageText, std::string("redone: ") + write.name);
+        Press(w, redo);
+        EXPECT_EQ(w.ed.MessageText, "nothing to redo");
+        Press(w, kUndo);
+        EXPECT_EQ(w.GameText(), kWorld);
+    }
+}
+
+TEST_P(LastWriteUndo, RefusedWhenAnotherProgramChangedAFile) {
+    const Write& write = GetParam();
+    struct Change {
+        const char* file;
+        const char* bytes;
+    };
+    // The file the write left, or the backup holding what it replaced.
+    for (const Change& change : {Change{"gametext.dat", "\r\n#001.001.000.1 HAND EDITED\r\n#CLOSE#\r\n"},
+                                 Change{"gametext.dat.bak", "SOMETHING ELSE\r\n"}}) {
+        SCOPED_TRACE(change.file);
+        HeadlessWorld w(kWorld);
+        w.world.Write("company.dat", kCompany);
+        w.Start();
+        write.run(w);
+        const std::string after = w.GameText();
+        w.world.Write(change.file, change.bytes);
+        Press(w, kUndo);
+        EXPECT_EQ(w.ed.MessageText, std::string(change.file) + " changed since: nothing undone");
+        EXPECT_EQ(w.world.Read(change.file), change.bytes);
+        if (std::string(change.file) != "gametext.dat") {
+            EXPECT_EQ(w.GameText(), after);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, LastWriteUndo, testing::ValuesIn(kWrites),
+                         [](const testing::TestParamInfo<Write>& param) {
+                             std::string name;
+                             for (const char* c = param.param.name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name + std::to_string(param.index);
+                         });
+
+TEST(LastWriteUndo, RedoRefusedWhenTheFileChangedAfterTheUndo) {
+    HeadlessWorld w(kWorld);
+    w.Start();
+    kWrites[1].run(w);
+    Press(w, kUndo);
+    w.world.Write("gametext.dat", kWorld + std::string("EXTRA\r\n"));
+    Press(w, kRedo);
+    EXPECT_EQ(w.ed.MessageText, "gametext.dat changed since: nothing redone");
+    EXPECT_EQ(w.GameText(), kWorld + std::string("EXTRA\r\n"));
+}
+
+TEST(LastWriteUndo, NothingToUndoBeforeAnyWrite) {
+    HeadlessWorld w(kWorld);
+    w.Start();
+    Press(w, kUndo);
+    EXPECT_EQ(w.ed.MessageText, "nothing to undo");
+    Press(w, kRedo);
+    EXPECT_EQ(w.ed.MessageText, "nothing to redo");
+    EXPECT_EQ(w.GameText(), kWorld);
+}
+
+// Files the write made (no company list before the first server, no game
+// text file at all) go aside whole and come back whole; the taken-back
+// server leaves the directory's rows.
+TEST(LastWriteUndo, AFileTheWriteMadeGoesAsideAndComesBack) {
+    for (bool emptyWorld : {false, true}) {
+        SCOPED_TRACE(emptyWorld ? "no game text file" : "no company list");
+        HeadlessWorld w(kWorld);
+        if (emptyWorld) w.world.Write("gametext.dat", "");
+        w.Start();
+        kWrites[0].run(w);
+        const std::string after = w.GameText(), company = w.world.Read("company.dat");
+        ASSERT_TRUE(w.world.Exists("company.dat"));
+        int servers = emptyWorld ? 0 : 2;
+        EXPECT_FALSE(w.ed.ServerEntries(servers + 1).empty());
+
+        Press(w, kUndo);
+        EXPECT_FALSE(w.world.Exists("company.dat"));
+        EXPECT_EQ(w.GameText(), emptyWorld ? "" : kWorld);
+        EXPECT_TRUE(w.ed.ServerEntries(servers + 1).empty());
+        for (int i = 1; i <= w.ed.HotspotCount; ++i)
+            EXPECT_EQ(w.ed.HotAction(i).find("NORTHBANK"), std::string::npos);
+
+        Press(w, kRedo);
+        EXPECT_EQ(w.world.Read("company.dat"), company);
+        EXPECT_EQ(w.GameText(), after);
+    }
+}
+
+// Undoing a server creation from the new server's own module list: the
+// list has no server left to show, so the directory comes instead.
+TEST(LastWriteUndo, TheModuleListOfAServerTakenBackGivesWayToTheDirectory) {
+    HeadlessWorld w(kWorld);
+    w.Start();
+    kWrites[0].run(w);
+    w.ClickLabel(w.ed.ServerEntries(3));
+    ASSERT_NE(w.Find("ADD NEW SUB MODULE"), 0);
+    Press(w, kUndo);
+    EXPECT_EQ(w.GameText(), kWorld);
+    EXPECT_NE(w.Find("ADD NEW SERVER"), 0);
+}
+
+// The keys mean nothing on the new-server screen, and a text field types
+// none of them into what it reads.
+TEST(LastWriteUndo, KeysElsewhereChangeNothing) {
+    HeadlessWorld w(kWorld);
+    w.Start();
+    kWrites[1].run(w);
+    const std::string after = w.GameText();
+    w.ClickLabel("BACK");
+    w.ClickLabel("ADD NEW SERVER");
+    Press(w, kUndo);
+    EXPECT_EQ(w.GameText(), after);
+    EXPECT_NE(w.Find("MAP"), 0);
+    w.ClickLabel("CANCLE");
+    w.ClickLabel(w.ed.ServerEntries(2));
+    w.QueueLabel("ADD NEW SUB MODULE", "NEW2");
+    for (const std::string& key : {kUndo, std::string("\rDESC"), kRedo, CtrlKeyBytes('F', false), std::string("\r")})
+        key[0] == '\0' ? w.platform.QueueKey(key) : w.platform.QueueText(key);
+    w.Run();
+    EXPECT_NE(w.GameText().find("NEW2**** DESC\r\n"), std::string::npos);
+}
+
+TEST(ContentHash, DoesNotDependOnHowTheBytesArePassed) {
+    std::string bytes;
+    for (int i = 0; i < 1000; ++i) bytes += static_cast<char>(i * 7 + i / 13);
+    ContentHash whole;
+    whole.Add(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    for (size_t piece : {1u, 5u, 31u, 32u, 33u, 100u}) {
+        ContentHash parts;
+        for (size_t at = 0; at < bytes.size(); at += piece)
+            parts.Add(reinterpret_cast<const uint8_t*>(bytes.data()) + at, std::min(piece, bytes.size() - at));
+        EXPECT_EQ(parts.Value(), whole.Value()) << piece;
+    }
+    // One byte changed, one byte more, the same bytes moved: another sum.
+    for (std::string other : {bytes.substr(0, 999) + "x", bytes + std::string(1, '\0'), bytes.substr(1) + bytes[0]}) {
+        ContentHash h;
+        h.Add(reinterpret_cast<const uint8_t*>(other.data()), other.size());
+        EXPECT_NE(h.Value(), whole.Value());
+    }
+}
+
+}  // namespace
+}  // namespace bw
