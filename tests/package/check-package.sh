@@ -83,7 +83,7 @@ got=$("$root/games/brasswhirl" --version 2>&1) || fail "the installed brasswhirl
 [[ "$got" == "brasswhirl $version" ]] || fail "the installed brasswhirl --version printed '$got'"
 "$root/games/brasswhirl" --check "$source/assets/demo" >"$work/check.txt" 2>&1 ||
   fail "the installed brasswhirl --check on the demo world: $(cat "$work/check.txt")"
-"$root/bin/brasswhirl" --graph "$work/demo.svg" "$source/assets/demo" >"$work/graph.txt" 2>&1 ||
+"$root/games/brasswhirl" --graph "$work/demo.svg" "$source/assets/demo" >"$work/graph.txt" 2>&1 ||
   fail "the installed brasswhirl --graph on the demo world: $(cat "$work/graph.txt")"
 grep -q '<svg' "$work/demo.svg" 2>/dev/null || fail "the installed brasswhirl --graph wrote no SVG"
 
