@@ -8,7 +8,9 @@
 #include "app/EventLoop.h"
 #include "core/Limits.h"
 #include "core/Text.h"
+#include "editor/BodyHistory.h"
 #include "editor/LineCommands.h"
+#include "editor/LinkFollow.h"
 #include "editor/ModuleBody.h"
 #include "editor/ModuleEditor.h"
 #include "editor/SaveModule.h"
@@ -43,7 +45,10 @@ void ScrollDirectory(Editor& ed, int scroll) {
 // edits; on the directory and the module list, the last write.
 void UndoKey(Editor& ed, bool redo) {
     ed.ActionText.clear();
-    if (ed.EditorActive == 1) return;
+    if (ed.EditorActive == 1) {
+        UndoLineEdit(ed, redo);
+        return;
+    }
     if (HotspotLabelled(ed, "ADD NEW SERVER") != 0) {
         TakeBackOnServerScreen(ed, redo, kDirectoryScreen);
     } else if (HotspotLabelled(ed, "ADD NEW SUB MODULE") != 0) {
@@ -108,11 +113,18 @@ DispatchResult Dispatch(Editor& ed) {
         // begins with "(" and does nothing else, whatever it spells.
         if (a == kPaletteBarLabel && inEditor == 1) ClickPaletteBar(ed);                // 22
         if (a == "SAVE") SaveModule(ed);                                                // 23
-        if (IsModuleHeader(a)) ShowModuleEditor(ed, Chars(a, 1, 4), kLoadLines);                // 24
+        if (IsModuleHeader(a)) {                                                        // 24
+            // Opened from the list: a walk along links starts afresh.
+            ed.FollowedLinks.steps.clear();
+            ShowModuleEditor(ed, Chars(a, 1, 4), kLoadLines);
+        }
         if (a == "EDIT") ChangeHeader(ed);                                              // 25
         // Keys, not clicks; their labels match none of the tests above.
         if (a == kUndoKey) UndoKey(ed, false);
         if (a == kRedoKey) UndoKey(ed, true);
+        // The follow and back keys' own labels, made by no click.
+        if (a == kFollowLinkLabel && inEditor == 1) FollowSelectedLink(ed, [&] { return MayLeave(ed, a); });
+        if (a == kLinkBackLabel && inEditor == 1) FollowLinkBack(ed, [&] { return MayLeave(ed, a); });
         return DispatchResult::Continue;
     }
 }

@@ -3,6 +3,7 @@
 #include "app/Mouse.h"
 #include "core/Text.h"
 #include "editor/ModuleBody.h"
+#include "editor/LinkFollow.h"
 #include "editor/ModuleEditor.h"
 #include "platform/Fatal.h"
 #include "platform/Keyboard.h"
@@ -32,6 +33,11 @@ struct Hit {
     std::string keyLabel;  // a key standing for an action: its label
 };
 
+// The module editor's link keys: F4 follows the selected line's link, F3
+// goes back to where the last one was followed from.
+const std::string kFollowKey = ExtendedKeyBytes(scan::kF1 + 3);
+const std::string kBackKey = ExtendedKeyBytes(scan::kF1 + 2);
+
 // Polls once per display frame until a new press of the left button lands
 // on a hotspot, or a wheel notch finds the directory's scroll arrow of its
 // direction; returns that hotspot. A press that hits nothing stays taken
@@ -48,11 +54,13 @@ Hit WaitForHit(Editor& ed) {
         ed.platform.WaitInput();
         ReadPointer(ed);
         DerivePointerPosition(ed);
-        // Keys typed here are dropped; only a capital X and the keys of
-        // KeyLabel mean something.
+        // Keys typed here are dropped; only a capital X, the keys of
+        // KeyLabel and the editor's link keys mean something.
         std::string key = ed.platform.ReadKey();
         if (key == "X") DebugReadout(ed);
         if (std::string label = KeyLabel(key); !label.empty()) return {0, false, label};
+        if (key == kFollowKey && FollowKeyApplies(ed)) return {0, false, kFollowLinkLabel};
+        if (key == kBackKey && BackKeyApplies(ed)) return {0, false, kLinkBackLabel};
         if (int step = ed.platform.TakeWheelStep()) {
             int arrow = HotspotLabelled(ed, step > 0 ? "scrollUP" : "scrollDN");
             if (arrow != 0) return {arrow, true, {}};

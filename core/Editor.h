@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/LinkTrail.h"
 #include "core/OpenBody.h"
 #include "core/Table.h"
 #include "platform/Platform.h"
@@ -30,6 +31,8 @@ constexpr size_t kFontBytes = 8960;
 struct GameTextIndex;
 // The last write's undo record (catalogue/LastWrite.h).
 struct LastWrite;
+// The open module's line-edit history (editor/BodyHistory.h).
+struct BodyHistory;
 
 struct Editor {
     explicit Editor(Platform& p) : platform(p) {}
@@ -64,6 +67,11 @@ struct Editor {
     std::shared_ptr<GameTextIndex> GameTextLayout;
     // What the last write replaced and left, for taking it back.
     std::shared_ptr<LastWrite> LastWriteRecord;
+    // The open module's edits, for undo and redo; none while no module is open.
+    std::shared_ptr<BodyHistory> LineHistory;
+
+    // Where the back key goes after links were followed.
+    LinkTrail FollowedLinks;
 
     // The result of the last action that wrote (or failed to): every screen
     // draws it again in its message bar until the next click clears it.

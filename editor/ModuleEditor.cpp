@@ -3,10 +3,12 @@
 #include <optional>
 
 #include "catalogue/GameTextIndex.h"
+#include "catalogue/LinkTargets.h"
 #include "catalogue/TextFile.h"
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "catalogue/LineKinds.h"
+#include "editor/BodyHistory.h"
 #include "editor/ModuleBody.h"
 #include "ui/Boxes.h"
 #include "ui/Display.h"
@@ -64,6 +66,8 @@ void LoadModule(Editor& ed, const std::string& label) {
     in.Close();
     PlaceModuleBody(ed, body);
     MarkSaved(ed);
+    // A module just opened has nothing to take back.
+    EndBodyHistory(ed);
 }
 
 void ShowModuleEditor(Editor& ed, const std::string& label, int keep) {
@@ -98,6 +102,10 @@ void ShowModuleEditor(Editor& ed, const std::string& label, int keep) {
         int y = 8 * row + 17;
         if (!style.icon.empty()) LoadImage(ed, style.icon, 8, y + 1, 45, kCopyMode);
         DrawBox(ed, {18, y, 280, 8}, line, Filled(style.background, style.text));
+        // A link that leads nowhere: a red box with a white "!" at the
+        // row's right end, the same on every line kind's colours.
+        if (ed.ModuleLines.KindOfRow(row) == RowKind::Line && HasBrokenLink(ed, line))
+            DrawBox(ed, kBrokenLinkMark.x, y, kBrokenLinkMark.w, 8, "!", 4, 15, 0, 0);
         AddHotspot(ed, {18, y, 280, 8}, "ID: " + Digits(row));
     }
     RedrawMessage(ed);

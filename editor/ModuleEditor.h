@@ -6,6 +6,12 @@
 namespace bw {
 inline constexpr int kLoadLines = 0;  // read the module's lines from the file first
 inline constexpr int kKeepLines = 1;  // draw the lines held in memory
+// Where a row shows that its link leads nowhere: the last columns of the
+// row's box (x and width; the row's own y and height).
+struct MarkPlace {
+    int x, w;
+};
+inline constexpr MarkPlace kBrokenLinkMark = {289, 9};
 // Draws the module editor; keep: one of the two above.
 void ShowModuleEditor(Editor& ed, const std::string& label, int keep);
 

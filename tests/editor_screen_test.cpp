@@ -157,7 +157,8 @@ TEST(ModuleEditorScreen, ShowsRowsAndRegistersTheHotspotsInOrder) {
     EXPECT_EQ(e.Rectangles(), rectangles);
 
     // Fill colour below the glyph rows of each row box.
-    auto fill = [&](int row) { return e.s.platform.Pixel(290, 8 * row + 24); };
+    // Left of where a row marks a link that leads nowhere (row 3 has one).
+    auto fill = [&](int row) { return e.s.platform.Pixel(280, 8 * row + 24); };
     EXPECT_EQ(fill(1), 120);  // BIG line
     EXPECT_EQ(fill(2), 0);    // text line
     EXPECT_EQ(fill(3), 120);  // command line

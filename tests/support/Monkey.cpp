@@ -147,13 +147,14 @@ private:
     std::string RandomKeys() {
         static const std::string plain = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ():,.#*";
         static const char* special[] = {"\r", "\x1b", "\t", "\b", "X"};
-        static const int scans[] = {72, 75, 77, 80, 83, 71, 79};  // arrows, Delete, Home, End
+        // Arrows, Delete, Home, End; F3 and F4, the editor's link keys.
+        static const int scans[] = {72, 75, 77, 80, 83, 71, 79, 61, 62};
         static const std::string ctrl[] = {CtrlKeyBytes('Z', false), CtrlKeyBytes('Y', false),
                                            CtrlKeyBytes('Z', true), CtrlKeyBytes('F', false)};
         switch (Pick(7)) {
             case 0: return special[Pick(5)];
             case 6: return ctrl[Pick(4)];
-            case 1: return HeadlessPlatform::ExtendedKey(scans[Pick(7)]);
+            case 1: return HeadlessPlatform::ExtendedKey(scans[Pick(9)]);
             case 2: {
                 std::string text;
                 for (int n = 1 + Pick(6); n > 0; --n) text += plain[static_cast<size_t>(Pick(static_cast<int>(plain.size())))];

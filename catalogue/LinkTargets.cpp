@@ -1,0 +1,65 @@
+#include "catalogue/LinkTargets.h"
+
+#include <algorithm>
+
+#include "catalogue/GameTextIndex.h"
+#include "catalogue/LineKinds.h"
+#include "catalogue/Links.h"
+#include "catalogue/TextFile.h"
+#include "core/Text.h"
+
+namespace bw {
+
+bool WorldHasLabel(Editor& ed, const std::string& label) {
+    const std::string key = LinkKey(label);
+    // Every header's label has four characters.
+    if (key.size() != 4) return false;
+    if (const GameTextIndex* index = CurrentGameTextIndex(ed); index && index->labelsComplete) {
+        const std::optional<uint32_t> number = LabelKey(key);
+        return number && std::binary_search(index->upperLabels.begin(), index->upperLabels.end(), *number);
+    }
+    FileServices& files = ed.platform.Files();
+    if (!files.Exists(ed.GameTextFileName)) return false;
+    TextReader in(files, ed.GameTextFileName);
+    bool found = false;
+    while (!found && !in.AtEnd()) {
+        std::string_view line = TrimmedView(in.ReadLineView());
+        found = IsModuleHeader(line) && LinkKey(line.substr(0, 4)) == key;
+    }
+    in.Close();
+    return found;
+}
+
+bool HasBrokenLink(Editor& ed, const std::string& line) {
+    for (const LineLink& link : LinksOf(line))
+        if (!link.present || link.target.empty() || !WorldHasLabel(ed, link.target)) return true;
+    return false;
+}
+
+std::optional<LinkedModule> FindLinkedModule(Editor& ed, const std::string& label, const std::string& server) {
+    const std::string key = LinkKey(label);
+    const std::string ownServer = UpperCase(Left(server, kListedChars));
+    std::optional<LinkedModule> first;
+    TextReader in(ed.platform.Files(), ed.GameTextFileName);
+    std::optional<std::string> block;  // the directory line of the block being read
+    while (!in.AtEnd()) {
+        std::string_view line = TrimmedView(in.ReadLineView());
+        if (IsModuleHeader(line)) {
+            if (!block || LinkKey(line.substr(0, 4)) != key) continue;
+            LinkedModule found{*block, std::string(line.substr(0, 4))};
+            if (UpperCase(*block) == ownServer) {
+                first = found;
+                break;
+            }
+            if (!first) first = found;
+        } else if (IsDirectoryLine(line)) {
+            block = Left(std::string(line), kListedChars);
+        } else if (IsCloseLine(line)) {
+            block.reset();
+        }
+    }
+    in.Close();
+    return first;
+}
+
+}  // namespace bw

@@ -1,0 +1,30 @@
+// Where the world's links lead, for the editor: whether a label is carried
+// by some module header, and which module a link opens.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "core/Editor.h"
+
+namespace bw {
+
+// Some module header of the game text file carries `label` (case-blind).
+// Through the file's index where it can answer, else by reading the file.
+bool WorldHasLabel(Editor& ed, const std::string& label);
+
+// A line whose links do not all lead to a module: a link to a label no
+// header carries, or a link line that stops before its link field or
+// leaves it empty.
+bool HasBrokenLink(Editor& ed, const std::string& line);
+
+struct LinkedModule {
+    std::string server;  // the directory line as the directory keeps it
+    std::string label;   // as the header writes it
+};
+// The module a link to `label` opens: the first header of that label in
+// the block of `server` (the server of the module the link is in), else the
+// first in the file that lies inside a server's block. Nothing when no
+// server holds one.
+std::optional<LinkedModule> FindLinkedModule(Editor& ed, const std::string& label, const std::string& server);
+
+}  // namespace bw

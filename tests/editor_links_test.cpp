@@ -1,0 +1,175 @@
+// The module editor and the world's links: the mark on a row whose link
+// leads nowhere, the follow key (F4) and the back key (F3).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/EventLoop.h"
+#include "editor/LinkFollow.h"
+#include "editor/ModuleEditor.h"
+#include "platform/Keyboard.h"
+#include "support/World.h"
+
+namespace bw {
+namespace {
+
+constexpr const char* kAlpha = "#010.010.000.1 ALPHA";
+constexpr const char* kBeta = "#020.020.000.2 BETA";
+const std::string kWorld = std::string("\r\n") + kAlpha +
+                           "\r\n"
+                           "AA01**** GATE\r\n"
+                           "(BIG):GATE\r\n"                     // 1 no link
+                           "(GO):AB02\r\n"                      // 2 whole, this server
+                           "(BACK)(B):ZZ09\r\n"                 // 3 broken, BACK line
+                           "(SEL)(L):(LINK):bb01:OVER THERE\r\n" // 4 whole, the other server
+                           "(SHOP),A,1,T,2,3,ZZ09\r\n"          // 5 broken, SHOP line
+                           "(SEL)(L):(LINK):ZZ09:X\r\n"         // 6 broken, SEL line
+                           "(GO):\r\n"                          // 7 names nothing
+                           "ZZ09 IN PLAIN TEXT\r\n"             // 8 text line: no link
+                           "(SECURE),6,A,NONE,ZZ09\r\n"         // 9 no link
+                           "****END\r\n"
+                           "AB02**** HALL\r\n"
+                           "(BACK)(B):AA01\r\n"
+                           "****END\r\n"
+                           "#CLOSE#\r\n"
+                           "\r\n" +
+                           kBeta +
+                           "\r\n"
+                           "BB01**** DOOR\r\n"
+                           "(GO):aa01\r\n"
+                           "****END\r\n"
+                           "#CLOSE#\r\n";
+
+const std::string kFollow = ExtendedKeyBytes(scan::kF1 + 3);
+const std::string kBack = ExtendedKeyBytes(scan::kF1 + 2);
+
+struct Editing : test::HeadlessWorld {
+    Editing() : HeadlessWorld(kWorld) {
+        Start();
+        ClickLabel(kAlpha);
+        ClickLabel("AA01**** GATE");
+    }
+    int Key(const std::string& key) {
+        platform.QueueKey(key);
+        return Run();
+    }
+    // How many pixels of the mark's colours lie where a row's mark goes.
+    std::pair<int, int> MarkPixels(int row) const {
+        int red = 0, white = 0;
+        for (int y = 8 * row + 18; y < 8 * row + 25; ++y)
+            for (int x = kBrokenLinkMark.x + 1; x < kBrokenLinkMark.x + kBrokenLinkMark.w; ++x) {
+                red += platform.Pixel(x, y) == 4;
+                white += platform.Pixel(x, y) == 15;
+            }
+        return {red, white};
+    }
+};
+
+TEST(LinkMark, OnEveryRowWhoseLinkLeadsNowhereWhateverItsKind) {
+    Editing e;
+    ASSERT_EQ(e.ed.CurrentModule, "AA01");
+    for (int row = 1; row <= 19; ++row) {
+        const bool broken = row == 3 || row == 5 || row == 6 || row == 7;
+        auto [red, white] = e.MarkPixels(row);
+        EXPECT_EQ(red > 20, broken) << "row " << row << " red " << red;
+        EXPECT_EQ(white > 3, broken) << "row " << row << " white " << white;
+        // No line kind's own colours hold the mark's red.
+        if (!broken) {
+            EXPECT_EQ(red, 0) << "row " << row;
+        }
+    }
+    // The mark is the row's, not the selection's: selecting a whole link
+    // line marks nothing, and a broken one keeps its mark.
+    e.ClickLabel("ID: 2");
+    EXPECT_EQ(e.MarkPixels(2).first, 0);
+    EXPECT_GT(e.MarkPixels(3).first, 20);
+    e.ClickLabel("CANCLE");
+    // A module made with the missing label heals the rows that name it.
+    e.ed.ModuleLines.SetLine(8, "(GO):AA01");
+    ShowModuleEditor(e.ed, e.ed.CurrentModule, kKeepLines);
+    EXPECT_EQ(e.MarkPixels(8).first, 0);
+    e.world.Write("gametext.dat", e.GameText() + "\r\n#030.030.000.3 GAMMA\r\nZZ09**** LATE\r\n****END\r\n#CLOSE#\r\n");
+    ShowModuleEditor(e.ed, e.ed.CurrentModule, kKeepLines);
+    for (int row : {3, 5, 6}) EXPECT_EQ(e.MarkPixels(row).first, 0) << "row " << row;
+    EXPECT_GT(e.MarkPixels(7).first, 20);
+    e.Snapshot("link-marks");
+}
+
+TEST(LinkKeys, FollowOpensTheNamedModuleInItsServerAndBackReturns) {
+    Editing e;
+    // Into the other server, by a lower-case link.
+    e.ClickLabel("ID: 4");
+    e.Key(kFollow);
+    EXPECT_EQ(e.ed.CurrentModule, "BB01");
+    EXPECT_EQ(e.ed.CurrentServer, kBeta);
+    EXPECT_EQ(e.ed.EditorActive, 1);
+    EXPECT_EQ(e.ed.CurrentLine, 0);
+    EXPECT_EQ(e.ed.ModuleLines.Line(1), "(GO):aa01");
+    // On along that module's link, then back twice.
+    e.ClickLabel("ID: 1");
+    e.Key(kFollow);
+    EXPECT_EQ(e.ed.CurrentModule, "AA01");
+    EXPECT_EQ(e.ed.CurrentServer, kAlpha);
+    e.Key(kBack);
+    EXPECT_EQ(e.ed.CurrentModule, "BB01");
+    e.Key(kBack);
+    EXPECT_EQ(e.ed.CurrentModule, "AA01");
+    EXPECT_EQ(e.ed.CurrentServer, kAlpha);
+    // Nothing left to go back to: the key does nothing.
+    e.Key(kBack);
+    EXPECT_EQ(e.ed.CurrentModule, "AA01");
+    // Keys mean nothing without a selection (follow) or while selected (back).
+    e.Key(kFollow);
+    EXPECT_EQ(e.ed.CurrentModule, "AA01");
+}
+
+TEST(LinkKeys, LinesThatLeadNowhereSaySoAndStay) {
+    struct Case {
+        const char* row;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"ID: 1", "no link on this line"},
+        {"ID: 8", "no link on this line"},
+        {"ID: 3", "no server holds a module labelled ZZ09"},
+        {"ID: 7", "this line's link names no module"},
+    };
+    Editing e;
+    for (const Case& c : cases) {
+        e.ClickLabel(c.row);
+        e.Key(kFollow);
+        EXPECT_EQ(e.ed.CurrentModule, "AA01") << c.row;
+        EXPECT_EQ(e.ed.MessageText, c.says) << c.row;
+        EXPECT_LE(e.ed.MessageText.size(), 56u);
+        EXPECT_EQ(e.ed.CurrentLine, 0) << c.row;
+        EXPECT_NE(e.Find("ID: 1"), 0) << "back on the editor, browsing";
+    }
+}
+
+TEST(LinkKeys, UnsavedChangesAreGuardedAndOpeningFromTheListEndsTheTrail) {
+    Editing e;
+    e.ClickLabel("ID: 1");
+    e.ClickLabel("ERASE LINE");
+    e.ClickLabel("ID: 2");
+    e.Key(kFollow);
+    EXPECT_EQ(e.ed.CurrentModule, "AA01") << "the first press only warns";
+    EXPECT_EQ(e.ed.LeaveWarnedFor, kFollowLinkLabel);
+    EXPECT_EQ(e.ed.ModuleLines.Line(1), "");
+    e.Key(kFollow);
+    EXPECT_EQ(e.ed.CurrentModule, "AB02") << "the same key again goes";
+    e.Key(kBack);
+    EXPECT_EQ(e.ed.CurrentModule, "AA01");
+    EXPECT_EQ(e.ed.ModuleLines.Line(1), "(BIG):GATE") << "the dropped edit is gone, as the guard said";
+
+    e.ClickLabel("ID: 2");
+    e.Key(kFollow);
+    ASSERT_EQ(e.ed.CurrentModule, "AB02");
+    e.ClickLabel(kAlpha);  // the server bar
+    e.ClickLabel("AA01**** GATE");
+    e.Key(kBack);
+    EXPECT_EQ(e.ed.CurrentModule, "AA01") << "opened from the list: nothing to go back to";
+    EXPECT_TRUE(e.ed.FollowedLinks.steps.empty());
+}
+
+}  // namespace
+}  // namespace bw
