@@ -104,6 +104,10 @@ DispatchResult Dispatch(Editor& ed) {
         if (a == "ERASE LINE" && inEditor == 1) EraseLine(ed);                          // 15
         if (a == "INSERT BLANK LINE" && inEditor == 1) InsertBlankLine(ed);             // 16
         if (a == "DELETE BLANK LINE" && inEditor == 1) DeleteBlankLine(ed);
+        if (a == kWheelUpLabel && inEditor == 1) ScrollBody(ed, -kWheelRows);
+        if (a == kWheelDownLabel && inEditor == 1) ScrollBody(ed, kWheelRows);
+        if (a == kPageUpLabel && inEditor == 1) ScrollBody(ed, -kPageScrollRows);
+        if (a == kPageDownLabel && inEditor == 1) ScrollBody(ed, kPageScrollRows);
         if (a == "COPY" && inEditor == 1) CopyLine(ed);                                 // 17
         if (a == "COPY ALL" && inEditor == 1) CopyAll(ed);                              // 18
         if (a == "PASTE ALL" && inEditor == 1) PasteAll(ed);                            // 19
