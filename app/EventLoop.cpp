@@ -1,6 +1,7 @@
 #include "app/EventLoop.h"
 
 #include "app/Mouse.h"
+#include "catalogue/Find.h"
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "editor/ModuleBody.h"
@@ -81,6 +82,7 @@ Hit WaitForHit(Editor& ed) {
         if (std::string label = PageKeyLabel(ed, key); !label.empty()) return {0, true, label};
         if (int step = ed.platform.TakeWheelStep()) {
             int arrow = HotspotLabelled(ed, step > 0 ? "scrollUP" : "scrollDN");
+            if (arrow == 0) arrow = HotspotLabelled(ed, step > 0 ? kFindUp : kFindDown);
             if (arrow != 0) return {arrow, true, {}};
             if (BrowsingBody(ed) && OverBodyRows(ed)) return {0, true, step > 0 ? kWheelUpLabel : kWheelDownLabel};
         }
