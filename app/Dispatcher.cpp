@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "catalogue/DeletionPrompt.h"
 #include "catalogue/LastWrite.h"
 #include "catalogue/LineKinds.h"
 #include "catalogue/ModuleCreation.h"
@@ -78,10 +79,14 @@ void FindKey(Editor& ed) {
 bool MayLeave(Editor& ed, const std::string& way) {
     if (!HasUnsavedChanges(ed)) return true;
     if (ed.LeaveWarnedFor == way && ed.LeaveWarnedAt == ed.ClickNumber - 1) return true;
+    WarnBeforeLeaving(ed, way);
+    return false;
+}
+
+void WarnBeforeLeaving(Editor& ed, const std::string& way) {
     ed.LeaveWarnedFor = way;
     ed.LeaveWarnedAt = ed.ClickNumber;
     ShowMessage(ed, kUnsavedWarning);
-    return false;
 }
 
 // The ordered tests on the clicked label. Each of the 25 runs once, in this
@@ -152,6 +157,10 @@ DispatchResult Dispatch(Editor& ed) {
         // The follow and back keys' own labels, made by no click.
         if (a == kFollowLinkLabel && inEditor == 1) FollowSelectedLink(ed, [&] { return MayLeave(ed, a); });
         if (a == kLinkBackLabel && inEditor == 1) FollowLinkBack(ed, [&] { return MayLeave(ed, a); });
+        // Deleting, on the module list: "DEL" asks and confirms, the
+        // question's own labels ("DEL:...") answer it.
+        if (a == kDeleteLabel && inEditor == 0) DeleteClicked(ed);
+        if (Chars(a, 1, 4) == "DEL:" && inEditor == 0) DeletionAnswered(ed);
         return DispatchResult::Continue;
     }
 }
