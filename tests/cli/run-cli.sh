@@ -62,12 +62,16 @@ expect 2 "" "brasswhirl: cannot read $work/empty/gametext.dat: File not found" -
 expect 2 "" "brasswhirl: world folder '$work/missing': No such file or directory" -- --check "$work/missing"
 # The check streams: millions of lines under a memory limit that holding
 # them would break (an uncaught failure to allocate ended in an abort).
+# AddressSanitizer reserves terabytes of address space for its shadow at
+# start, so a program built with it cannot start under any such limit: the
+# limit is set only for a plain build (the sanitizer build checks the rest).
 mkdir -p "$work/lfs"
 head -c 30000000 /dev/zero | tr '\0' '\n' >"$work/lfs/gametext.dat"
-(ulimit -v 400000 && cd "$work/here" && "$program" --check "$work/lfs") >"$work/out" 2>"$work/err"
+if ldd "$program" 2>/dev/null | grep -q libasan; then limit=unlimited; else limit=400000; fi
+(ulimit -v "$limit" && cd "$work/here" && "$program" --check "$work/lfs") >"$work/out" 2>"$work/err"
 status=$?
 [[ $status -eq 1 && "$(tail -n 1 "$work/out")" == "gametext.dat: 1 finding" ]] ||
-  fail "--check on 30 million LFs under a 400 MB limit: status $status, ends '$(tail -n 1 "$work/out")' (stderr: $(head -c 300 "$work/err"))"
+  fail "--check on 30 million LFs under a $limit KB limit: status $status, ends '$(tail -n 1 "$work/out")' (stderr: $(head -c 300 "$work/err"))"
 rm -rf "$work/lfs"
 # A world file that leads to one the editor writes is named first; one that
 # leads out of the folder is said before the count.
