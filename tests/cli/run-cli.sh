@@ -69,6 +69,14 @@ status=$?
 [[ $status -eq 1 && "$(tail -n 1 "$work/out")" == "gametext.dat: 1 finding" ]] ||
   fail "--check on 30 million LFs under a 400 MB limit: status $status, ends '$(tail -n 1 "$work/out")' (stderr: $(head -c 300 "$work/err"))"
 rm -rf "$work/lfs"
+# A world file that leads to one the editor writes is named first; one that
+# leads out of the folder is said before the count.
+mkdir -p "$work/scratchlink" "$work/outside"
+cp "$source/assets/demo/gametext.dat" "$work/scratchlink/gamecode.dat"
+ln -s gamecode.dat "$work/scratchlink/gametext.dat"
+expect 1 "gametext.dat: leads to gamecode.dat, a file the editor writes itself: it writes nothing to this world" "" -- --check "$work/scratchlink"
+ln -s "$work/demo/gametext.dat" "$work/outside/gametext.dat"
+expect 0 "gametext.dat: leads to $work/demo/gametext.dat, out of the world folder" "" -- --check "$work/outside"
 # The current folder is the default world.
 cp "$work/trapped/gametext.dat" "$work/here/"
 expect 1 "gametext.dat:1: line ends in LF only; the editor reads it as a line end and the next rewrite writes CR LF (so do 3 more lines, the last at line 4)" "" -- --check
