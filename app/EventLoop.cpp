@@ -5,6 +5,7 @@
 #include "editor/ModuleBody.h"
 #include "editor/LinkFollow.h"
 #include "editor/ModuleEditor.h"
+#include "editor/SaveModule.h"
 #include "platform/Fatal.h"
 #include "platform/Keyboard.h"
 
@@ -96,6 +97,8 @@ void EventLoop(Editor& ed) {
         } catch (const WindowClosed&) {
             ++ed.ClickNumber;
             HidePointer(ed);
+            // A header change waiting for its answer about links is written.
+            SettleRelinkOffer(ed, kCloseWay);
             if (MayLeave(ed, kCloseWay)) throw;
             continue;
         }
