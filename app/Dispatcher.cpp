@@ -8,6 +8,7 @@
 #include "app/EventLoop.h"
 #include "core/Limits.h"
 #include "core/Text.h"
+#include "editor/BodyHistory.h"
 #include "editor/LineCommands.h"
 #include "editor/LinkFollow.h"
 #include "editor/ModuleBody.h"
@@ -44,7 +45,10 @@ void ScrollDirectory(Editor& ed, int scroll) {
 // edits; on the directory and the module list, the last write.
 void UndoKey(Editor& ed, bool redo) {
     ed.ActionText.clear();
-    if (ed.EditorActive == 1) return;
+    if (ed.EditorActive == 1) {
+        UndoLineEdit(ed, redo);
+        return;
+    }
     if (HotspotLabelled(ed, "ADD NEW SERVER") != 0) {
         TakeBackOnServerScreen(ed, redo, kDirectoryScreen);
     } else if (HotspotLabelled(ed, "ADD NEW SUB MODULE") != 0) {

@@ -32,6 +32,8 @@ constexpr size_t kFontBytes = 8960;
 struct GameTextIndex;
 // The last write's undo record (catalogue/LastWrite.h).
 struct LastWrite;
+// The open module's line-edit history (editor/BodyHistory.h).
+struct BodyHistory;
 
 struct Editor {
     explicit Editor(Platform& p) : platform(p) {}
@@ -66,6 +68,8 @@ struct Editor {
     std::shared_ptr<GameTextIndex> GameTextLayout;
     // What the last write replaced and left, for taking it back.
     std::shared_ptr<LastWrite> LastWriteRecord;
+    // The open module's edits, for undo and redo; none while no module is open.
+    std::shared_ptr<BodyHistory> LineHistory;
 
     // Where the back key goes after links were followed.
     LinkTrail FollowedLinks;

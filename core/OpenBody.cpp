@@ -42,6 +42,15 @@ void OpenBody::EraseLine(int n) {
     ScrollTo(first_);
 }
 
+void OpenBody::Splice(int n, int count, const std::vector<std::string>& lines, std::string endMarker) {
+    Check(n >= 1 && count >= 0 && n + count - 1 <= LineCount());
+    auto at = body_.lines.begin() + (n - 1);
+    at = body_.lines.erase(at, at + count);
+    body_.lines.insert(at, lines.begin(), lines.end());
+    body_.endMarker = std::move(endMarker);
+    ScrollTo(first_);
+}
+
 int OpenBody::LastFirst() const { return std::max(1, EndPosition() - kRows + 1); }
 
 void OpenBody::ScrollTo(int first) { first_ = std::clamp(first, 1, LastFirst()); }

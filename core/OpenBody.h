@@ -67,6 +67,9 @@ public:
     void SetLine(int n, std::string text);
     void InsertLine(int n, std::string text);
     void EraseLine(int n);
+    // Lines n .. n + count - 1 give way to `lines`, and the end marker
+    // becomes `endMarker`: one step of an undo, whatever its size.
+    void Splice(int n, int count, const std::vector<std::string>& lines, std::string endMarker);
     const std::string& EndMarker() const { return body_.endMarker; }
     int EndPosition() const { return LineCount() + 1; }
 

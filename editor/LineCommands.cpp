@@ -2,6 +2,7 @@
 
 #include "core/Limits.h"
 #include "core/Text.h"
+#include "editor/BodyHistory.h"
 #include "editor/ModuleBody.h"
 #include "editor/ModuleEditor.h"
 #include "ui/Boxes.h"
@@ -28,7 +29,8 @@ void EditSelectedLine(Editor& ed, int prefill) {
     ed.FieldPrefill = prefill;
     EditField(ed, 16, 180, 55, 15);
     ed.FieldPrefill = 0;
-    PutRowLine(ed, ed.CurrentLine, UpperCase(ed.InputText));
+    RecordBodyChange(ed, prefill == 1 ? "MANUAL LINE EDIT" : "TEMPLATE",
+                     [&] { PutRowLine(ed, ed.CurrentLine, UpperCase(ed.InputText)); });
     ed.InputText = "";
     BackToBrowsing(ed);
 }
@@ -90,13 +92,13 @@ void ManualLineEdit(Editor& ed) { EditSelectedLine(ed, 1); }
 void EditFromTemplate(Editor& ed) { EditSelectedLine(ed, 2); }
 
 void EraseLine(Editor& ed) {
-    EraseRowLine(ed, ed.CurrentLine);
+    RecordBodyChange(ed, "ERASE LINE", [&] { EraseRowLine(ed, ed.CurrentLine); });
     ed.InputText = "";
     BackToBrowsing(ed);
 }
 
 void InsertBlankLine(Editor& ed) {
-    InsertBlankRow(ed, ed.CurrentLine);
+    RecordBodyChange(ed, "INSERT BLANK LINE", [&] { InsertBlankRow(ed, ed.CurrentLine); });
     ed.InputText = "";
     BackToBrowsing(ed);
 }
@@ -104,7 +106,9 @@ void InsertBlankLine(Editor& ed) {
 // The undoing of INSERT BLANK LINE: an empty selected line goes, the lines
 // below move up one. A row that shows text stays, and so does the selection.
 void DeleteBlankLine(Editor& ed) {
-    if (!DeleteBlankRow(ed, ed.CurrentLine)) return;
+    bool blank = true;
+    RecordBodyChange(ed, "DELETE BLANK LINE", [&] { blank = DeleteBlankRow(ed, ed.CurrentLine); });
+    if (!blank) return;
     ed.InputText = "";
     BackToBrowsing(ed);
 }
@@ -115,7 +119,7 @@ void CopyLine(Editor& ed) {
 }
 
 void PasteLine(Editor& ed) {
-    PutRowLine(ed, ed.CurrentLine, ed.ClipboardLine);
+    RecordBodyChange(ed, "PASTE", [&] { PutRowLine(ed, ed.CurrentLine, ed.ClipboardLine); });
     BackToBrowsing(ed);
 }
 
@@ -126,7 +130,7 @@ void CopyAll(Editor& ed) {
 }
 
 void PasteAll(Editor& ed) {
-    ed.ModuleLines.Replace(ed.ClipboardLines);
+    RecordBodyChange(ed, "PASTE ALL", [&] { ed.ModuleLines.Replace(ed.ClipboardLines); });
     BackToBrowsing(ed);
 }
 

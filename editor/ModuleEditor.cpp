@@ -8,6 +8,7 @@
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "catalogue/LineKinds.h"
+#include "editor/BodyHistory.h"
 #include "editor/ModuleBody.h"
 #include "ui/Boxes.h"
 #include "ui/Display.h"
@@ -65,6 +66,8 @@ void LoadModule(Editor& ed, const std::string& label) {
     in.Close();
     PlaceModuleBody(ed, body);
     MarkSaved(ed);
+    // A module just opened has nothing to take back.
+    EndBodyHistory(ed);
 }
 
 void ShowModuleEditor(Editor& ed, const std::string& label, int keep) {
