@@ -9,6 +9,7 @@
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "editor/BodyHistory.h"
+#include "editor/FindActions.h"
 #include "editor/LineCommands.h"
 #include "editor/LinkFollow.h"
 #include "editor/ModuleBody.h"
@@ -56,6 +57,22 @@ void UndoKey(Editor& ed, bool redo) {
     }
 }
 
+// Ctrl+F on a screen that has it: the directory, the module list, the
+// editor (a way out of the open module, guarded as every one) and the
+// results themselves.
+void FindKey(Editor& ed) {
+    ed.ActionText.clear();
+    if (ed.EditorActive == 1) {
+        if (MayLeave(ed, kFindKey)) AskFind(ed, FindState::Origin::Editor, false);
+    } else if (HotspotLabelled(ed, kFindBack) != 0) {
+        AskFind(ed, FindState::Origin::Directory, true);
+    } else if (HotspotLabelled(ed, "ADD NEW SERVER") != 0) {
+        AskFind(ed, FindState::Origin::Directory, false);
+    } else if (HotspotLabelled(ed, "ADD NEW SUB MODULE") != 0) {
+        AskFind(ed, FindState::Origin::ModuleList, false);
+    }
+}
+
 }  // namespace
 
 bool MayLeave(Editor& ed, const std::string& way) {
@@ -88,6 +105,9 @@ DispatchResult Dispatch(Editor& ed) {
         // A server's line begins with "#". A module whose label does too is
         // still a module (its header has "****" after the label): it opens
         // below and must not pass for a server here.
+        // A module opened from a find's results: its server bar leads back
+        // there (the label is emptied, so test 2 does not follow).
+        if (Chars(a, 1, 1) == "#" && ReturnsToFindResults(ed) && MayLeave(ed, a)) BackToFindResults(ed);
         if (Chars(a, 1, 1) == "#" && !IsModuleHeader(a) && MayLeave(ed, a)) ShowModuleList(ed); //  2
         if (Chars(a, 1, 4) == "BACK") BackToDirectory(ed);                              //  3
         if (a == "scrollUP" && ed.DirectoryScroll != 0) ScrollDirectory(ed, PreviousScrollStop(ed.DirectoryScroll)); //  4
@@ -107,6 +127,10 @@ DispatchResult Dispatch(Editor& ed) {
         if (a == "ERASE LINE" && inEditor == 1) EraseLine(ed);                          // 15
         if (a == "INSERT BLANK LINE" && inEditor == 1) InsertBlankLine(ed);             // 16
         if (a == "DELETE BLANK LINE" && inEditor == 1) DeleteBlankLine(ed);
+        if (a == kWheelUpLabel && inEditor == 1) ScrollBody(ed, -kWheelRows);
+        if (a == kWheelDownLabel && inEditor == 1) ScrollBody(ed, kWheelRows);
+        if (a == kPageUpLabel && inEditor == 1) ScrollBody(ed, -kPageScrollRows);
+        if (a == kPageDownLabel && inEditor == 1) ScrollBody(ed, kPageScrollRows);
         if (a == "COPY" && inEditor == 1) CopyLine(ed);                                 // 17
         if (a == "COPY ALL" && inEditor == 1) CopyAll(ed);                              // 18
         if (a == "PASTE ALL" && inEditor == 1) PasteAll(ed);                            // 19
@@ -119,12 +143,19 @@ DispatchResult Dispatch(Editor& ed) {
         if (IsModuleHeader(a)) {                                                        // 24
             // Opened from the list: a walk along links starts afresh.
             ed.FollowedLinks.steps.clear();
+            ForgetFindResult(ed);
             ShowModuleEditor(ed, Chars(a, 1, 4), kLoadLines);
         }
         if (a == "EDIT") ChangeHeader(ed);                                              // 25
         // Keys, not clicks; their labels match none of the tests above.
         if (a == kUndoKey) UndoKey(ed, false);
         if (a == kRedoKey) UndoKey(ed, true);
+        if (a == kFindKey) FindKey(ed);
+        // The results screen's own labels.
+        if (a == kFindBack) LeaveFindResults(ed);
+        if (a == kFindUp) ScrollFindResults(ed, -10);
+        if (a == kFindDown) ScrollFindResults(ed, 10);
+        if (FindResultNumber(a) > 0) OpenFindResult(ed);
         // The follow and back keys' own labels, made by no click.
         if (a == kFollowLinkLabel && inEditor == 1) FollowSelectedLink(ed, [&] { return MayLeave(ed, a); });
         if (a == kLinkBackLabel && inEditor == 1) FollowLinkBack(ed, [&] { return MayLeave(ed, a); });

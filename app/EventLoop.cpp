@@ -1,6 +1,8 @@
 #include "app/EventLoop.h"
 
 #include "app/Mouse.h"
+#include "catalogue/Find.h"
+#include "core/Limits.h"
 #include "core/Text.h"
 #include "editor/ModuleBody.h"
 #include "editor/LinkFollow.h"
@@ -30,9 +32,24 @@ void ReadPointer(Editor& ed) { MouseCall(ed, kReadPointer); }
 
 struct Hit {
     int hotspot = 0;
-    bool wheel = false;  // a wheel notch standing in for a scroll arrow
-    std::string keyLabel;  // a key standing for an action: its label
+    bool wheel = false;  // a wheel notch (or a page key) moving a list or a body: no tone
+    std::string keyLabel;  // a key or notch standing for an action: its label
 };
+
+// Inside the 19 body rows of the editor screen, borders included.
+bool OverBodyRows(const Editor& ed) {
+    return ed.MouseX >= 18 && ed.MouseX <= 298 && ed.MouseY >= 25 && ed.MouseY <= 8 * kPageRows + 25;
+}
+
+// Page Up and Page Down move the window of a module being browsed: their
+// labels, or "" for any other key or screen.
+std::string PageKeyLabel(const Editor& ed, const std::string& key) {
+    if (key.size() != 2 || key[0] != '\0' || !BrowsingBody(ed)) return "";
+    int scan = static_cast<unsigned char>(key[1]);
+    if (scan == scan::kPageUp) return kPageUpLabel;
+    if (scan == scan::kPageDown) return kPageDownLabel;
+    return "";
+}
 
 // The module editor's link keys: F4 follows the selected line's link, F3
 // goes back to where the last one was followed from.
@@ -56,15 +73,19 @@ Hit WaitForHit(Editor& ed) {
         ReadPointer(ed);
         DerivePointerPosition(ed);
         // Keys typed here are dropped; only a capital X, the keys of
-        // KeyLabel and the editor's link keys mean something.
+        // KeyLabel, the editor's link keys and the page keys of a module
+        // being browsed mean something.
         std::string key = ed.platform.ReadKey();
         if (key == "X") DebugReadout(ed);
         if (std::string label = KeyLabel(key); !label.empty()) return {0, false, label};
         if (key == kFollowKey && FollowKeyApplies(ed)) return {0, false, kFollowLinkLabel};
         if (key == kBackKey && BackKeyApplies(ed)) return {0, false, kLinkBackLabel};
+        if (std::string label = PageKeyLabel(ed, key); !label.empty()) return {0, true, label};
         if (int step = ed.platform.TakeWheelStep()) {
             int arrow = HotspotLabelled(ed, step > 0 ? "scrollUP" : "scrollDN");
+            if (arrow == 0) arrow = HotspotLabelled(ed, step > 0 ? kFindUp : kFindDown);
             if (arrow != 0) return {arrow, true, {}};
+            if (BrowsingBody(ed) && OverBodyRows(ed)) return {0, true, step > 0 ? kWheelUpLabel : kWheelDownLabel};
         }
         if (ed.ClickLatch == 1 && ed.LeftButton == 0) ed.ClickLatch = 0;
         if (ed.ClickLatch == 0 && ed.LeftButton == -1) {

@@ -34,6 +34,8 @@ struct GameTextIndex;
 struct LastWrite;
 // The open module's line-edit history (editor/BodyHistory.h).
 struct BodyHistory;
+// The last search across the world and its results (catalogue/Find.h).
+struct FindState;
 
 struct Editor {
     explicit Editor(Platform& p) : platform(p) {}
@@ -70,6 +72,8 @@ struct Editor {
     std::shared_ptr<LastWrite> LastWriteRecord;
     // The open module's edits, for undo and redo; none while no module is open.
     std::shared_ptr<BodyHistory> LineHistory;
+    // The last find's results, while they can be gone back to.
+    std::shared_ptr<FindState> Find;
 
     // Where the back key goes after links were followed.
     LinkTrail FollowedLinks;

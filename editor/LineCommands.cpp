@@ -74,6 +74,9 @@ void SelectLine(Editor& ed) {
     ed.PaletteIndex = 0;
     ed.TemplateList(0) = ed.ModuleLines.RowText(ed.CurrentLine);
     DrawToolStrip(ed);
+    // The rows stay on screen under the strip; the selected one is marked
+    // until a command or CANCLE redraws them.
+    MarkSelectedRow(ed, ed.CurrentLine);
 }
 
 void StepPaletteBack(Editor& ed) { StepPalette(ed, -1); }

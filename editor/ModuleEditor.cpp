@@ -70,6 +70,27 @@ void LoadModule(Editor& ed, const std::string& label) {
     EndBodyHistory(ed);
 }
 
+void MarkSelectedRow(Editor& ed, int row) {
+    int y = 8 * row + 17;
+    DrawRect(ed, 18, y, 298, y + 8, 15);
+}
+
+bool BrowsingBody(const Editor& ed) {
+    if (ed.EditorActive != 1 || ed.CurrentLine != 0) return false;
+    for (int i = 1; i <= ed.HotspotCount; ++i) {
+        if (ed.HotAction(i) == "ID: 1") return true;
+    }
+    return false;
+}
+
+void ScrollBody(Editor& ed, int rows) {
+    ed.ActionText = "";
+    if (ed.EditorActive != 1 || ed.CurrentLine != 0) return;
+    int before = ed.ModuleLines.First();
+    ed.ModuleLines.ScrollBy(rows);
+    if (ed.ModuleLines.First() != before) ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+}
+
 void ShowModuleEditor(Editor& ed, const std::string& label, int keep) {
     // The caller may pass CurrentModule itself, which is assigned below.
     const std::string name = label;

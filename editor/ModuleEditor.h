@@ -15,6 +15,28 @@ inline constexpr MarkPlace kBrokenLinkMark = {289, 9};
 // Draws the module editor; keep: one of the two above.
 void ShowModuleEditor(Editor& ed, const std::string& label, int keep);
 
+// Scrolling the body: the labels the event loop gives a wheel notch over the
+// body rows and the Page Up / Page Down keys while no line is selected, and
+// how many rows each moves the window. None of them can be a row, a server,
+// a module or a palette text, so no other dispatcher test answers them.
+inline constexpr const char* kWheelUpLabel = "BODY WHEEL UP";
+inline constexpr const char* kWheelDownLabel = "BODY WHEEL DN";
+inline constexpr const char* kPageUpLabel = "BODY PAGE UP";
+inline constexpr const char* kPageDownLabel = "BODY PAGE DN";
+inline constexpr int kWheelRows = 3;
+// A page keeps one row of the last one in sight.
+inline constexpr int kPageScrollRows = 18;
+// Moves the window `rows` down (up when negative) as far as the body allows
+// and redraws; nothing while a line is selected.
+void ScrollBody(Editor& ed, int rows);
+// Whether the editor is browsing its rows (shown, no line selected): the
+// only time the body scrolls.
+bool BrowsingBody(const Editor& ed);
+
+// Marks row `row` as the selected one: a white outline on its box, legible
+// on every line kind. The next redraw of the screen takes it away.
+void MarkSelectedRow(Editor& ed, int row);
+
 // How a row shows its line: the icon (empty: none), box background and
 // text colour, decided by the line's leading command tag.
 struct LineStyle {

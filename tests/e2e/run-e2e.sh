@@ -7,7 +7,7 @@
 #   run-e2e.sh PROGRAM XSHOT CASE
 #     PROGRAM  the brasswhirl executable
 #     XSHOT    the bw_xshot helper (reads the xwd screenshots)
-#     CASE     authoring | fatal | installed
+#     CASE     authoring | scrolling | fatal | installed
 #
 # Positions are given as the editor's MouseX/MouseY. The pointer goes to
 # picture column MouseX + 1, row MouseY + 1, mapped through the window's
@@ -569,6 +569,71 @@ case_fatal() {
   [[ -z "$left" ]] || fail "the failed start left files behind: $left"
 }
 
+# A module of 40 lines, every fifth a command line (a dark green row, the
+# others text on black), so the rows' colours show where the window stands:
+# with line f in row 1, row r is dark green when f + r - 1 is a multiple of
+# five or the end marker (line 41).
+case_scrolling() {
+  cp "$here/scrolling/gametext.dat" "$world/gametext.dat"
+  start_program
+  wait_for "directory" "${on_directory[@]}"
+  click 158 "$(row_y 1)" "the server"
+  wait_for "module list" "${on_module_list[@]}"
+  click 158 "$(row_y 1)" "module LONG"
+  wait_for "LONG at the top" "${on_editor[@]}" "$(row_bg 4) $black" "$(row_bg 5) $dark_green" "$(row_bg 10) $dark_green"
+
+  point_at 150 100
+  sleep 0.2
+  note "wheel down one notch"
+  xdotool click 5
+  wait_for "three rows down: line 4 in row 1" "$(row_bg 1) $black" "$(row_bg 2) $dark_green" "$(row_bg 7) $dark_green"
+  press Next
+  wait_for "a page down: line 22 in row 1" "$(row_bg 3) $black" "$(row_bg 4) $dark_green" "$(row_bg 19) $dark_green"
+  press Next
+  wait_for "the end marker in the last row" "$(row_bg 3) $dark_green" "$(row_bg 17) $black" \
+    "$(row_bg 18) $dark_green" "$(row_bg 19) $dark_green"
+  press Prior
+  wait_for "a page up: line 5 in row 1" "$(row_bg 1) $dark_green" "$(row_bg 2) $black"
+  press Next
+  press Next
+  wait_for "at the end again" "$(row_bg 17) $black" "$(row_bg 18) $dark_green" "$(row_bg 19) $dark_green"
+  wait_for "nothing changed yet" "${save_clean[@]}"
+
+  # A line typed into the end row of the long module goes after line 40.
+  click 158 "$(row_y 19)" "select the end row"
+  wait_for "tool strip" "${on_strip[@]}"
+  click 22 193 "MANUAL LINE EDIT"
+  wait_for "line field" "200 187 $black"
+  local i
+  for i in 1 2 3 4 5 6 7; do xdotool key BackSpace; sleep 0.05; done
+  type_text "tail line"
+  press Return
+  wait_for "the typed line in row 19" "${on_editor[@]}" "$(row_bg 19) $black" "${save_marked[@]}"
+  click 282 6 "SAVE"
+  wait_for "saved" "${on_editor[@]}" "${save_clean[@]}"
+
+  # A line typed three rows below the end row of a short module.
+  click 140 21 "server bar"
+  wait_for "module list" "${on_module_list[@]}"
+  click 158 "$(row_y 2)" "module SHRT"
+  wait_for "SHRT" "${on_editor[@]}" "$(row_bg 2) $black" "$(row_bg 3) $dark_green"
+  click 158 "$(row_y 6)" "select row 6, below the end row"
+  wait_for "tool strip" "${on_strip[@]}"
+  wait_for_count "the selected row outlined" "18,$((8 * 6 + 17)),298,$((8 * 6 + 17))" "$white" eq 281
+  click 22 193 "MANUAL LINE EDIT"
+  wait_for "line field" "200 187 $black"
+  type_text "six"
+  press Return
+  wait_for "the end marker after row 6" "${on_editor[@]}" "$(row_bg 3) $black" "$(row_bg 7) $dark_green" \
+    "${save_marked[@]}"
+  click 282 6 "SAVE"
+  wait_for "saved" "${on_editor[@]}" "${save_clean[@]}"
+  click 309 6 "QUIT"
+  wait_exit
+  [[ "$exit_status" == 0 ]] || fail "exit status after QUIT is $exit_status, expected 0"
+  same_bytes "$world/gametext.dat" "$here/scrolling/expected-gametext.dat" "gametext.dat at the end"
+}
+
 case_installed() {
   # PROGRAM is the installed one: PREFIX/bin/brasswhirl with its art set in
   # PREFIX/share/brasswhirl. A world folder holding only gametext.dat opens.
@@ -594,6 +659,7 @@ case_installed() {
 case "$case_name" in
   authoring) case_authoring ;;
   fatal) case_fatal ;;
+  scrolling) case_scrolling ;;
   installed) case_installed ;;
   *) echo "unknown case $case_name" >&2; exit 2 ;;
 esac

@@ -1,5 +1,6 @@
 // A whole hand-edited world: the editor starts on any game text file, opens
-// every server of its directory and every module of each module list, and
+// every server of its directory and every module of each module list,
+// scrolls its body to the end and part way back (page keys and wheel), and
 // saves each module unchanged. After every save nothing outside the saved
 // module may differ from before (apart from the trimming and upper-casing
 // every rewrite does), and no server, close line or module may be lost.
@@ -11,6 +12,7 @@
 #include "app/EventLoop.h"
 #include "app/Program.h"
 #include "core/Text.h"
+#include "editor/ModuleEditor.h"
 #include "platform/Fatal.h"
 #include "support/WorldCheck.h"
 
@@ -50,6 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 Click(ed, module);
                 std::string before = f.files.Get("gametext.dat");
                 std::string openServer = ed.CurrentServer, label = ed.CurrentModule;
+                // To the end marker and back a little: the save is the same
+                // wherever the window stands.
+                for (int first = 0; first != ed.ModuleLines.First();) {
+                    first = ed.ModuleLines.First();
+                    Click(ed, bw::kPageDownLabel);
+                }
+                Click(ed, bw::kWheelUpLabel);
+                Click(ed, bw::kPageUpLabel);
+                Click(ed, bw::kWheelDownLabel);
                 Click(ed, "SAVE");
                 std::string after = f.files.Get("gametext.dat");
                 std::string problem = bw::test::ChangedOutsideModule(before, after, openServer, label);

@@ -147,14 +147,15 @@ private:
     std::string RandomKeys() {
         static const std::string plain = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ():,.#*";
         static const char* special[] = {"\r", "\x1b", "\t", "\b", "X"};
-        // Arrows, Delete, Home, End; F3 and F4, the editor's link keys.
-        static const int scans[] = {72, 75, 77, 80, 83, 71, 79, 61, 62};
+        // Arrows, Delete, Home, End; F3 and F4, the editor's link keys; Page
+        // Up and Page Down.
+        static const int scans[] = {72, 75, 77, 80, 83, 71, 79, 61, 62, 73, 81};
         static const std::string ctrl[] = {CtrlKeyBytes('Z', false), CtrlKeyBytes('Y', false),
                                            CtrlKeyBytes('Z', true), CtrlKeyBytes('F', false)};
         switch (Pick(7)) {
             case 0: return special[Pick(5)];
             case 6: return ctrl[Pick(4)];
-            case 1: return HeadlessPlatform::ExtendedKey(scans[Pick(9)]);
+            case 1: return HeadlessPlatform::ExtendedKey(scans[Pick(11)]);
             case 2: {
                 std::string text;
                 for (int n = 1 + Pick(6); n > 0; --n) text += plain[static_cast<size_t>(Pick(static_cast<int>(plain.size())))];
@@ -189,8 +190,13 @@ private:
                 auto [x1, y1] = Target(true);
                 auto [x2, y2] = Target(true);
                 out << "drag " << x1 << " " << y1 << " " << x2 << " " << y2;
-            } else if (kind < 97) {
+            } else if (kind < 93) {
                 out << "key " << Hex(RandomKeys());
+            } else if (kind < 97) {
+                // Mostly over the editor's body rows, where the wheel scrolls.
+                int x = Pick(4) == 0 ? Pick(322) - 1 : 18 + Pick(281);
+                int y = Pick(4) == 0 ? Pick(201) - 1 : 25 + Pick(153);
+                out << "wheel " << x << " " << y << " " << (Pick(2) == 0 ? -1 : 1) * (1 + Pick(3));
             } else {
                 out << "idle " << 1 + Pick(5);
             }
@@ -213,6 +219,12 @@ private:
             Pointer(x1, y1, 1);
             for (int step = 1; step <= 4; ++step) Pointer(x1 + (x2 - x1) * step / 4, y1 + (y2 - y1) * step / 4, 1);
             Pointer(x2, y2, 0);
+        } else if (verb == "wheel") {
+            int x, y, notches;
+            in >> x >> y >> notches;
+            Pointer(x, y, 0);
+            platform_->QueueWheel(notches);
+            platform_->QueueIdleFrames(notches < 0 ? -notches : notches);
         } else if (verb == "key") {
             std::string hex;
             in >> hex;

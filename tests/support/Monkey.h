@@ -1,5 +1,6 @@
 // Test support: the monkey. Random input on the headless editor (clicks,
-// most of them on what the screen offers, the right button, drags, keys),
+// most of them on what the screen offers, the right button, drags, keys,
+// the page keys and wheel notches, most of those over the body rows),
 // seeded, so that a seed replays the same run; every event is logged, and
 // a log replays the run exactly. After every change to the game text file
 // it checks that no server block, close line or module was lost and that

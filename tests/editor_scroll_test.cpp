@@ -1,0 +1,270 @@
+// Long modules: the rows are a window onto the whole body. The wheel over
+// the body and the page keys move it; every command acts on the body line
+// under its row wherever the window stands; SAVE writes every line, and
+// nothing else in the file changes. Also the mark on the selected row.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/LineCommands.h"
+#include "editor/ModuleBody.h"
+#include "editor/ModuleEditor.h"
+#include "platform/Keyboard.h"
+#include "support/Screens.h"
+#include "support/World.h"
+
+namespace bw {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr const char* kServer = "#100.050.000.7 ALPHA BASE";
+
+Lines Numbered(int count) {
+    Lines lines;
+    for (int i = 1; i <= count; ++i) lines.push_back("L" + std::to_string(i));
+    return lines;
+}
+
+// A world already as a rewrite leaves it (trimmed, upper case), so a save
+// changes nothing but the open module's body: module LONG of the given
+// lines between two short modules.
+std::string WorldWith(const Lines& body) {
+    std::string text = "\r\n" + std::string(kServer) + "\r\nFRST**** BEFORE\r\n(STOP)\r\n****END\r\nLONG**** LONG\r\n";
+    for (const std::string& line : body) text += line + "\r\n";
+    return text + "****END\r\nLAST**** AFTER\r\n(GO):FRST\r\n****END\r\n#CLOSE#\r\n";
+}
+
+struct Scrolling : test::HeadlessWorld {
+    explicit Scrolling(const Lines& body) : HeadlessWorld(WorldWith(body)) {
+        Start();
+        ClickLabel(kServer);
+        ClickLabel("LONG**** LONG");
+        tonesOpening = platform.Tones().size();
+    }
+    size_t tonesOpening = 0;
+    int First() const { return ed.ModuleLines.First(); }
+    void Key(int scan) {
+        platform.QueueKey(HeadlessPlatform::ExtendedKey(scan));
+        Run();
+    }
+    void PageDown(int times = 1) {
+        for (int i = 0; i < times; ++i) platform.QueueKey(HeadlessPlatform::ExtendedKey(scan::kPageDown));
+        Run();
+    }
+    void PageUp() { Key(scan::kPageUp); }
+    // Notches with the pointer at (x, y): + up, - down.
+    void Wheel(int notches, int x = 150, int y = 100) {
+        platform.QueuePointer((x + 1) * 2, y + 1, 0);
+        platform.QueueWheel(notches);
+        platform.QueueIdleFrames(notches < 0 ? -notches : notches);
+        Run();
+    }
+    void Tool(int row, const std::string& command, const std::string& typed = "") {
+        ClickLabel("ID: " + std::to_string(row));
+        ClickLabel(command, typed);
+    }
+    // The body lines the rows show, row 1 first.
+    Lines Rows() const {
+        Lines rows;
+        for (int r = 1; r <= OpenBody::kRows; ++r) rows.push_back(ed.ModuleLines.RowText(r));
+        return rows;
+    }
+};
+
+TEST(ScrollingTheBody, WheelAndPageKeysMoveTheWindowByWholeRowsUpToTheEndMarker) {
+    struct Case {
+        const char* what;
+        int lines;
+        std::function<void(Scrolling&)> scroll;
+        int first;
+    };
+    const Case cases[] = {
+        {"a wheel notch down: three rows", 40, [](Scrolling& s) { s.Wheel(-1); }, 4},
+        {"three notches", 40, [](Scrolling& s) { s.Wheel(-3); }, 10},
+        {"and back up two", 40, [](Scrolling& s) { s.Wheel(-3); s.Wheel(2); }, 4},
+        {"up at the top stays", 40, [](Scrolling& s) { s.Wheel(5); }, 1},
+        {"Page Down: eighteen rows", 40, [](Scrolling& s) { s.PageDown(); }, 19},
+        {"the last page puts the end marker in the last row", 40, [](Scrolling& s) { s.PageDown(5); }, 23},
+        {"Page Up from the end", 40, [](Scrolling& s) { s.PageDown(2); s.PageUp(); }, 5},
+        {"the wheel away from the body does nothing", 40, [](Scrolling& s) { s.Wheel(-2, 150, 20); }, 1},
+        {"... nor on the tool strip's row", 40, [](Scrolling& s) { s.Wheel(-2, 150, 184); }, 1},
+        {"a body that fits does not move", 18, [](Scrolling& s) { s.PageDown(); s.Wheel(-4); }, 1},
+        {"nineteen lines move one row", 19, [](Scrolling& s) { s.PageDown(); }, 2},
+        {"other keys do nothing", 40, [](Scrolling& s) { s.Key(scan::kDown); s.Key(scan::kEnd); }, 1},
+    };
+    for (const Case& c : cases) {
+        Scrolling s(Numbered(c.lines));
+        c.scroll(s);
+        EXPECT_EQ(s.First(), c.first) << c.what;
+        EXPECT_EQ(s.ed.ModuleLines.RowText(1), "L" + std::to_string(c.first)) << c.what;
+        // Still browsing: every row has its hotspot, and nothing sounded.
+        EXPECT_EQ(s.ed.HotspotCount, 24) << c.what;
+        EXPECT_EQ(s.ed.HotAction(24), "ID: 19") << c.what;
+        EXPECT_EQ(s.platform.Tones().size(), s.tonesOpening) << c.what << ": scrolling is silent";
+        EXPECT_FALSE(HasUnsavedChanges(s.ed)) << c.what;
+    }
+}
+
+TEST(ScrollingTheBody, TheScreenShowsTheWindow) {
+    Scrolling s(Numbered(40));
+    s.PageDown(9);
+    Lines expected;
+    for (int i = 23; i <= 40; ++i) expected.push_back("L" + std::to_string(i));
+    expected.push_back("****END");
+    EXPECT_EQ(s.Rows(), expected);
+    const test::ScreenPixels screen = test::CopyScreen(s.platform);
+    EXPECT_TRUE(test::ShowsBox(s.ed, screen, 18, 25, 280, 8, "L23", 0, 15));
+    EXPECT_TRUE(test::ShowsBox(s.ed, screen, 18, 8 * 19 + 17, 280, 8, "****END", 120, 14));
+}
+
+TEST(ScrollingTheBody, NothingScrollsWhileALineIsSelected) {
+    Scrolling s(Numbered(40));
+    s.ClickLabel("ID: 2");
+    const test::ScreenPixels before = test::CopyScreen(s.platform);
+    s.PageDown();
+    s.Wheel(-2);
+    EXPECT_EQ(s.First(), 1);
+    EXPECT_EQ(s.ed.CurrentLine, 2);
+    EXPECT_TRUE(test::CopyScreen(s.platform) == before) << "the strip and the mark stay as they were";
+    s.ClickLabel("ERASE LINE");
+    EXPECT_EQ(s.ed.ModuleLines.Line(2), "");
+}
+
+// After one page down (line 19 in row 1), each command reaches the line
+// under its row; the save writes exactly the body in memory.
+TEST(ScrollingTheBody, CommandsActOnTheLineUnderTheRow) {
+    struct Case {
+        const char* what;
+        std::function<void(Scrolling&)> edit;
+        std::function<void(Lines&)> expect;  // applied to L1..L40
+    };
+    const Case cases[] = {
+        {"a typed line", [](Scrolling& s) { s.Tool(3, "MANUAL LINE EDIT", "\b\b\bnew\r"); },
+         [](Lines& b) { b[20] = "NEW"; }},
+        {"ERASE LINE", [](Scrolling& s) { s.Tool(1, "ERASE LINE"); }, [](Lines& b) { b[18] = ""; }},
+        {"a template",
+         [](Scrolling& s) {
+             s.ClickLabel("ID: 2");
+             s.ClickLabel(">");
+             s.ClickLabel(kPaletteBarLabel, "\r");
+         },
+         [](Lines& b) { b[19] = "(GO):GOTO"; }},
+        {"slot 0 shows the line under the row",
+         [](Scrolling& s) {
+             s.ClickLabel("ID: 4");
+             EXPECT_EQ(s.ed.TemplateList(0), "L22");
+             s.ClickLabel("CANCLE");
+         },
+         [](Lines&) {}},
+        {"COPY and PASTE", [](Scrolling& s) { s.Tool(1, "COPY"); s.Tool(5, "PASTE"); },
+         [](Lines& b) { b[22] = "L19"; }},
+        {"INSERT BLANK LINE", [](Scrolling& s) { s.Tool(1, "INSERT BLANK LINE"); },
+         [](Lines& b) { b.insert(b.begin() + 18, ""); }},
+        {"DELETE BLANK LINE",
+         [](Scrolling& s) {
+             s.Tool(2, "ERASE LINE");
+             s.Tool(2, "DELETE BLANK LINE");
+         },
+         [](Lines& b) { b.erase(b.begin() + 19); }},
+        {"a line typed into the end row of a long module",
+         [](Scrolling& s) {
+             s.PageDown();  // the end marker (position 41) in row 19
+             ASSERT_EQ(s.ed.ModuleLines.RowText(19), "****END");
+             s.Tool(19, "MANUAL LINE EDIT", "\b\b\b\b\b\b\bafter\r");
+         },
+         [](Lines& b) { b.push_back("AFTER"); }},
+        {"a template confirmed into the end row",
+         [](Scrolling& s) {
+             s.PageDown();
+             s.ClickLabel("ID: 19");
+             s.ClickLabel(">");
+             s.ClickLabel(kPaletteBarLabel, "\r");
+         },
+         [](Lines& b) { b.push_back("(GO):GOTO"); }},
+        {"COPY ALL and PASTE ALL give the whole body back",
+         [](Scrolling& s) {
+             s.Tool(1, "COPY ALL");
+             s.Tool(3, "ERASE LINE");
+             s.Tool(3, "PASTE ALL");
+         },
+         [](Lines&) {}},
+    };
+    for (const Case& c : cases) {
+        Scrolling s(Numbered(40));
+        const std::string original = s.GameText();
+        s.PageDown();
+        ASSERT_EQ(s.First(), 19);
+        c.edit(s);
+        Lines body = Numbered(40);
+        c.expect(body);
+        EXPECT_EQ(s.ed.ModuleLines.Value().lines, body) << c.what;
+        EXPECT_EQ(HasUnsavedChanges(s.ed), body != Numbered(40)) << c.what;
+        s.ClickLabel("SAVE");
+        EXPECT_EQ(s.GameText(), WorldWith(body)) << c.what;
+        EXPECT_FALSE(HasUnsavedChanges(s.ed)) << c.what;
+        if (body == Numbered(40)) {
+            EXPECT_EQ(s.GameText(), original) << c.what;
+        }
+    }
+}
+
+TEST(LongModules, TenThousandLinesOpenScrollToTheEndAndSaveOneChangedLine) {
+    Scrolling s(Numbered(10000));
+    const std::string original = s.GameText();
+    ASSERT_EQ(s.ed.ModuleLines.LineCount(), 10000);
+    s.PageDown(600);
+    EXPECT_EQ(s.First(), 9983);
+    EXPECT_EQ(s.ed.ModuleLines.RowText(18), "L10000");
+    EXPECT_EQ(s.ed.ModuleLines.RowText(19), "****END");
+    // Back up to line 9000: 55 pages up from 9983 is 8993, line 9000 in row 8.
+    for (int i = 0; i < 55; ++i) s.platform.QueueKey(HeadlessPlatform::ExtendedKey(scan::kPageUp));
+    s.Run();
+    ASSERT_EQ(s.First(), 8993);
+    s.Tool(8, "MANUAL LINE EDIT", "x\r");
+    EXPECT_EQ(s.ed.ModuleLines.Line(9000), "L9000X");
+    s.ClickLabel("SAVE");
+    std::string expected = original;
+    size_t at = expected.find("\r\nL9000\r\n");
+    ASSERT_NE(at, std::string::npos);
+    expected.replace(at, 9, "\r\nL9000X\r\n");
+    EXPECT_EQ(s.GameText(), expected) << "every other byte of the file as it was";
+    EXPECT_EQ(s.First(), 8993) << "the window stays where the author was";
+}
+
+// The mark: a white outline on the selected row's box, and no other change
+// above the tool strip; it stays through the palette steps and goes with the
+// selection.
+TEST(SelectionMark, OutlinesTheSelectedRowOnEveryLineKind) {
+    const Lines kinds = {"(BIG)BIG",  "(SEL)(B):A:B", "(SHOP):1", "(EXIT)(B):GO", "(BACK)(B):GO",
+                         "(GO):FRST", "TEXT LINE",    ""};
+    Scrolling s(kinds);
+    const int rows[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 19};  // every kind, the end marker, below it
+    for (int row : rows) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        const test::ScreenPixels browsing = test::CopyScreen(s.platform);
+        s.ClickLabel("ID: " + std::to_string(row));
+        s.ClickLabel(">");
+        const test::ScreenPixels marked = test::CopyScreen(s.platform);
+        const int top = 8 * row + 17, bottom = top + 8;
+        int outline = 0, others = 0;
+        for (int y = 0; y < 178; ++y) {
+            for (int x = 0; x < kScreenWidth; ++x) {
+                size_t i = static_cast<size_t>(y * kScreenWidth + x);
+                bool onOutline = ((y == top || y == bottom) && x >= 18 && x <= 298) ||
+                                 ((x == 18 || x == 298) && y >= top && y <= bottom);
+                if (onOutline) outline += marked[i] == 15;
+                else others += marked[i] != browsing[i];
+            }
+        }
+        EXPECT_EQ(outline, 2 * 281 + 2 * 7) << "the whole outline is white";
+        EXPECT_EQ(others, 0) << "nothing else above the strip changed";
+        s.ClickLabel("CANCLE");
+        EXPECT_TRUE(test::CopyScreen(s.platform) == browsing) << "the mark went with the selection";
+    }
+}
+
+}  // namespace
+}  // namespace bw
