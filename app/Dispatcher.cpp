@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "catalogue/DeletionPrompt.h"
 #include "catalogue/LastWrite.h"
 #include "catalogue/LineKinds.h"
 #include "catalogue/ModuleCreation.h"
@@ -159,6 +160,10 @@ DispatchResult Dispatch(Editor& ed) {
         // The follow and back keys' own labels, made by no click.
         if (a == kFollowLinkLabel && inEditor == 1) FollowSelectedLink(ed, [&] { return MayLeave(ed, a); });
         if (a == kLinkBackLabel && inEditor == 1) FollowLinkBack(ed, [&] { return MayLeave(ed, a); });
+        // Deleting, on the module list: "DEL" asks and confirms, the
+        // question's own labels ("DEL:...") answer it.
+        if (a == kDeleteLabel && inEditor == 0) DeleteClicked(ed);
+        if (Chars(a, 1, 4) == "DEL:" && inEditor == 0) DeletionAnswered(ed);
         return DispatchResult::Continue;
     }
 }

@@ -67,6 +67,12 @@ Hit WaitForHit(Editor& ed) {
     ReadPointer(ed);
     DerivePointerPosition(ed);
     if (ed.ClickLatch == 1 && ed.LeftButton == 0) ed.ClickLatch = 0;
+    // A click that ended a timed wait of the action is taken at once: it
+    // may already be released by the next poll.
+    if (ed.ClickLatch == 0 && ed.LeftButton == -1) {
+        ed.ClickLatch = 1;
+        if (int hit = HitTest(ed)) return {hit, false, {}};
+    }
     for (;;) {
         // The wait comes first, so a press is acted on in the frame it arrives.
         ed.platform.WaitInput();

@@ -34,8 +34,13 @@ struct GameTextIndex;
 struct LastWrite;
 // The open module's line-edit history (editor/BodyHistory.h).
 struct BodyHistory;
+<<<<<<< HEAD
+// The deletion the module list is asking about (the catalogue's own type).
+struct PendingDeletion;
+=======
 // The last search across the world and its results (catalogue/Find.h).
 struct FindState;
+>>>>>>> main
 
 struct Editor {
     explicit Editor(Platform& p) : platform(p) {}
@@ -74,6 +79,10 @@ struct Editor {
     std::shared_ptr<BodyHistory> LineHistory;
     // The last find's results, while they can be gone back to.
     std::shared_ptr<FindState> Find;
+
+    // Set while the module list asks which module or server to delete, or
+    // whether to; the click that answers ends it.
+    std::shared_ptr<PendingDeletion> Deletion;
 
     // Where the back key goes after links were followed.
     LinkTrail FollowedLinks;
