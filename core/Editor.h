@@ -34,13 +34,10 @@ struct GameTextIndex;
 struct LastWrite;
 // The open module's line-edit history (editor/BodyHistory.h).
 struct BodyHistory;
-<<<<<<< HEAD
 // The deletion the module list is asking about (the catalogue's own type).
 struct PendingDeletion;
-=======
 // The last search across the world and its results (catalogue/Find.h).
 struct FindState;
->>>>>>> main
 
 struct Editor {
     explicit Editor(Platform& p) : platform(p) {}
