@@ -79,10 +79,14 @@ void FindKey(Editor& ed) {
 bool MayLeave(Editor& ed, const std::string& way) {
     if (!HasUnsavedChanges(ed)) return true;
     if (ed.LeaveWarnedFor == way && ed.LeaveWarnedAt == ed.ClickNumber - 1) return true;
+    WarnBeforeLeaving(ed, way);
+    return false;
+}
+
+void WarnBeforeLeaving(Editor& ed, const std::string& way) {
     ed.LeaveWarnedFor = way;
     ed.LeaveWarnedAt = ed.ClickNumber;
     ShowMessage(ed, kUnsavedWarning);
-    return false;
 }
 
 // The ordered tests on the clicked label. Each of the 25 runs once, in this

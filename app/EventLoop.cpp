@@ -141,10 +141,13 @@ void EventLoop(Editor& ed) {
         try {
             result = Dispatch(ed);
         } catch (const WindowClosed&) {
-            if (!HasUnsavedChanges(ed)) throw;
+            // A line typed into the module editor's field and not yet
+            // entered is the author's work too: the close asks first.
+            const bool typing = ed.EditorActive == 1 && !ed.InputText.empty();
+            if (!HasUnsavedChanges(ed) && !typing) throw;
             ++ed.ClickNumber;
             ClosedDuringAction(ed);
-            MayLeave(ed, kCloseWay);
+            if (MayLeave(ed, kCloseWay)) WarnBeforeLeaving(ed, kCloseWay);
             continue;
         }
         if (result == DispatchResult::RestartOuterLoop) return;

@@ -31,6 +31,9 @@ bool WriteOrReport(Editor& ed, const std::string& file, const std::function<void
     try {
         write();
         return true;
+    } catch (const RefusedWrite& refused) {
+        KeepMessage(ed, std::string(refused.what()) + " - nothing written");
+        return false;
     } catch (const FatalError& error) {
         const std::string& name = error.detail.empty() ? file : error.detail;
         KeepMessage(ed, std::string(error.what()) + ": " + name + " - nothing written");
