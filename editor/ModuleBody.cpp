@@ -1,5 +1,6 @@
 #include "editor/ModuleBody.h"
 
+#include "catalogue/TextFile.h"
 #include "core/Text.h"
 
 namespace bw {
@@ -23,8 +24,39 @@ std::vector<std::string> BodyAsFiled(const Editor& ed) {
 
 void MarkSaved(Editor& ed) { ed.ModuleLines.SetFiled(BodyAsFiled(ed)); }
 
+namespace {
+// Whether `line` comes out of the copy-back as `filed` (leading spaces gone,
+// a to z upper-cased), without building the copy: the guard looks at the
+// whole body on every redraw, however long it is.
+bool FilesAs(std::string_view line, const std::string& filed) {
+    line = TrimmedView(line);
+    if (line.size() != filed.size()) return false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != filed[i]) return false;
+    }
+    return true;
+}
+
+// The same test as BodyAsFiled(ed) != Filed(), line by line.
+bool DiffersFromFiled(const OpenBody& body) {
+    const std::vector<std::string>& lines = body.Value().lines;
+    const std::vector<std::string>& filed = body.Filed();
+    if (filed.size() != lines.size() + 1) return true;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!FilesAs(lines[i], filed[i])) return true;
+    }
+    return filed.back() != kEndMarker;
+}
+}  // namespace
+
 bool HasUnsavedChanges(const Editor& ed) {
-    return ed.EditorActive == 1 && !ed.CurrentModule.empty() && BodyAsFiled(ed) != ed.ModuleLines.Filed();
+    if (ed.EditorActive != 1 || ed.CurrentModule.empty()) return false;
+    const OpenBody& body = ed.ModuleLines;
+    OpenBody::Memo& memo = body.unsavedMemo;
+    if (!memo.known || memo.revision != body.Revision()) memo = {true, body.Revision(), DiffersFromFiled(body)};
+    return memo.unsaved;
 }
 
 void PutRowLine(Editor& ed, int row, std::string text) {
