@@ -79,6 +79,7 @@ int RunWorldCheck(const std::string& folder, std::ostream& out, std::ostream& er
         err << "brasswhirl: cannot read " << shown << ": " << check.error << "\n";
         return 2;
     }
+    if (!check.leadsTo.empty()) out << name << ": leads to " << check.leadsTo << ", out of the world folder\n";
     out << name << ": " << FindingCount(check.count) << "\n";
     return check.count == 0 ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "catalogue/DeletionPrompt.h"
 #include "catalogue/LastWrite.h"
 #include "catalogue/LineKinds.h"
 #include "catalogue/ModuleCreation.h"
@@ -9,6 +10,7 @@
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "editor/BodyHistory.h"
+#include "editor/FindActions.h"
 #include "editor/LineCommands.h"
 #include "editor/LinkFollow.h"
 #include "editor/ModuleBody.h"
@@ -56,15 +58,35 @@ void UndoKey(Editor& ed, bool redo) {
     }
 }
 
+// Ctrl+F on a screen that has it: the directory, the module list, the
+// editor (a way out of the open module, guarded as every one) and the
+// results themselves.
+void FindKey(Editor& ed) {
+    ed.ActionText.clear();
+    if (ed.EditorActive == 1) {
+        if (MayLeave(ed, kFindKey)) AskFind(ed, FindState::Origin::Editor, false);
+    } else if (HotspotLabelled(ed, kFindBack) != 0) {
+        AskFind(ed, FindState::Origin::Directory, true);
+    } else if (HotspotLabelled(ed, "ADD NEW SERVER") != 0) {
+        AskFind(ed, FindState::Origin::Directory, false);
+    } else if (HotspotLabelled(ed, "ADD NEW SUB MODULE") != 0) {
+        AskFind(ed, FindState::Origin::ModuleList, false);
+    }
+}
+
 }  // namespace
 
 bool MayLeave(Editor& ed, const std::string& way) {
     if (!HasUnsavedChanges(ed)) return true;
     if (ed.LeaveWarnedFor == way && ed.LeaveWarnedAt == ed.ClickNumber - 1) return true;
+    WarnBeforeLeaving(ed, way);
+    return false;
+}
+
+void WarnBeforeLeaving(Editor& ed, const std::string& way) {
     ed.LeaveWarnedFor = way;
     ed.LeaveWarnedAt = ed.ClickNumber;
     ShowMessage(ed, kUnsavedWarning);
-    return false;
 }
 
 // The ordered tests on the clicked label. Each of the 25 runs once, in this
@@ -81,6 +103,9 @@ DispatchResult Dispatch(Editor& ed) {
         // A server's line begins with "#". A module whose label does too is
         // still a module (its header has "****" after the label): it opens
         // below and must not pass for a server here.
+        // A module opened from a find's results: its server bar leads back
+        // there (the label is emptied, so test 2 does not follow).
+        if (Chars(a, 1, 1) == "#" && ReturnsToFindResults(ed) && MayLeave(ed, a)) BackToFindResults(ed);
         if (Chars(a, 1, 1) == "#" && !IsModuleHeader(a) && MayLeave(ed, a)) ShowModuleList(ed); //  2
         if (Chars(a, 1, 4) == "BACK") BackToDirectory(ed);                              //  3
         if (a == "scrollUP" && ed.DirectoryScroll != 0) ScrollDirectory(ed, PreviousScrollStop(ed.DirectoryScroll)); //  4
@@ -116,15 +141,26 @@ DispatchResult Dispatch(Editor& ed) {
         if (IsModuleHeader(a)) {                                                        // 24
             // Opened from the list: a walk along links starts afresh.
             ed.FollowedLinks.steps.clear();
+            ForgetFindResult(ed);
             ShowModuleEditor(ed, Chars(a, 1, 4), kLoadLines);
         }
         if (a == "EDIT") ChangeHeader(ed);                                              // 25
         // Keys, not clicks; their labels match none of the tests above.
         if (a == kUndoKey) UndoKey(ed, false);
         if (a == kRedoKey) UndoKey(ed, true);
+        if (a == kFindKey) FindKey(ed);
+        // The results screen's own labels.
+        if (a == kFindBack) LeaveFindResults(ed);
+        if (a == kFindUp) ScrollFindResults(ed, -10);
+        if (a == kFindDown) ScrollFindResults(ed, 10);
+        if (FindResultNumber(a) > 0) OpenFindResult(ed);
         // The follow and back keys' own labels, made by no click.
         if (a == kFollowLinkLabel && inEditor == 1) FollowSelectedLink(ed, [&] { return MayLeave(ed, a); });
         if (a == kLinkBackLabel && inEditor == 1) FollowLinkBack(ed, [&] { return MayLeave(ed, a); });
+        // Deleting, on the module list: "DEL" asks and confirms, the
+        // question's own labels ("DEL:...") answer it.
+        if (a == kDeleteLabel && inEditor == 0) DeleteClicked(ed);
+        if (Chars(a, 1, 4) == "DEL:" && inEditor == 0) DeletionAnswered(ed);
         return DispatchResult::Continue;
     }
 }

@@ -1,6 +1,7 @@
 #include "app/EventLoop.h"
 
 #include "app/Mouse.h"
+#include "catalogue/Find.h"
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "editor/ModuleBody.h"
@@ -65,6 +66,12 @@ Hit WaitForHit(Editor& ed) {
     ReadPointer(ed);
     DerivePointerPosition(ed);
     if (ed.ClickLatch == 1 && ed.LeftButton == 0) ed.ClickLatch = 0;
+    // A click that ended a timed wait of the action is taken at once: it
+    // may already be released by the next poll.
+    if (ed.ClickLatch == 0 && ed.LeftButton == -1) {
+        ed.ClickLatch = 1;
+        if (int hit = HitTest(ed)) return {hit, false, {}};
+    }
     for (;;) {
         // The wait comes first, so a press is acted on in the frame it arrives.
         ed.platform.WaitInput();
@@ -81,6 +88,7 @@ Hit WaitForHit(Editor& ed) {
         if (std::string label = PageKeyLabel(ed, key); !label.empty()) return {0, true, label};
         if (int step = ed.platform.TakeWheelStep()) {
             int arrow = HotspotLabelled(ed, step > 0 ? "scrollUP" : "scrollDN");
+            if (arrow == 0) arrow = HotspotLabelled(ed, step > 0 ? kFindUp : kFindDown);
             if (arrow != 0) return {arrow, true, {}};
             if (BrowsingBody(ed) && OverBodyRows(ed)) return {0, true, step > 0 ? kWheelUpLabel : kWheelDownLabel};
         }
@@ -130,10 +138,13 @@ void EventLoop(Editor& ed) {
         try {
             result = Dispatch(ed);
         } catch (const WindowClosed&) {
-            if (!HasUnsavedChanges(ed)) throw;
+            // A line typed into the module editor's field and not yet
+            // entered is the author's work too: the close asks first.
+            const bool typing = ed.EditorActive == 1 && !ed.InputText.empty();
+            if (!HasUnsavedChanges(ed) && !typing) throw;
             ++ed.ClickNumber;
             ClosedDuringAction(ed);
-            MayLeave(ed, kCloseWay);
+            if (MayLeave(ed, kCloseWay)) WarnBeforeLeaving(ed, kCloseWay);
             continue;
         }
         if (result == DispatchResult::RestartOuterLoop) return;

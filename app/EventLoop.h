@@ -40,6 +40,8 @@ int HotspotLabelled(const Editor& ed, const std::string& label);
 // message bar and answers false; the same way again at the very next click
 // answers true and the changes are dropped.
 bool MayLeave(Editor& ed, const std::string& way);
+// The warning itself: the same way at the very next click then leaves.
+void WarnBeforeLeaving(Editor& ed, const std::string& way);
 
 // "X": pointer position and ActionText in the text grid.
 void DebugReadout(Editor& ed);

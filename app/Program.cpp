@@ -5,6 +5,7 @@
 
 #include "catalogue/GameText.h"
 #include "catalogue/ServerScreen.h"
+#include "catalogue/WorldFiles.h"
 #include "app/EventLoop.h"
 #include "app/Mouse.h"
 #include "editor/Templates.h"
@@ -43,6 +44,24 @@ constexpr Piece kFramePieces[8] = {
     {30, 16, 38, 16}, {0, 25, 8, 40}, {9, 25, 9, 40}, {30, 25, 38, 40},
 };
 
+// A world whose game text file is a link says on its first screen where
+// the link leads when that is out of its folder, and why nothing will be
+// written when it leads to a file the editor writes itself.
+void SayWhereTheWorldLeads(Editor& ed) {
+    FileServices& files = ed.platform.Files();
+    if (!ed.MessageText.empty()) return;  // what "preview" had to say comes first
+    try {
+        std::string clash = WorldFileClash(files, ed.GameTextFileName, ed.ScratchFileName);
+        if (!clash.empty()) {
+            ed.MessageText = clash + " - nothing written";
+        } else if (std::string where = GameTextElsewhere(files, ed.GameTextFileName); !where.empty()) {
+            ed.MessageText = ElsewhereMessage(ed.GameTextFileName, where);
+        }
+    } catch (const FatalError&) {
+        // A link that leads nowhere is said by the directory's own read.
+    }
+}
+
 }  // namespace
 
 void StartUp(Editor& ed) {
@@ -72,8 +91,9 @@ void OuterLoopHead(Editor& ed) {
     ed.BoxEdgeColor = 120;
     ed.BoxOutlineColor = 120;
     ed.GameTextFileName = "gametext.dat";
-    ed.ScratchFileName = "gamecode.dat";
+    ed.ScratchFileName = kScratchFileName;
     SettleCompanyList(ed);
+    SayWhereTheWorldLeads(ed);
     FillTemplateList(ed);
     ShowServerScreen(ed, kDirectoryScreen);
 }

@@ -10,6 +10,7 @@
 
 #include "catalogue/GameTextIndex.h"
 #include "catalogue/LineKinds.h"
+#include "catalogue/WorldFiles.h"
 #include "catalogue/Replace.h"
 #include "core/Limits.h"
 #include "core/Text.h"
@@ -123,6 +124,7 @@ std::string StampText(const ClockReading& now) {
 }  // namespace
 
 void ChangePass(Editor& ed, const ChangeStep& change, const WantedLinesNow& wanted, const ChangeEnd& atEnd) {
+    RefuseWorldFileClash(ed);
     FileServices& files = ed.platform.Files();
     TextReader in(files, ed.GameTextFileName);
     TextWriter out(files, ed.ScratchFileName, TextWriter::Start::Overwritten);
@@ -145,6 +147,7 @@ void ChangePass(Editor& ed, const ChangeStep& change, const WantedLinesNow& want
 }
 
 void CopyBackGameText(Editor& ed) {
+    RefuseWorldFileClash(ed);
     FileServices& files = ed.platform.Files();
     TextReader in(files, ed.ScratchFileName);
     Replacement r = BeginReplace(files, ed.GameTextFileName);
@@ -168,6 +171,7 @@ void CopyBackGameText(Editor& ed) {
 }
 
 AppendedBlock AppendServerBlock(Editor& ed, const std::string& directoryLine) {
+    RefuseWorldFileClash(ed);
     FileServices& files = ed.platform.Files();
     const std::string& path = ed.GameTextFileName;
     AppendedBlock block;
@@ -263,6 +267,7 @@ std::vector<std::string> ReadDirectoryLines(Editor& ed) {
 }
 
 void WriteCompanyList(Editor& ed, const std::vector<std::string>& servers) {
+    RefuseWorldFileClash(ed);
     FileServices& files = ed.platform.Files();
     Replacement r = BeginReplace(files, kCompanyFileName);
     TextWriter& out = r.out;
@@ -312,21 +317,30 @@ void SettleCompanyList(Editor& ed) {
     FileServices& files = ed.platform.Files();
     const std::string waiting = TempPathFor(files, kCompanyFileName);
     try {
-        if (!files.Exists(waiting)) return;
-        std::vector<std::string> lines;
-        TextReader in(files, waiting);
-        while (!in.AtEnd()) lines.push_back(in.ReadLine());
-        in.Close();
-        // A list cut short by the kill has no complete head line, or lacks
-        // servers the file holds.
-        if (lines.empty() || lines[0].rfind(kCompanyHeadStart, 0) != 0 ||
-            lines[0].size() < std::strlen(kCompanyHeadEnd) ||
-            lines[0].compare(lines[0].size() - std::strlen(kCompanyHeadEnd), std::string::npos, kCompanyHeadEnd) != 0)
-            return;
-        std::vector<std::string> servers = ReadDirectoryLines(ed);
-        if (lines.size() != servers.size() + 1) return;
-        for (size_t i = 0; i < servers.size(); ++i)
-            if (lines[i + 1] != CompanyLine(servers[i])) return;
+        // A link under the waiting list's name is nothing this editor left.
+        if (!files.Exists(waiting) || files.ReplaceTarget(waiting) != waiting) return;
+        // Put in place only when it is, byte for byte, the list this world
+        // implies: a list cut short by a kill, or one shipped in an archive
+        // with any other content, is left where it is.
+        const std::string stampForm = "00-00-0000 00:00:00";
+        std::string expected = kCompanyHeadStart + stampForm + kCompanyHeadEnd + "\r\n";
+        const size_t stampAt = std::strlen(kCompanyHeadStart);
+        for (const std::string& server : ReadDirectoryLines(ed)) expected += CompanyLine(server) + "\r\n";
+        std::string got(expected.size() + 1, '\0');
+        std::unique_ptr<RawFile> in = files.Open(waiting, OpenMode::Read);
+        size_t have = 0;
+        while (have < got.size()) {
+            size_t n = in->Read(reinterpret_cast<uint8_t*>(got.data()) + have, got.size() - have);
+            if (n == 0) break;
+            have += n;
+        }
+        in->Close();
+        if (have != expected.size()) return;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const bool inStamp = i >= stampAt && i < stampAt + stampForm.size();
+            const char want = expected[i];
+            if (inStamp && want == '0' ? !(got[i] >= '0' && got[i] <= '9') : got[i] != want) return;
+        }
         FinishReplaceUnnoted(files, kCompanyFileName);
     } catch (...) {
         // company.dat stays as it was; the next server creation writes it anew.

@@ -26,6 +26,7 @@
 namespace bw {
 
 inline constexpr const char* kCompanyFileName = "company.dat";
+inline constexpr const char* kScratchFileName = "gamecode.dat";
 
 // One line of the change pass: the trimmed line just read, the game text file
 // (for reading on past it) and the scratch file.

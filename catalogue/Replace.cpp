@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "catalogue/GameText.h"
 #include "catalogue/LastWrite.h"
 
 namespace bw {
@@ -43,8 +44,12 @@ private:
     std::shared_ptr<std::optional<ContentHash>> hash_;
 };
 
+// A symbolic link stands at `path`, not followed for it.
+bool LinkInPlace(FileServices& files, const std::string& path) { return files.ReplaceTarget(path) != path; }
+
 void PutInPlace(FileServices& files, const std::string& target) {
-    files.KeepBackup(target, BackupPathFor(target));
+    // A link in the company list's place is no list to keep.
+    if (!LinkInPlace(files, target)) files.KeepBackup(target, BackupPathFor(target));
     files.Rename(target + ".tmp", target);
     files.SyncFolderOf(target);
 }
@@ -95,39 +100,59 @@ uint64_t HashOfFile(FileServices& files, const std::string& path) {
     return hash.Value();
 }
 
-std::string ReplacedFile(FileServices& files, const std::string& path) { return files.ReplaceTarget(path); }
+// When the world's file is a link, the file it leads to is the one
+// replaced, in its own folder: the link stays a link and the author's real
+// file changes. The company list is derived, and may come from someone
+// else's archive: a link in its place is itself replaced by the new list,
+// and what it led to is never touched.
+std::string ReplacedFile(FileServices& files, const std::string& path) {
+    return path == kCompanyFileName ? path : files.ReplaceTarget(path);
+}
 
 // New content is written beside the file it replaces, so the rename that
-// puts it in place stays within one folder (and one file system). When the
-// world's file is a link, the file it leads to is the one replaced, in its
-// own folder: the link stays a link and the author's real file changes.
-std::string TempPathFor(FileServices& files, const std::string& path) { return files.ReplaceTarget(path) + ".tmp"; }
+// puts it in place stays within one folder (and one file system).
+std::string TempPathFor(FileServices& files, const std::string& path) { return ReplacedFile(files, path) + ".tmp"; }
 
 // One step back: the file being replaced stays as path.bak.
 std::string BackupPathFor(const std::string& replaced) { return replaced + ".bak"; }
 
 Replacement BeginReplace(FileServices& files, const std::string& path) {
-    std::string target = files.ReplaceTarget(path);
-    if (files.Exists(target)) files.Open(target, OpenMode::ReadWrite)->Close();
+    std::string target = ReplacedFile(files, path);
+    // A link kept in place (the company list's) is neither opened nor asked
+    // for permissions: that would reach the file it leads to.
+    const bool link = LinkInPlace(files, target);
+    if (!link && files.Exists(target)) files.Open(target, OpenMode::ReadWrite)->Close();
     auto hash = std::make_shared<std::optional<ContentHash>>(ContentHash{});
     Replacement r{TextWriter(std::make_unique<HashingFile>(files.Open(target + ".tmp", OpenMode::Write), hash)),
                   hash};
-    r.out.File().TakePermissionsOf(target);
+    try {
+        if (!link) r.out.File().TakePermissionsOf(target);
+    } catch (...) {
+        // A refused permission change leaves no temporary file behind.
+        try {
+            r.out.Close();
+        } catch (...) {
+            // The refusal is the failure reported.
+        }
+        AbandonReplace(files, path);
+        throw;
+    }
     return r;
 }
 
 void FinishReplace(Editor& ed, const std::string& path, const Replacement* written) {
     FileServices& files = ed.platform.Files();
-    std::string target = files.ReplaceTarget(path);
+    std::string target = ReplacedFile(files, path);
     std::optional<uint64_t> hash;
     if (written && *written->written) hash = (*written->written)->Value();
     if (!hash) hash = HashOfFile(files, target + ".tmp");
-    FileVersion before = VersionBeforeReplace(files, target);
+    // A link replaced in place held no list of ours: the write made the file.
+    FileVersion before = LinkInPlace(files, target) ? FileVersion{} : VersionBeforeReplace(files, target);
     PutInPlace(files, target);
     NoteReplace(ed, target, before, *hash);
 }
 
-void FinishReplaceUnnoted(FileServices& files, const std::string& path) { PutInPlace(files, files.ReplaceTarget(path)); }
+void FinishReplaceUnnoted(FileServices& files, const std::string& path) { PutInPlace(files, ReplacedFile(files, path)); }
 
 void AbandonReplace(FileServices& files, const std::string& path) {
     try {

@@ -38,7 +38,7 @@ bool MapColumnTaken(const std::vector<std::string>& servers, const std::string& 
 bool RefusedAsFull(Editor& ed, const std::vector<std::string>& servers) {
     if (static_cast<int>(servers.size()) < kTableEntries) return false;
     KeepMessage(ed, "error: directory full... nothing added.");
-    ed.platform.WaitSeconds(2);
+    HoldScreen(ed, 2);
     ed.ActionText.clear();
     ShowServerScreen(ed, kDirectoryScreen);
     return true;
@@ -97,7 +97,7 @@ bool CreateServerAtMapPoint(Editor& ed) {
     std::string yDigits = ThreeDigits(mapY);
     if (MapColumnTaken(servers, xDigits)) {
         ShowMessage(ed, "error: duplicate location... try again.");
-        ed.platform.WaitSeconds(2);
+        HoldScreen(ed, 2);
         ed.ActionText = "ADD NEW SERVER";
         return true;
     }
@@ -116,7 +116,7 @@ bool CreateServerAtMapPoint(Editor& ed) {
         return false;
     }
     KeepMessage(ed, UpperCase(directoryLine) + " has been created");
-    ed.platform.WaitSeconds(1);
+    HoldScreen(ed, 1);
     ShowServerScreen(ed, kDirectoryScreen);
     return false;
 }

@@ -110,12 +110,17 @@ void ShowModuleList(Editor& ed) {
     ed.CurrentServer = ed.ActionText;
     LoadModuleList(ed);
     DrawBox(ed, {18, 17, 280, 8}, ed.CurrentServer, Filled(14, 0));
-    AddHotspot(ed, {18, 17, 280, 8}, "BACK");
+    // The back arrow beside the bar looks like a button: the bar's hotspot
+    // reaches over it.
+    AddHotspot(ed, kServerBarWithArrow, "BACK");
     LoadImage(ed, "BACK.img", 8, 18, 100, kCopyMode);
     for (int r = 1; r <= kPageRows; ++r) {
         const std::string& entry = ed.ModuleEntries(ed.DirectoryScroll + r);
         if (!entry.empty()) DrawBox(ed, {18, RowY(r), 280, 8}, entry, Filled(0, 15), kHot);
     }
+    // Registered after the rows, which keep their places in the registry.
+    AddHotspot(ed, {228, 1, 19, 10}, "DEL");
+
 }
 
 }  // namespace

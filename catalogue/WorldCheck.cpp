@@ -8,9 +8,11 @@
 #include <optional>
 #include <unordered_map>
 
+#include "catalogue/GameText.h"
 #include "catalogue/LineKinds.h"
 #include "catalogue/LinkCheck.h"
 #include "catalogue/TextFile.h"
+#include "catalogue/WorldFiles.h"
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "platform/Fatal.h"
@@ -506,13 +508,22 @@ std::vector<WorldFinding> CheckGameText(const std::string& bytes) {
 WorldCheck CheckWorldFile(FileServices& files, const std::string& path, const FindingSink& sink) {
     WorldCheck result;
     try {
+        // The file as a whole first: a link that leads out of the folder, or
+        // to a file the editor writes itself.
+        result.leadsTo = GameTextElsewhere(files, path);
+        std::string clash = WorldFileClash(files, path, kScratchFileName);
+        if (!clash.empty()) {
+            ++result.count;
+            sink({0, clash.substr(path.size() + 1) +
+                         ", a file the editor writes itself: it writes nothing to this world"});
+        }
         std::unique_ptr<RawFile> file;
         auto open = [&]() -> ByteSource {
             if (file) file->Close();
             file = files.Open(path, OpenMode::Read);
             return [&file](uint8_t* buffer, size_t n) { return file->Read(buffer, n); };
         };
-        result.count = CheckStream(open, true, sink);
+        result.count += CheckStream(open, true, sink);
         file->Close();
     } catch (const FatalError& e) {
         result.error = e.what();
@@ -530,6 +541,7 @@ WorldCheck CheckWorldFile(FileServices& files, const std::string& path) {
 }
 
 std::string FormatFinding(const std::string& fileName, const WorldFinding& finding) {
+    if (finding.line == 0) return fileName + ": " + finding.message;
     return fileName + ":" + std::to_string(finding.line) + ": " + finding.message;
 }
 

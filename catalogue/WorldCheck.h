@@ -16,7 +16,7 @@
 namespace bw {
 
 struct WorldFinding {
-    int line = 0;          // 1-based line of the file
+    int line = 0;          // 1-based line of the file; 0: the file as a whole
     std::string message;   // what is there and what the editor does with it
 };
 
@@ -31,6 +31,7 @@ struct WorldCheck {
     bool readable = false;
     std::string error;                  // why not, when not readable
     size_t count = 0;                   // findings handed on
+    std::string leadsTo;                // where a link takes the file, when out of its folder
     std::vector<WorldFinding> findings; // gathered, by the overload without a sink
 };
 
@@ -40,7 +41,8 @@ WorldCheck CheckWorldFile(FileServices& files, const std::string& path, const Fi
 // The same, every finding gathered in `findings`.
 WorldCheck CheckWorldFile(FileServices& files, const std::string& path);
 
-// "gametext.dat:12: message", the way compilers report.
+// "gametext.dat:12: message", the way compilers report ("gametext.dat:
+// message" for the file as a whole).
 std::string FormatFinding(const std::string& fileName, const WorldFinding& finding);
 // The last line of a report: "no findings", "1 finding", "3 findings".
 std::string FindingCount(size_t n);

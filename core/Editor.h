@@ -33,6 +33,10 @@ struct GameTextIndex;
 struct LastWrite;
 // The open module's line-edit history (editor/BodyHistory.h).
 struct BodyHistory;
+// The deletion the module list is asking about (the catalogue's own type).
+struct PendingDeletion;
+// The last search across the world and its results (catalogue/Find.h).
+struct FindState;
 
 struct Editor {
     explicit Editor(Platform& p) : platform(p) {}
@@ -69,6 +73,12 @@ struct Editor {
     std::shared_ptr<LastWrite> LastWriteRecord;
     // The open module's edits, for undo and redo; none while no module is open.
     std::shared_ptr<BodyHistory> LineHistory;
+    // The last find's results, while they can be gone back to.
+    std::shared_ptr<FindState> Find;
+
+    // Set while the module list asks which module or server to delete, or
+    // whether to; the click that answers ends it.
+    std::shared_ptr<PendingDeletion> Deletion;
 
     // Where the back key goes after links were followed.
     LinkTrail FollowedLinks;

@@ -16,5 +16,7 @@ inline constexpr int kBodyRows = 18;
 // one entry, and back up from 81 it is one entry again).
 inline constexpr int kScrollStep = 10;
 inline constexpr int kLastScroll = kTableEntries - kPageRows;
+// Characters the message bar shows: every message fits.
+inline constexpr int kMessageChars = 56;
 
 }  // namespace bw

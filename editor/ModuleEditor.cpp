@@ -8,6 +8,7 @@
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "catalogue/LineKinds.h"
+#include "catalogue/ServerScreen.h"
 #include "editor/BodyHistory.h"
 #include "editor/ModuleBody.h"
 #include "ui/Boxes.h"
@@ -110,7 +111,10 @@ void ShowModuleEditor(Editor& ed, const std::string& label, int keep) {
     bool unsaved = keep != kLoadLines && HasUnsavedChanges(ed);
     DrawBox(ed, {270, 1, 24, 10}, "SAVE", unsaved ? Filled(14, 0) : Filled(10, 120), kHot);
     DrawBox(ed, {246, 1, 24, 10}, "EDIT", Filled(10, 120), kHot);
-    DrawBox(ed, {18, 17, 280, 8}, ed.CurrentServer, Filled(14, 0), kHot);
+    DrawBox(ed, {18, 17, 280, 8}, ed.CurrentServer, Filled(14, 0));
+    // The back arrow beside the bar looks like a button: the bar's hotspot
+    // reaches over it.
+    AddHotspot(ed, kServerBarWithArrow, ed.CurrentServer);
     DrawBox(ed, {268, 17, 30, 8}, name, Filled(14, 0));
     LoadImage(ed, "BACK.img", 8, 18, 100, kCopyMode);
 

@@ -15,6 +15,14 @@ public:
     std::string detail;
 };
 
+// A write refused before any byte went out, for a reason of the world's
+// own (its game text file leads to a file the editor writes): what() is
+// the whole reason, with no file to name after it.
+class RefusedWrite : public FatalError {
+public:
+    using FatalError::FatalError;
+};
+
 // The author ended the program: "QUIT", or the window was closed.
 struct ProgramExit {
     int status = 0;

@@ -100,19 +100,35 @@ ClockReading HeadlessPlatform::Now() {
     return now;
 }
 
-bool HeadlessPlatform::WaitSeconds(int seconds) {
-    // Keys already typed, or the next key of the script, end the wait early.
+WaitEnd HeadlessPlatform::WaitSeconds(int seconds) {
+    // Keys already typed end the wait at once; then the script goes on a
+    // step a frame, as it does for the event loop, until a key (consumed)
+    // or a new press of the left button (kept) ends the wait, or the time
+    // or the script runs out. A close step ends it as any frame's does.
     if (!keys_.empty()) {
         keys_.pop_front();
-        return true;
+        return WaitEnd::Key;
     }
-    if (!script_.empty() && script_.front().kind == Step::Key) {
+    const long frames = seconds > 0 ? 70L * seconds : 0;
+    for (long frame = 0; frame < frames; ++frame) {
+        if (script_.empty()) {
+            elapsed_ += static_cast<double>(frames - frame) / 70.0;
+            return WaitEnd::Time;
+        }
+        ++frames_;
+        elapsed_ += 1.0 / 70.0;
+        TakeChanged();
+        const bool wasDown = (buttons_ & 1) != 0;
+        Step step = script_.front();
         script_.pop_front();
-        elapsed_ += 0.1;
-        return true;
+        Apply(step);
+        if (!keys_.empty()) {
+            keys_.pop_front();
+            return WaitEnd::Key;
+        }
+        if (!wasDown && (buttons_ & 1) != 0) return WaitEnd::Press;
     }
-    if (seconds > 0) elapsed_ += seconds;
-    return false;
+    return WaitEnd::Time;
 }
 
 bool HeadlessPlatform::SavePng(const std::string& path, int scale) const {

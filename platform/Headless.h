@@ -70,7 +70,7 @@ public:
     void DiscardKeys() override { keys_.clear(); }
     void Tone(int frequency, int ticks) override { tones_.emplace_back(frequency, ticks); }
     ClockReading Now() override;
-    bool WaitSeconds(int seconds) override;
+    WaitEnd WaitSeconds(int seconds) override;
     std::string RunCommand(const std::string& command) override;
     FileServices& Files() override { return *files_; }
     std::string ArtFallbackFolder() override { return artFallback_; }

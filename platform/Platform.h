@@ -15,6 +15,9 @@ namespace bw {
 constexpr int kScreenWidth = 320;
 constexpr int kScreenHeight = 200;
 
+// How a timed wait ended.
+enum class WaitEnd { Time, Key, Press };
+
 // The time of day and date as the DOS clock kept them.
 struct ClockReading {
     int year = 1980, month = 1, day = 1;
@@ -73,9 +76,12 @@ public:
 
     // --- Clock and chance.
     virtual ClockReading Now() = 0;
-    // Waits whole seconds; a key press ends the wait early and is consumed.
-    // Returns true when a key ended it.
-    virtual bool WaitSeconds(int seconds) = 0;
+    // Waits whole seconds, pumping window events every frame. A key press
+    // ends the wait early and is consumed; a new press of the left button
+    // ends it too and is kept: the next poll of the pointer sees it, where
+    // it was made, so that the click acts on what follows the wait. The
+    // window's close button ends it as every frame wait does.
+    virtual WaitEnd WaitSeconds(int seconds) = 0;
     void SeedRandom(uint32_t seed) { random_.seed(seed); }
     // Uniform in [0, 1).
     double Random() { return std::uniform_real_distribution<double>(0.0, 1.0)(random_); }

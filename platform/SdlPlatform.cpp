@@ -161,7 +161,10 @@ public:
         // Presses from before the pointer came back were made while the
         // editor was busy; they are not replayed (one still held is seen).
         shownAt_ = SDL_GetTicks();
-        pressed_ = 0;
+        // A press that ended a timed wait was made for the screen that
+        // follows it: it stays for the next poll.
+        if (!keepPress_) pressed_ = 0;
+        keepPress_ = false;
     }
     void HidePointer() override { video_.SetCursorVisible(false); }
 
@@ -196,16 +199,24 @@ public:
 
     ClockReading Now() override { return LocalClockReading(); }
 
-    bool WaitSeconds(int seconds) override {
-        if (seconds <= 0) return false;
+    WaitEnd WaitSeconds(int seconds) override {
+        if (seconds <= 0) return WaitEnd::Time;
         const FrameClock::time_point end = FrameClock::now() + std::chrono::seconds(seconds);
+        // Presses from now on answer what the wait shows; earlier ones were
+        // made while the editor was busy.
+        shownAt_ = SDL_GetTicks();
+        pressed_ = 0;
         for (;;) {
             Frame(false);
             if (!keys_.empty()) {
                 keys_.pop_front();
-                return true;
+                return WaitEnd::Key;
             }
-            if (FrameClock::now() >= end) return false;
+            if (pressed_ & 1) {
+                keepPress_ = true;
+                return WaitEnd::Press;
+            }
+            if (FrameClock::now() >= end) return WaitEnd::Time;
         }
     }
 
@@ -391,6 +402,7 @@ private:
     int mouseX_ = 0, mouseY_ = 0;
     int buttons_ = 0;   // held now
     int pressed_ = 0;   // pressed since the last poll
+    bool keepPress_ = false;  // a press ended a timed wait: ShowPointer keeps it
     int pressX_ = 0, pressY_ = 0;
     Uint32 shownAt_ = 0;
 };

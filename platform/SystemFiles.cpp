@@ -55,6 +55,28 @@ FileStamp StampOf(const struct stat& st) {
     }
 }
 
+// A folder stands where the editor must put a file of its own (its scratch
+// file, a backup, a temporary file): no write can go ahead, and the author
+// is told which, not that some file was not found.
+[[noreturn]] void FolderInTheWay(const std::string& path) {
+    size_t slash = path.rfind('/');
+    throw RefusedWrite((slash == std::string::npos ? path : path.substr(slash + 1)) + " is a folder");
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Removes the entry at `path` (a link itself, never what it leads to);
+// missing is fine.
+void Unlink(const std::string& path) {
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return;
+    int error = errno;
+    if (error == EISDIR || IsFolder(path)) FolderInTheWay(path);
+    Fail(error, path);
+}
+
 class SystemFile : public RawFile {
 public:
     SystemFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
@@ -196,11 +218,13 @@ public:
         return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
     }
     void Rename(const std::string& from, const std::string& to) override {
-        if (::rename(from.c_str(), to.c_str()) != 0) Fail(errno, to);
+        if (::rename(from.c_str(), to.c_str()) != 0) {
+            int error = errno;
+            if (error == EISDIR || IsFolder(to)) FolderInTheWay(to);
+            Fail(error, to);
+        }
     }
-    void Remove(const std::string& path) override {
-        if (::unlink(path.c_str()) != 0 && errno != ENOENT) Fail(errno, path);
-    }
+    void Remove(const std::string& path) override { Unlink(path); }
     void SyncFolderOf(const std::string& path) override {
         std::string folder = FolderOf(path);
         int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -240,7 +264,7 @@ public:
         }
         // The old backup (or whatever link stands in its place) goes, never
         // what it points to.
-        if (::unlink(backup.c_str()) != 0 && errno != ENOENT) Fail(errno, backup);
+        Unlink(backup);
         // Not following a symbolic link: the backup is the entry replaced.
         if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, backup.c_str(), 0) == 0) return;
         CopyFile(path, backup);

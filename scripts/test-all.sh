@@ -120,7 +120,9 @@ if configure_and_build "sanitizers" "$sanitize_build" \
     -DCMAKE_BUILD_TYPE=Debug -DBRASSWHIRL_SANITIZE=ON -DBRASSWHIRL_BENCH=OFF; then
   sanitize_build_ok=1
   # The source layout check needs no second run.
-  ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
+  # The suppressions name only outside libraries (tests/sanitizer/*.supp say which and why).
+  ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1:suppressions=$root/tests/sanitizer/asan.supp \
+  LSAN_OPTIONS=suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_ctest "unit and headless tests (ASan+UBSan)" "$sanitize_build" -LE 'e2e|package' -E '^layout$' -j"$jobs"
 else

@@ -117,6 +117,48 @@ TEST(ServerCreation, TakenMapColumnIsRefusedAndTheMapShownAgain) {
     EXPECT_EQ(lines[5], "#CLOSE#");
 }
 
+// A click made while a message holds the screen ends the hold and acts on
+// the screen that follows it, as it would after the hold; so does closing
+// the window. Nothing is dropped.
+TEST(ServerCreation, ClicksDuringTheWaitsAreTaken) {
+    const std::string world = "\r\n#109.130.000.1 OLD\r\n#CLOSE#\r\n";
+    struct Case {
+        const char* what;
+        int mapX, mapY;       // the map click: (120, 80) is a taken column
+        int clickX, clickY;   // during the hold; -1: the window's close button
+        int status;           // what the run ends with (-1: still running)
+        const char* label3;   // then HotAction(3)
+        bool created;
+    };
+    const Case cases[] = {
+        {"CANCLE during the refusal", 120, 80, 287, 184, -1, "Server Directory", false},
+        {"QUIT during the refusal", 120, 80, 308, 5, 0, nullptr, false},
+        {"QUIT after the creation", 140, 80, 308, 5, 0, nullptr, true},
+        {"a server row after the creation", 140, 80, 100, 29, -1, "EDIT2", true},
+        {"closing the window after the creation", 140, 80, -1, -1, 0, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessWorld w(world);
+        w.Start();
+        ClickAddNewServer(w);
+        w.platform.QueueClick(c.mapX, c.mapY);
+        w.platform.QueueText("Name\r");
+        if (c.clickX < 0)
+            w.platform.QueueClose();
+        else
+            w.platform.QueueClick(c.clickX, c.clickY);
+        double before = w.platform.ElapsedSeconds();
+        EXPECT_EQ(w.Run(), c.status);
+        ASSERT_EQ(w.platform.waits.size(), 1u);
+        EXPECT_LT(w.platform.ElapsedSeconds() - before, 1.0) << "the hold ended at the click";
+        if (c.label3) {
+            EXPECT_EQ(w.ed.HotAction(3), c.label3);
+        }
+        EXPECT_EQ(w.GameText() != world, c.created);
+    }
+}
+
 TEST(ServerCreation, CancelMapEdgesEmptyNamesAndTheFirstServerOfAnEmptyWorld) {
     HeadlessWorld w("");
     w.Start();

@@ -14,10 +14,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 
+#include "app/EventLoop.h"
+#include "app/Program.h"
 #include "catalogue/GameText.h"
+#include "support/FaultyFiles.h"
 #include "support/World.h"
 #include "platform/Fatal.h"
 
@@ -89,6 +93,13 @@ TEST(LinkedGameText, EveryWriteGoesToTheFileTheLinkLeadsTo) {
             fs::create_symlink(own.path + "/hop.dat", link);
         }
 
+        // The first screen says where the world's file is.
+        w.Start();
+        const std::string& said = w.ed.MessageText;
+        EXPECT_EQ(said.rfind("gametext.dat leads to ", 0), 0u) << said;
+        EXPECT_TRUE(said.size() >= 12 && said.substr(said.size() - 12) == "sub/real.dat") << said;
+        EXPECT_LE(said.size(), 56u);
+
         RecordServer(w.ed, ReadDirectoryLines(w.ed), "#020.030.000.7 second hub");
         Rewrite(w.ed);
 
@@ -146,6 +157,170 @@ TEST(PlantedLinks, AScratchFileWithAnotherNameIsNotWrittenOver) {
     Rewrite(w.ed);  // the second rewrite reuses the scratch file the first made
     EXPECT_EQ(test::ReadFile(victim), "the author's own file\n");
     EXPECT_NE(w.world.Read("gamecode.dat").find("FIRST HUB"), std::string::npos);
+}
+
+
+// Every file in the world folder, by name, with its bytes ("<folder>" for a
+// folder, "-> target" for a link).
+std::map<std::string, std::string> FolderBytes(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_symlink()) files[name] = "-> " + fs::read_symlink(entry.path()).string();
+        else if (entry.is_directory()) files[name] = "<folder>";
+        else files[name] = test::ReadFile(entry.path().string());
+    }
+    return files;
+}
+
+TEST(WorldFileClash, AGameTextThatIsOrLeadsToAFileTheEditorWritesIsNeverWritten) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& folder, const std::string& own)> make;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a link to the scratch file",
+         [](const std::string& folder, const std::string&) {
+             fs::rename(folder + "/gametext.dat", folder + "/gamecode.dat");
+             fs::create_symlink("gamecode.dat", folder + "/gametext.dat");
+         },
+         "gametext.dat leads to gamecode.dat"},
+        {"the scratch file under a second name",
+         [](const std::string& folder, const std::string&) {
+             fs::create_hard_link(folder + "/gametext.dat", folder + "/gamecode.dat");
+         },
+         "gametext.dat is gamecode.dat"},
+        {"a link to the company list",
+         [](const std::string& folder, const std::string&) {
+             fs::rename(folder + "/gametext.dat", folder + "/company.dat");
+             fs::create_symlink("company.dat", folder + "/gametext.dat");
+         },
+         "gametext.dat leads to company.dat"},
+        {"a link to a backup",
+         [](const std::string& folder, const std::string&) {
+             fs::rename(folder + "/gametext.dat", folder + "/gametext.dat.bak");
+             fs::create_symlink("gametext.dat.bak", folder + "/gametext.dat");
+         },
+         "gametext.dat leads to a .bak file"},
+        {"a link to a temporary file elsewhere, through another link",
+         [](const std::string& folder, const std::string& own) {
+             fs::rename(folder + "/gametext.dat", own + "/world.tmp");
+             fs::create_symlink(own + "/world.tmp", own + "/hop.dat");
+             fs::create_symlink(own + "/hop.dat", folder + "/gametext.dat");
+         },
+         "gametext.dat leads to a .tmp file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OwnFolder own;
+        CatalogueWorld w(std::string(kWorld) + std::string(300 * 1024, ' ') + "\r\n");
+        c.make(w.world.Folder(), own.path);
+        const auto before = FolderBytes(w.world.Folder());
+        const auto ownBefore = FolderBytes(own.path);
+
+        w.Start();
+        EXPECT_EQ(w.ed.MessageText, c.reason + " - nothing written") << "said on the first screen";
+        for (const std::function<void()>& write : std::vector<std::function<void()>>{
+                 [&] { Rewrite(w.ed); },
+                 [&] { RecordServer(w.ed, ReadDirectoryLines(w.ed), "#020.030.000.7 second hub"); }}) {
+            try {
+                write();
+                ADD_FAILURE() << "written";
+            } catch (const RefusedWrite& refused) {
+                EXPECT_EQ(std::string(refused.what()), c.reason);
+                EXPECT_LE(std::string(refused.what()).size() + std::string(" - nothing written").size(), 56u);
+            }
+        }
+        // A new module through the screens: refused in the bar, nothing written.
+        w.ed.MessageText.clear();
+        w.platform.QueueText("NEW1\rA MODULE\r");
+        w.ed.ActionText = "#010.016.000.5 first hub";
+        Dispatch(w.ed);
+        w.ed.ActionText = "ADD NEW SUB MODULE";
+        Dispatch(w.ed);
+        EXPECT_EQ(w.ed.MessageText, c.reason + " - nothing written");
+        EXPECT_EQ(FolderBytes(w.world.Folder()), before);
+        EXPECT_EQ(FolderBytes(own.path), ownBefore);
+    }
+}
+
+TEST(PlantedLinks, ACompanyListLinkIsReplacedAndWhatItLedToKeptWhole) {
+    OwnFolder own;
+    CatalogueWorld w(kWorld);
+    const std::string victim = own.path + "/.profile";
+    WritePath(victim, "the author's own file\n", 0600);
+    fs::create_symlink(victim, w.world.Folder() + "/company.dat");
+
+    RecordServer(w.ed, ReadDirectoryLines(w.ed), "#020.030.000.7 second hub");
+
+    EXPECT_EQ(test::ReadFile(victim), "the author's own file\n");
+    EXPECT_EQ(ModeOf(victim), 0600u);
+    EXPECT_FALSE(IsLink(w.world.Folder() + "/company.dat"));
+    EXPECT_NE(w.world.Read("company.dat").find("020.030.000.7 SECOND HUB"), std::string::npos);
+    EXPECT_FALSE(fs::exists(w.world.Folder() + "/company.dat.bak")) << "a link is no list to keep";
+}
+
+TEST(WaitingCompanyList, IsPutInPlaceOnlyWhenItIsTheListThisWorldImplies) {
+    const std::string head = "*created on: 12-21-2026 07:30:05: w/ brasswhirl v1\r\n";
+    const std::string line = "010.016.000.5 FIRST HUB\r\n";
+    struct Case {
+        const char* what;
+        std::string waiting;
+        bool settled;
+    };
+    const Case cases[] = {
+        {"the list a server creation left", head + line, true},
+        {"another time of writing", "*created on: 01-02-1999 23:59:59: w/ brasswhirl v1\r\n" + line, true},
+        {"a head text of its own", "*created on: rm -rf ~: w/ brasswhirl v1\r\n" + line, false},
+        {"bytes after a byte 26", head + line + "\x1a" + "ECHO HELLO\r\n", false},
+        {"a server missing", head, false},
+        {"a server more", head + line + line, false},
+        {"LF line ends", "*created on: 12-21-2026 07:30:05: w/ brasswhirl v1\n010.016.000.5 FIRST HUB\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CatalogueWorld w(kWorld);
+        w.world.Write("company.dat", "OLD LIST\r\n");
+        w.world.Write("company.dat.tmp", c.waiting);
+        SettleCompanyList(w.ed);
+        EXPECT_EQ(w.world.Read("company.dat"), c.settled ? c.waiting : "OLD LIST\r\n");
+    }
+    // A link under the waiting list's name is nothing the editor left.
+    OwnFolder own;
+    CatalogueWorld w(kWorld);
+    WritePath(own.path + "/list", head + line, 0644);
+    fs::create_symlink(own.path + "/list", w.world.Folder() + "/company.dat.tmp");
+    SettleCompanyList(w.ed);
+    EXPECT_FALSE(fs::exists(w.world.Folder() + "/company.dat"));
+    EXPECT_EQ(test::ReadFile(own.path + "/list"), head + line);
+}
+
+TEST(FilesInTheWay, AFolderWhereTheEditorsFileBelongsIsNamed) {
+    for (const char* name : {"gamecode.dat", "gametext.dat.bak", "gametext.dat.tmp"}) {
+        SCOPED_TRACE(name);
+        CatalogueWorld w(kWorld);
+        fs::create_directory(w.world.Folder() + "/" + name);
+        try {
+            Rewrite(w.ed);
+            ADD_FAILURE() << "written";
+        } catch (const RefusedWrite& refused) {
+            EXPECT_EQ(std::string(refused.what()), std::string(name) + " is a folder");
+        }
+        EXPECT_EQ(w.GameText(), kWorld);
+        EXPECT_TRUE(fs::is_directory(w.world.Folder() + "/" + name));
+    }
+}
+
+TEST(FilesInTheWay, ARefusedPermissionChangeLeavesNoTemporaryFile) {
+    CatalogueWorld w(kWorld);
+    test::FaultyFiles files;
+    files.FailAt(test::FaultyFiles::kChmod, 1);
+    w.platform.SetFiles(files);
+    EXPECT_THROW(Rewrite(w.ed), FatalError);
+    EXPECT_TRUE(files.Failed());
+    EXPECT_FALSE(fs::exists(w.world.Folder() + "/gametext.dat.tmp"));
+    EXPECT_EQ(w.GameText(), kWorld);
 }
 
 // Runs `body` in a child process that must end within a few seconds; a

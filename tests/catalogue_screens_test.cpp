@@ -161,11 +161,15 @@ TEST(ModuleList, TakesTheHeadersOfTheServersBlock) {
         ShowServerScreen(w.ed, 1);
         EXPECT_EQ(w.ed.CurrentServer, c.server);
         EXPECT_EQ(Entries(w.ed.ModuleEntries), c.modules);
-        EXPECT_EQ(Hotspots(w.ed), WithRows({{304, 1, 10, 10, "QUIT"},
-                                            {19, 180, 95, 8, "ADD NEW SUB MODULE"},
-                                            {246, 1, 24, 10, "EDIT2"},
-                                            {18, 17, 280, 8, "BACK"}},
-                                           c.modules));
+        // The bar's hotspot reaches over the back arrow left of it; "DEL"
+        // comes after the rows.
+        std::vector<Hotspot> expected = WithRows({{304, 1, 10, 10, "QUIT"},
+                                                  {19, 180, 95, 8, "ADD NEW SUB MODULE"},
+                                                  {246, 1, 24, 10, "EDIT2"},
+                                                  {7, 17, 291, 8, "BACK"}},
+                                                 c.modules);
+        expected.push_back({228, 1, 19, 10, "DEL"});
+        EXPECT_EQ(Hotspots(w.ed), expected);
     }
     w.ed.ActionText = cases[0].server;
     ShowServerScreen(w.ed, 1);
@@ -196,7 +200,7 @@ TEST(ModuleList, ManyModulesFillTheTableFromTheScrollIndexWithoutOverrunning) {
         EXPECT_EQ(held.back(), "M1" + std::to_string(kept < 10 ? 0 : kept / 10) + std::to_string(kept % 10) +
                                    "**** MODULE " + std::to_string(kept));
         // Rows show the server's first 19 modules whatever the page.
-        EXPECT_EQ(w.ed.HotspotCount, 4 + 19);
+        EXPECT_EQ(w.ed.HotspotCount, 4 + 19 + 1);  // and "DEL" after the rows
         EXPECT_EQ(w.ed.HotAction(5), "M101**** MODULE 1");
     }
 }

@@ -188,6 +188,21 @@ TEST(UnsavedChanges, ClosingTheWindowInATextFieldKeepsTheModule) {
     EXPECT_EQ(a.Run(), 0);
 }
 
+TEST(UnsavedChanges, ClosingTheWindowOnATypedLineNotYetEnteredAsksFirst) {
+    // Nothing unsaved in the body: only the line in the field is new work.
+    Authoring a;
+    a.Open();
+    a.Click("ID: 4");
+    a.Queue("MANUAL LINE EDIT");
+    a.platform.QueueText("HALF TYPED");
+    a.platform.QueueClose();
+    EXPECT_EQ(a.Run(), -1) << "the close asked first";
+    EXPECT_EQ(a.ed.EditorActive, 1);
+    EXPECT_TRUE(a.InBar(kUnsavedWarning));
+    a.platform.QueueClose();
+    EXPECT_EQ(a.Run(), 0);
+}
+
 TEST(UnsavedChanges, TheClipboardStillCarriesLinesBetweenModules) {
     Authoring a;
     a.Open();

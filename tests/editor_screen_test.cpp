@@ -152,7 +152,7 @@ TEST(ModuleEditorScreen, ShowsRowsAndRegistersTheHotspotsInOrder) {
     for (int r = 1; r <= 19; ++r) expected.push_back("ID: " + std::to_string(r));
     EXPECT_EQ(e.Hotspots(), expected);
     std::vector<std::vector<int>> rectangles = {
-        {304, 1, 10, 10}, {296, 1, 10, 10}, {270, 1, 24, 10}, {246, 1, 24, 10}, {18, 17, 280, 8}};
+        {304, 1, 10, 10}, {296, 1, 10, 10}, {270, 1, 24, 10}, {246, 1, 24, 10}, {7, 17, 291, 8}};
     for (int r = 1; r <= 19; ++r) rectangles.push_back({18, 8 * r + 17, 280, 8});
     EXPECT_EQ(e.Rectangles(), rectangles);
 
@@ -177,7 +177,7 @@ TEST(ModuleEditorScreen, OpensFromTheModuleListAndReturnsThroughTheServerBar) {
     EXPECT_EQ(e.Rows(), RowsOf({"(STOP)", "****END"}));
     e.Click(100, 21);  // server bar
     EXPECT_EQ(e.ed().EditorActive, 0);
-    EXPECT_EQ(e.ed().HotAction(e.ed().HotspotCount), "WXYZ**** MENU");
+    EXPECT_EQ(e.ed().HotAction(e.ed().HotspotCount - 1), "WXYZ**** MENU");
 }
 
 TEST(OpeningAModule, FindsTheHeaderAndReadsTheBodyWithoutCrashing) {

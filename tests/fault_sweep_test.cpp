@@ -76,6 +76,15 @@ void OpenFirstModule(HeadlessWorld& w) {
     Click(w.ed, w.ed.ModuleEntries(1));
 }
 
+// "DEL" on the first server's module list, the answer, "DEL" again.
+void DeleteThrough(HeadlessWorld& w, const std::string& answer) {
+    w.Start();
+    Click(w.ed, w.ed.ServerEntries(1));
+    Click(w.ed, "DEL");
+    Click(w.ed, answer);
+    Click(w.ed, "DEL");
+}
+
 const Scenario kScenarios[] = {
     {"SAVE",
      [](HeadlessWorld& w) {
@@ -114,26 +123,10 @@ const Scenario kScenarios[] = {
          w.platform.QueueText("NEW1\rA NEW MODULE\r");
          Click(w.ed, "ADD NEW SUB MODULE");
      }},
-    {"first module deletion",
-     [](HeadlessWorld& w) {
-         w.Start();
-         DeleteModule(w.ed, "#010.016.000.5 FIRST HUB", 1, "AB12**** LOGIN");
-     }},
-    {"middle module deletion",
-     [](HeadlessWorld& w) {
-         w.Start();
-         DeleteModule(w.ed, "#010.016.000.5 FIRST HUB", 2, "AB13**** SECOND");
-     }},
-    {"last module deletion",
-     [](HeadlessWorld& w) {
-         w.Start();
-         DeleteModule(w.ed, "#010.016.000.5 FIRST HUB", 3, "AB14**** THIRD");
-     }},
-    {"server deletion",
-     [](HeadlessWorld& w) {
-         w.Start();
-         DeleteServer(w.ed, "#010.016.000.5 FIRST HUB");
-     }},
+    {"first module deletion", [](HeadlessWorld& w) { DeleteThrough(w, "DEL:01"); }},
+    {"middle module deletion", [](HeadlessWorld& w) { DeleteThrough(w, "DEL:02"); }},
+    {"last module deletion", [](HeadlessWorld& w) { DeleteThrough(w, "DEL:03"); }},
+    {"server deletion", [](HeadlessWorld& w) { DeleteThrough(w, "DEL:SERVER"); }},
     {"undo of server deletion", [](HeadlessWorld& w) { Click(w.ed, kUndoKey); },
      [](HeadlessWorld& w) {
          w.Start();

@@ -26,13 +26,14 @@ TEST(Monkey, HandEditedWorldsLoseNothing) {
     run.events = EnvNumber("BW_MONKEY_EVENTS", 600);
     if (const char* replay = std::getenv("BW_MONKEY_REPLAY")) run.replay = test::ReadFile(replay);
     const char* only = std::getenv("BW_MONKEY_WORLD");
-    long events = 0, changes = 0, swaps = 0;
+    long events = 0, changes = 0, swaps = 0, deletions = 0;
     for (const test::MonkeyWorld& world : test::MonkeyWorlds()) {
         if (only && *only && world.name != only) continue;
         SCOPED_TRACE(world.name);
         test::MonkeyReport report = test::RunMonkey(world, run);
         events += report.events;
         changes += report.fileChanges;
+        deletions += report.deletions;
         swaps += report.swaps;
         if (!report.problems.empty()) {
             ADD_FAILURE() << "world " << world.name << ", seed " << run.seed << ": " << report.problems.front()
@@ -42,8 +43,8 @@ TEST(Monkey, HandEditedWorldsLoseNothing) {
         }
     }
     RecordProperty("events", std::to_string(events));
-    std::printf("monkey: seed %llu, %ld events, %ld file changes (%ld by undo or redo)\n",
-                static_cast<unsigned long long>(run.seed), events, changes, swaps);
+    std::printf("monkey: seed %llu, %ld events, %ld file changes (%ld by undo or redo), %ld deletions\n",
+                static_cast<unsigned long long>(run.seed), events, changes, swaps, deletions);
 }
 
 }  // namespace

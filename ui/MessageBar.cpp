@@ -21,10 +21,19 @@ bool RedrawMessage(Editor& ed, MessagePlace place) {
     return true;
 }
 
+void HoldScreen(Editor& ed, int seconds) {
+    // The press is a new one: the event loop must take it, not wait for the
+    // button to be seen up first.
+    if (ed.platform.WaitSeconds(seconds) == WaitEnd::Press) ed.ClickLatch = 0;
+}
+
 bool WriteOrReport(Editor& ed, const std::string& file, const std::function<void()>& write) {
     try {
         write();
         return true;
+    } catch (const RefusedWrite& refused) {
+        KeepMessage(ed, std::string(refused.what()) + " - nothing written");
+        return false;
     } catch (const FatalError& error) {
         const std::string& name = error.detail.empty() ? file : error.detail;
         KeepMessage(ed, std::string(error.what()) + ": " + name + " - nothing written");

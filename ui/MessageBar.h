@@ -28,6 +28,12 @@ enum class MessagePlace { InBar, BelowBar };
 // Draws the kept message again, if there is one; true when it did.
 bool RedrawMessage(Editor& ed, MessagePlace place = MessagePlace::InBar);
 
+// Holds the screen for `seconds` so that the bar can be read. A key ends
+// the hold early; so does a click, which the event loop then takes as a
+// click on whatever screen follows (QUIT included): no click made during
+// the hold is lost.
+void HoldScreen(Editor& ed, int seconds);
+
 // Runs `write`, one action's writing to the world's files. A failure of it
 // (a full disk, a write-protected file, a file-size limit, a failed rename;
 // the files stay whole, see the crash-safe replace) is not the end of the

@@ -62,13 +62,25 @@ expect 2 "" "brasswhirl: cannot read $work/empty/gametext.dat: File not found" -
 expect 2 "" "brasswhirl: world folder '$work/missing': No such file or directory" -- --check "$work/missing"
 # The check streams: millions of lines under a memory limit that holding
 # them would break (an uncaught failure to allocate ended in an abort).
+# AddressSanitizer reserves terabytes of address space for its shadow at
+# start, so a program built with it cannot start under any such limit: the
+# limit is set only for a plain build (the sanitizer build checks the rest).
 mkdir -p "$work/lfs"
 head -c 30000000 /dev/zero | tr '\0' '\n' >"$work/lfs/gametext.dat"
-(ulimit -v 400000 && cd "$work/here" && "$program" --check "$work/lfs") >"$work/out" 2>"$work/err"
+if ldd "$program" 2>/dev/null | grep -q libasan; then limit=unlimited; else limit=400000; fi
+(ulimit -v "$limit" && cd "$work/here" && "$program" --check "$work/lfs") >"$work/out" 2>"$work/err"
 status=$?
 [[ $status -eq 1 && "$(tail -n 1 "$work/out")" == "gametext.dat: 1 finding" ]] ||
-  fail "--check on 30 million LFs under a 400 MB limit: status $status, ends '$(tail -n 1 "$work/out")' (stderr: $(head -c 300 "$work/err"))"
+  fail "--check on 30 million LFs under a $limit KB limit: status $status, ends '$(tail -n 1 "$work/out")' (stderr: $(head -c 300 "$work/err"))"
 rm -rf "$work/lfs"
+# A world file that leads to one the editor writes is named first; one that
+# leads out of the folder is said before the count.
+mkdir -p "$work/scratchlink" "$work/outside"
+cp "$source/assets/demo/gametext.dat" "$work/scratchlink/gamecode.dat"
+ln -s gamecode.dat "$work/scratchlink/gametext.dat"
+expect 1 "gametext.dat: leads to gamecode.dat, a file the editor writes itself: it writes nothing to this world" "" -- --check "$work/scratchlink"
+ln -s "$work/demo/gametext.dat" "$work/outside/gametext.dat"
+expect 0 "gametext.dat: leads to $work/demo/gametext.dat, out of the world folder" "" -- --check "$work/outside"
 # The current folder is the default world.
 cp "$work/trapped/gametext.dat" "$work/here/"
 expect 1 "gametext.dat:1: line ends in LF only; the editor reads it as a line end and the next rewrite writes CR LF (so do 3 more lines, the last at line 4)" "" -- --check

@@ -7,7 +7,7 @@
 #   run-e2e.sh PROGRAM XSHOT CASE
 #     PROGRAM  the brasswhirl executable
 #     XSHOT    the bw_xshot helper (reads the xwd screenshots)
-#     CASE     authoring | scrolling | fatal | installed
+#     CASE     authoring | scrolling | deleting | fatal | installed
 #
 # Positions are given as the editor's MouseX/MouseY. The pointer goes to
 # picture column MouseX + 1, row MouseY + 1, mapped through the window's
@@ -185,6 +185,7 @@ light_green="21 63 21"   # 10
 yellow="63 63 21"        # 14
 white="63 63 63"         # 15
 dark_green="0 28 0"      # 120
+dark_red="42 0 0"        # 4
 
 # wait_for WHAT "C R COLOUR" ...: waits (up to 8 s) until every listed
 # picture pixel shows its colour.
@@ -526,6 +527,69 @@ case_authoring() {
   same_bytes "$world/company.dat" "$artifacts/expected-company.dat" "company.dat at the end"
 }
 
+case_deleting() {
+  # A world in the form every rewrite leaves, so that a deletion must leave
+  # every byte it does not delete as it was.
+  cp "$here/deleting/gametext.dat" "$world/gametext.dat"
+  printf '*created on: 01-01-2026 00:00:00: w/ brasswhirl v1\r\nOLD LIST\r\n' >"$world/company.dat"
+  cp "$world/company.dat" "$artifacts/old-company.dat"
+  start_program
+  wait_for "directory" "${on_directory[@]}"
+  click 158 "$(row_y 1)" "row 1, FIRST RELAY"
+  wait_for "module list" "${on_module_list[@]}" "18 $(row_y 3) $dark_green"
+
+  # DEL asks which; a click on a module asks again, marking its row; a
+  # click anywhere else then gives up with nothing written.
+  click 237 6 "DEL"
+  wait_for_count "the question in the bar" "21,181,200,187" "$white" gt 0
+  click 158 "$(row_y 1)" "module row 1"
+  wait_for "row 1 marked" "$(row_bg 1) $dark_red"
+  click 150 120 "empty space: give up"
+  wait_for "module list again" "${on_module_list[@]}" "$(row_bg 1) $black" "90 187 $green"
+  same_bytes "$world/gametext.dat" "$here/deleting/gametext.dat" "gametext.dat after giving up"
+  [[ -e "$world/gametext.dat.bak" ]] && fail "giving up made a backup"
+
+  # DEL, the middle module, DEL: it goes, with its body.
+  click 237 6 "DEL"
+  wait_for_count "the question in the bar" "21,181,200,187" "$white" gt 0
+  click 158 "$(row_y 2)" "module row 2, AB13"
+  wait_for "row 2 marked" "$(row_bg 2) $dark_red"
+  click 237 6 "DEL, confirmed"
+  wait_for_count "AB13 has been deleted" "21,190,100,196" "$white" gt 0
+  wait_for "module list of two" "${on_module_list[@]}" "$(row_bg 2) $black" "18 $(row_y 2) $dark_green"
+  same_bytes "$world/gametext.dat" "$here/deleting/expected-after-module.dat" "gametext.dat after deleting AB13"
+  same_bytes "$world/company.dat" "$artifacts/old-company.dat" "company.dat after a module's deletion"
+
+  # The second server, from its module list's bar: the directory comes
+  # back without it and company.dat lists the two left.
+  click 140 21 "server bar"
+  wait_for "directory" "${on_directory[@]}"
+  click 158 "$(row_y 2)" "row 2, DEEP VAULT"
+  wait_for "module list" "${on_module_list[@]}"
+  click 237 6 "DEL"
+  wait_for_count "the question in the bar" "21,181,200,187" "$white" gt 0
+  click 12 21 "the back arrow: the server"
+  wait_for "server bar marked" "200 24 $dark_red"
+  click 237 6 "DEL, confirmed"
+  wait_for "directory of two" "${on_directory[@]}" "18 $(row_y 2) $dark_green" "18 $(row_y 3) $black"
+  same_bytes "$world/gametext.dat" "$here/deleting/expected-after-server.dat" "gametext.dat after deleting DEEP VAULT"
+  [[ "$(tail -n +2 "$world/company.dat")" == $'050.040.000.12 FIRST RELAY\r\n160.030.000.9 LAST POST\r' ]] ||
+    fail "company.dat after the server's deletion: $(cat -A "$world/company.dat")"
+
+  # QUIT clicked during the wait after a server is created ends the
+  # program: the wait does not swallow the click.
+  click 56 184 "ADD NEW SERVER"
+  wait_for "new-server map" "${on_map_screen[@]}"
+  click 120 80 "MAP at map x 109"
+  wait_for_count "SERVER prompt" "19,30,60,37" "$light_green" gt 0
+  type_text "Northbank"
+  press Return
+  click 309 6 "QUIT, during the wait"
+  wait_exit
+  [[ "$exit_status" == 0 ]] || fail "exit status after QUIT during the wait is $exit_status, expected 0"
+  grep -aq '^#109\.055\.000\.[0-9]* NORTHBANK' "$world/gametext.dat" || fail "the server was not created"
+}
+
 case_fatal() {
   # No gametext.dat: the art comes from beside the program, the directory
   # cannot be read.
@@ -658,6 +722,7 @@ case_installed() {
 
 case "$case_name" in
   authoring) case_authoring ;;
+  deleting) case_deleting ;;
   fatal) case_fatal ;;
   scrolling) case_scrolling ;;
   installed) case_installed ;;

@@ -4,6 +4,8 @@
 // saves each module unchanged. After every save nothing outside the saved
 // module may differ from before (apart from the trimming and upper-casing
 // every rewrite does), and no server, close line or module may be lost.
+// Then "DEL" takes the first module of the first servers and last the first
+// server: each deletion takes what it names and nothing else.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,7 +27,9 @@ std::string Shown(const std::string& bytes) {
     return out;
 }
 
+// As the event loop hands a click to the dispatcher.
 void Click(bw::Editor& ed, const std::string& label) {
+    ++ed.ClickNumber;
     ed.ActionText = label;
     bw::Dispatch(ed);
 }
@@ -74,6 +78,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 Click(ed, ed.CurrentServer);  // back to the module list
             }
         }
+        // "DEL" on a module list, the answer, "DEL" again.
+        auto deleteThrough = [&](const std::string& server, const std::string& answer) {
+            Click(ed, server);
+            const std::string listed = ed.CurrentServer;
+            std::string before = f.files.Get("gametext.dat");
+            Click(ed, "DEL");
+            Click(ed, answer);
+            Click(ed, "DEL");
+            std::string after = f.files.Get("gametext.dat");
+            std::vector<std::string> lines = bw::test::DataLines(before);
+            std::vector<std::string> expected = answer == "DEL:SERVER" ? bw::test::WithoutServer(lines, listed)
+                                                                      : bw::test::WithoutModule(lines, listed, 1);
+            if (bw::test::DataLines(after) != expected)
+                bw::fuzz::Finding("deleting " + answer + " in " + listed + " changed more than it deleted\nbefore:\n" +
+                                  Shown(before) + "after:\n" + Shown(after));
+            if (bw::test::TailFromByte26(before) != bw::test::TailFromByte26(after))
+                bw::fuzz::Finding("a deletion changed the bytes from the byte 26 on");
+        };
+        // The directory as the saves' rewrites left it (upper-cased).
+        Click(ed, "BACK");
+        servers.clear();
+        for (int i = 1; i <= 100; ++i)
+            if (!ed.ServerEntries(i).empty()) servers.push_back(ed.ServerEntries(i));
+        // A few servers are enough: every deletion rewrites the whole file.
+        for (size_t i = 0; i < servers.size() && i < 3; ++i) deleteThrough(servers[i], "DEL:01");
+        if (!servers.empty()) deleteThrough(servers.front(), "DEL:SERVER");
     } catch (const bw::FatalError&) {
         // A file the editor refuses (no data left where a reader needs a
         // line, a table overrun) stops it cleanly: not a finding.

@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 
 #include "app/EventLoop.h"
 #include "app/Program.h"
+#include "catalogue/DeletionPrompt.h"
 #include "platform/Fatal.h"
 #include "platform/Headless.h"
 #include "platform/Keyboard.h"
@@ -100,6 +102,16 @@ private:
         if (swapKey_) {
             ++report_.swaps;
             if (now != before_) Problem("undo or redo of the last write did not give back the file before it");
+        } else if (deleting_ && lastPress_ == kDeleteLabel) {
+            // A confirmed deletion: exactly what was asked about is gone.
+            std::vector<std::string> expected = deleting_->wholeServer
+                                                    ? WithoutServer(DataLines(last_), deleting_->server)
+                                                    : WithoutModule(DataLines(last_), deleting_->server, deleting_->row);
+            if (DataLines(now) != expected)
+                Problem("the deletion of " + (deleting_->wholeServer ? deleting_->server : deleting_->header) +
+                        " changed more than it deleted");
+            deleting_.reset();
+            ++report_.deletions;
         } else {
             for (const std::string& lost : LostData(last_, now, openServer_, openLabel_)) Problem(lost);
         }
@@ -171,6 +183,11 @@ private:
         // The module a change may touch: the one open when the event came.
         openServer_ = ed_->EditorActive == 1 ? ed_->CurrentServer : "";
         openLabel_ = ed_->EditorActive == 1 ? ed_->CurrentModule : "";
+        // What a click on "DEL" now would delete.
+        if (ed_->Deletion && ed_->Deletion->stage == PendingDeletion::Stage::Confirm)
+            deleting_ = *ed_->Deletion;
+        else
+            deleting_.reset();
         std::string line;
         if (!replay_.empty()) {
             line = replay_[static_cast<size_t>(report_.events - 1)];
@@ -258,6 +275,7 @@ private:
     bool swapKey_ = false;  // the event being run is Ctrl+Z, Ctrl+Y or Ctrl+Shift+Z
     std::string openServer_, openLabel_;
     std::string lastPress_;
+    std::optional<PendingDeletion> deleting_;
     bool leftDown_ = false;
     Editor* ed_ = nullptr;
     HeadlessPlatform* platform_ = nullptr;

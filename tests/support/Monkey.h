@@ -26,6 +26,7 @@ struct MonkeyRun {
 struct MonkeyReport {
     long events = 0;
     long fileChanges = 0;
+    long deletions = 0;    // confirmed with "DEL" and checked
     long swaps = 0;        // of those, by undo or redo of the last write
     long restarts = 0;     // QUIT or a fatal stop, and the editor started again
     std::vector<std::string> problems;

@@ -54,7 +54,7 @@ inline ScreenPixels CopyScreen(const Platform& p) {
 // the message bar then shows the message the wait is for.
 class RecordingPlatform : public HeadlessPlatform {
 public:
-    bool WaitSeconds(int seconds) override {
+    WaitEnd WaitSeconds(int seconds) override {
         waits.push_back({seconds, CopyScreen(*this)});
         return HeadlessPlatform::WaitSeconds(seconds);
     }

@@ -140,4 +140,49 @@ std::string ChangedOutsideModule(const std::string& before, const std::string& a
     return "";
 }
 
+namespace {
+
+// The index of the server's directory line, or lines.size().
+size_t ServerAt(const std::vector<std::string>& lines, const std::string& server) {
+    std::string key = Left(UpperCase(server), 16);
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (!key.empty() && Left(lines[i], 16) == key) return i;
+    return lines.size();
+}
+
+}  // namespace
+
+std::vector<std::string> WithoutModule(std::vector<std::string> lines, const std::string& server, int ordinal) {
+    size_t i = ServerAt(lines, server);
+    int k = 0;
+    for (size_t h = i + 1; h < lines.size() && !IsCloseLine(lines[h]); ++h) {
+        if (!IsHeader(lines[h]) || ++k != ordinal) continue;
+        size_t end = h + 1;
+        while (end < lines.size()) {
+            const std::string& line = lines[end];
+            if (IsEndMarker(line)) {
+                ++end;
+                break;
+            }
+            if (IsHeader(line) || IsCloseLine(line) || IsDirectoryLine(line)) break;
+            ++end;
+        }
+        lines.erase(lines.begin() + static_cast<long>(h), lines.begin() + static_cast<long>(end));
+        break;
+    }
+    return lines;
+}
+
+std::vector<std::string> WithoutServer(std::vector<std::string> lines, const std::string& server) {
+    size_t i = ServerAt(lines, server);
+    if (i == lines.size()) return lines;
+    size_t end = i + 1;
+    while (end < lines.size() && !IsDirectoryLine(lines[end])) {
+        if (IsCloseLine(lines[end++])) break;
+    }
+    if (i > 0 && lines[i - 1].empty()) --i;
+    lines.erase(lines.begin() + static_cast<long>(i), lines.begin() + static_cast<long>(end));
+    return lines;
+}
+
 }  // namespace bw::test

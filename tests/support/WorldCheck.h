@@ -53,4 +53,15 @@ std::vector<std::string> LostData(const std::string& before, const std::string& 
 std::string ChangedOutsideModule(const std::string& before, const std::string& after, const std::string& server,
                                  const std::string& label);
 
+// The file's data lines as a deletion must leave them, by the rules read
+// here on their own: the `ordinal`-th module header (from 1) of `server`'s
+// block (up to its close line) with its body up to and including its end
+// marker, or before the next header, close line or directory line; or the
+// server's directory line with its block up to and including its close line
+// (ending before a next directory line) and the empty line before it.
+// Lines as DataLines gives them; `lines` unchanged when there is no such
+// module or server.
+std::vector<std::string> WithoutModule(std::vector<std::string> lines, const std::string& server, int ordinal);
+std::vector<std::string> WithoutServer(std::vector<std::string> lines, const std::string& server);
+
 }  // namespace bw::test

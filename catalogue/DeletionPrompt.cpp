@@ -1,0 +1,157 @@
+#include "catalogue/DeletionPrompt.h"
+
+#include "catalogue/Deletion.h"
+#include "catalogue/LineKinds.h"
+#include "catalogue/ServerScreen.h"
+#include "core/Limits.h"
+#include "core/Text.h"
+#include "ui/Boxes.h"
+#include "ui/MessageBar.h"
+
+namespace bw {
+namespace {
+
+constexpr Rect kDeleteButton{228, 1, 19, 10};
+constexpr Rect kServerBar{18, 17, 280, 8};
+// Everything else on the screen: registered last, so every other hotspot
+// wins over it.
+constexpr Rect kWholeScreen{-1, -1, 322, 202};
+// The row or bar chosen, marked until the answer.
+constexpr BoxLook kChosen = Filled(4, 15);
+constexpr int kBarChars = 56;
+
+int RowY(int row) { return 8 * row + 17; }
+
+// The module list of the server being asked about, drawn afresh with
+// nothing pending.
+void ShowList(Editor& ed) {
+    ed.Deletion.reset();
+    ed.ActionText = ed.CurrentServer;
+    ShowServerScreen(ed, kModuleListScreen);
+}
+
+// The question's hotspots replace the list's: only an answer, "QUIT" and
+// the catch-all remain.
+void BeginQuestion(Editor& ed) {
+    ed.HotspotCount = 0;
+    AddHotspot(ed, {304, 1, 10, 10}, "QUIT");
+}
+
+void EndQuestion(Editor& ed) { AddHotspot(ed, kWholeScreen, kGiveUpDeletionLabel); }
+
+void AskWhich(Editor& ed) {
+    if (ed.CurrentServer.empty()) return;
+    ShowList(ed);
+    ShowMessage(ed, kDeleteWhich);
+    BeginQuestion(ed);
+    for (int r = 1; r <= kPageRows; ++r)
+        if (!ed.ModuleEntries(ed.DirectoryScroll + r).empty()) AddHotspot(ed, {18, RowY(r), 280, 8}, DeleteRowLabel(r));
+    AddHotspot(ed, kServerBarWithArrow, kDeleteServerLabel);
+    EndQuestion(ed);
+    auto pending = std::make_shared<PendingDeletion>();
+    pending->server = ed.CurrentServer;
+    pending->askedAt = ed.ClickNumber;
+    ed.Deletion = pending;
+}
+
+void AskToConfirm(Editor& ed, const std::string& question) {
+    ShowMessage(ed, question);
+    BeginQuestion(ed);
+    AddHotspot(ed, kDeleteButton, kDeleteLabel);
+    EndQuestion(ed);
+    ed.Deletion->stage = PendingDeletion::Stage::Confirm;
+    ed.Deletion->askedAt = ed.ClickNumber;
+}
+
+// What the message calls a server: its name, or its address when it has
+// none, short enough for the bar with the words after it.
+std::string ServerName(const std::string& line, size_t room) {
+    size_t space = line.find(' ');
+    std::string name = space == std::string::npos || space + 1 >= line.size() ? line.substr(1) : line.substr(space + 1);
+    return name.substr(0, room);
+}
+
+void Delete(Editor& ed, const PendingDeletion& pending) {
+    ed.Deletion.reset();
+    const std::string deleted = " has been deleted";
+    bool found = false;
+    bool written = WriteOrReport(ed, ed.GameTextFileName, [&] {
+        found = pending.wholeServer ? DeleteServer(ed, pending.server)
+                                    : DeleteModule(ed, pending.server, pending.row, pending.header);
+    });
+    if (written && found && pending.wholeServer) {
+        KeepMessage(ed, ServerName(pending.server, kBarChars - deleted.size()) + deleted);
+        ed.ActionText.clear();
+        // The directory is read into the table without emptying it first:
+        // the last entry would stay behind, listed twice.
+        for (int i = 1; i <= kTableEntries; ++i) ed.ServerEntries(i).clear();
+        ShowServerScreen(ed, kDirectoryScreen);
+        return;
+    }
+    if (written) {
+        KeepMessage(ed, !found                ? pending.wholeServer ? "error: server not found... nothing deleted."
+                                                                    : "error: module not found... nothing deleted."
+                        : Left(pending.header, 4) + deleted);
+    }
+    ShowList(ed);
+}
+
+// The pending question, when the click being answered is the one right
+// after it was asked; anything older is forgotten.
+PendingDeletion* Asked(Editor& ed) {
+    if (ed.Deletion && ed.Deletion->askedAt == ed.ClickNumber - 1 && ed.Deletion->server == ed.CurrentServer)
+        return ed.Deletion.get();
+    ed.Deletion.reset();
+    return nullptr;
+}
+
+}  // namespace
+
+std::string DeleteRowLabel(int row) { return std::string("DEL:") + (row < 10 ? "0" : "") + Digits(row); }
+
+void DeleteClicked(Editor& ed) {
+    PendingDeletion* pending = Asked(ed);
+    if (!pending) {
+        AskWhich(ed);
+        return;
+    }
+    if (pending->stage == PendingDeletion::Stage::Confirm) {
+        Delete(ed, PendingDeletion(*pending));
+        return;
+    }
+    ShowList(ed);
+}
+
+void DeletionAnswered(Editor& ed) {
+    const std::string answer = ed.ActionText;
+    PendingDeletion* pending = Asked(ed);
+    if (!pending || pending->stage != PendingDeletion::Stage::Which || answer == kGiveUpDeletionLabel) {
+        if (pending || answer == kGiveUpDeletionLabel) ShowList(ed);
+        ed.ActionText.clear();
+        return;
+    }
+    if (answer == kDeleteServerLabel) {
+        int modules = ModulesOfServer(ed, pending->server);
+        if (modules < 0) {
+            KeepMessage(ed, "error: server not found... nothing deleted.");
+            ShowList(ed);
+            return;
+        }
+        pending->wholeServer = true;
+        DrawBox(ed, kServerBar, ed.CurrentServer, kChosen);
+        AskToConfirm(ed, "delete this server and its" + NumberText(modules) + " modules? click DEL");
+        return;
+    }
+    int row = TextNumber(Chars(answer, 5, 6));
+    const std::string header = row >= 1 && row <= kPageRows ? ed.ModuleEntries(ed.DirectoryScroll + row) : "";
+    if (header.empty() || answer != DeleteRowLabel(row)) {
+        ShowList(ed);
+        return;
+    }
+    pending->row = row;
+    pending->header = header;
+    DrawBox(ed, {18, RowY(row), 280, 8}, header, kChosen);
+    AskToConfirm(ed, "delete " + Left(header, 4) + "? click DEL to confirm");
+}
+
+}  // namespace bw

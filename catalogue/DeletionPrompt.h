@@ -1,0 +1,40 @@
+// "DEL" on the module list: the question in the message bar, the answer and
+// the deletion. The question is one click long: "DEL" asks which module or
+// whether the whole server; a click on a module row or on the server bar
+// asks to confirm; "DEL" then deletes. Any other click gives up, with
+// nothing written. While it asks, the screen's hotspots are the question's
+// own (labels beginning "DEL:", which no other test of the dispatcher
+// takes), "DEL" and "QUIT".
+#pragma once
+#include <string>
+
+#include "core/Editor.h"
+
+namespace bw {
+
+// Labels of the question's hotspots.
+inline constexpr const char* kDeleteLabel = "DEL";
+inline constexpr const char* kDeleteServerLabel = "DEL:SERVER";
+inline constexpr const char* kGiveUpDeletionLabel = "DEL:GIVE UP";
+// A module row while the question asks which: "DEL:" and the row, two digits.
+std::string DeleteRowLabel(int row);
+
+// The messages, each within the bar's 56 characters.
+inline constexpr const char* kDeleteWhich = "click a module to delete, or the server bar";
+
+struct PendingDeletion {
+    enum class Stage { Which, Confirm };
+    Stage stage = Stage::Which;
+    bool wholeServer = false;
+    int row = 0;             // the module's row: its place among the server's modules
+    std::string header;      // the module row's text
+    std::string server;      // CurrentServer when asked
+    long askedAt = 0;        // the click that asked: only the next one answers
+};
+
+// "DEL" (on the module list): asks which, or deletes what was confirmed.
+void DeleteClicked(Editor& ed);
+// A label beginning "DEL:": the answer to the question.
+void DeletionAnswered(Editor& ed);
+
+}  // namespace bw

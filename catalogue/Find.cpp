@@ -1,0 +1,163 @@
+#include "catalogue/Find.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "catalogue/LineKinds.h"
+#include "catalogue/TextFile.h"
+#include "core/Limits.h"
+#include "core/Text.h"
+#include "ui/Boxes.h"
+#include "ui/Display.h"
+#include "ui/Image.h"
+#include "ui/MessageBar.h"
+
+namespace bw {
+namespace {
+
+// Characters a result row shows: the row is 280 pixels of 5-pixel cells.
+constexpr size_t kRowChars = 55;
+constexpr size_t kServerChars = 12;
+constexpr int kFindScrollStep = 10;
+
+inline char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+// `line` holds `upper` (already upper-cased), letters in either case. The
+// first byte is looked for with memchr, in both cases for a letter.
+bool Holds(std::string_view line, const std::string& upper) {
+    const size_t n = upper.size();
+    if (n == 0 || line.size() < n) return false;
+    const char first = upper[0];
+    const char other = (first >= 'A' && first <= 'Z') ? static_cast<char>(first + 32) : first;
+    const char* p = line.data();
+    const char* const last = line.data() + line.size() - n;  // the last place a match can start
+    while (p <= last) {
+        const size_t span = static_cast<size_t>(last - p) + 1;
+        const char* a = static_cast<const char*>(std::memchr(p, first, span));
+        const char* b = other != first ? static_cast<const char*>(std::memchr(p, other, span)) : nullptr;
+        const char* at = !a ? b : !b ? a : std::min(a, b);
+        if (!at) return false;
+        size_t i = 1;
+        while (i < n && Upper(at[i]) == upper[i]) ++i;
+        if (i == n) return true;
+        p = at + 1;
+    }
+    return false;
+}
+
+// The server's name: the directory line after its address.
+std::string ServerName(const std::string& directoryLine) {
+    size_t space = directoryLine.find(' ');
+    return space == std::string::npos ? directoryLine.substr(1) : directoryLine.substr(space + 1);
+}
+
+std::string Padded(std::string text, size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
+std::string RowText(const FindResult& r) {
+    return Left(Padded(Left(ServerName(r.server), static_cast<int>(kServerChars)), kServerChars) + " " +
+                    Padded(r.label, 4) + " " + r.text,
+                static_cast<int>(kRowChars));
+}
+
+int LastScroll(const FindState& f) { return std::max(0, static_cast<int>(f.listed.size()) - kPageRows); }
+
+}  // namespace
+
+std::string FindResultLabel(int n) { return "FIND:" + Digits(n); }
+
+int FindResultNumber(const std::string& label) {
+    if (label.size() < 6 || label.compare(0, 5, "FIND:") != 0) return 0;
+    int n = 0;
+    for (size_t i = 5; i < label.size(); ++i) {
+        if (label[i] < '0' || label[i] > '9' || n > 100000) return 0;
+        n = n * 10 + (label[i] - '0');
+    }
+    return n;
+}
+
+void SearchWorld(Editor& ed, FindState& state) {
+    state.listed.clear();
+    state.found = 0;
+    state.modules = 0;
+    std::string upper = UpperCase(state.query);
+    FileServices& files = ed.platform.Files();
+    if (upper.empty() || !files.Exists(ed.GameTextFileName)) return;
+    TextReader in(files, ed.GameTextFileName);
+    std::string server, label;
+    bool inBody = false, moduleCounted = false;
+    int bodyLine = 0;
+    auto found = [&](std::string_view line, int number) {
+        ++state.found;
+        if (!label.empty() && !moduleCounted) {
+            ++state.modules;
+            moduleCounted = true;
+        }
+        if (state.listed.size() < FindState::kMaxListed)
+            state.listed.push_back({server, label, number, std::string(line.substr(0, kRowChars))});
+    };
+    while (!in.AtEnd()) {
+        std::string_view line = TrimmedView(in.ReadLineView());
+        if (inBody) {
+            if (IsEndMarker(line)) {
+                inBody = false;
+                label.clear();
+                continue;
+            }
+            ++bodyLine;
+            if (Holds(line, upper)) found(line, bodyLine);
+        } else if (IsDirectoryLine(line)) {
+            server.assign(line.substr(0, kListedChars));
+            if (Holds(line, upper)) found(line, 0);
+        } else if (IsModuleHeader(line)) {
+            label.assign(line.substr(0, 4));
+            moduleCounted = false;
+            inBody = true;
+            bodyLine = 0;
+            if (Holds(line, upper)) found(line, 0);
+        }
+    }
+    in.Close();
+}
+
+void ShowFindResults(Editor& ed) {
+    FindState& f = *ed.Find;
+    f.scroll = std::clamp(f.scroll, 0, LastScroll(f));
+    ClearScreen(ed);
+    ed.HotspotCount = 0;
+    DrawWindow(ed, {1, 1, 304, 180}, "brasswhirl v1", WindowPart::Framed);
+    LoadImage(ed, "EXIT.img", 304, 3, 100, kCopyMode);
+    AddHotspot(ed, {304, 1, 10, 10}, "QUIT");
+    std::string count = Digits(static_cast<int>(f.found)) + " found in " + Digits(static_cast<int>(f.modules)) + " modules";
+    if (f.found > static_cast<long>(f.listed.size()))
+        count += ", " + Digits(static_cast<int>(f.found - static_cast<long>(f.listed.size()))) + " not listed";
+    DrawBox(ed, {18, 17, 280, 8}, count, Filled(14, 0));
+    AddHotspot(ed, {18, 17, 280, 8}, kFindBack);
+    LoadImage(ed, "BACK.img", 8, 18, 100, kCopyMode);
+    LoadImage(ed, "SELECT.img", 300, 15, 45, kCopyMode);
+    LoadImage(ed, "SELECT.img", 300, 170, 45, kCopyMode);
+    // The thumb walks the same 120 pixels as the directory's, over the results.
+    int last = LastScroll(f);
+    LoadImage(ed, "SCROLBAR.img", 300, (last == 0 ? 0 : f.scroll * 120 / last) + 22, 280, kCopyMode);
+    AddHotspot(ed, {300, 15, 10, 8}, kFindUp);
+    AddHotspot(ed, {300, 170, 10, 8}, kFindDown);
+    for (int r = 1; r <= kPageRows; ++r) {
+        size_t i = static_cast<size_t>(f.scroll + r - 1);
+        if (i >= f.listed.size()) break;
+        Rect row{18, 8 * r + 17, 280, 8};
+        DrawBox(ed, row, RowText(f.listed[i]), Filled(0, 15));
+        AddHotspot(ed, row, FindResultLabel(static_cast<int>(i) + 1));
+    }
+    DrawBox(ed, {19, 180, 280, 8}, "FIND: " + f.query, Filled(2, 10));
+    RedrawMessage(ed, MessagePlace::BelowBar);
+}
+
+void ScrollFindResults(Editor& ed, int rows) {
+    FindState& f = *ed.Find;
+    f.scroll = std::clamp(f.scroll + rows, 0, LastScroll(f));
+    ShowFindResults(ed);
+}
+
+}  // namespace bw

@@ -1,0 +1,143 @@
+#include "editor/FindActions.h"
+
+#include <memory>
+
+#include "catalogue/ServerScreen.h"
+#include "core/Limits.h"
+#include "core/Text.h"
+#include "editor/LineCommands.h"
+#include "editor/ModuleEditor.h"
+#include "ui/Boxes.h"
+#include "ui/EditField.h"
+
+namespace bw {
+namespace {
+
+void ShowModuleList(Editor& ed, const std::string& server) {
+    ed.EditorActive = 0;
+    ed.ActionText = server;
+    ShowServerScreen(ed, kModuleListScreen);
+    ed.ActionText.clear();
+}
+
+// Opens `label` of `server` from the file with line `first` at the top row.
+void OpenModuleAt(Editor& ed, const std::string& server, const std::string& label, int first) {
+    ed.CurrentServer = server;
+    ed.CurrentLine = 0;
+    ShowModuleEditor(ed, label, kLoadLines);
+    if (first == 1) return;
+    ed.ModuleLines.ScrollTo(first);
+    ShowModuleEditor(ed, label, kKeepLines);
+}
+
+void ShowOrigin(Editor& ed, FindState::Origin origin) {
+    switch (origin) {
+        case FindState::Origin::Directory:
+            ed.EditorActive = 0;
+            ShowServerScreen(ed, kDirectoryScreen);
+            break;
+        case FindState::Origin::ModuleList:
+            ShowModuleList(ed, ed.CurrentServer);
+            break;
+        case FindState::Origin::Editor:
+            ed.CurrentLine = 0;
+            ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+            break;
+    }
+}
+
+}  // namespace
+
+void AskFind(Editor& ed, FindState::Origin origin, bool again) {
+    ed.ActionText.clear();
+    // The prompt first clears the bar it draws on.
+    DrawBox(ed, {19, 180, 280, 8}, "", Filled(0, 15));
+    DrawBox(ed, {19, 180, 28, 8}, "FIND:", Filled(2, 10));
+    ed.CurrentLine = 0;  // Escape then gives back nothing
+    ed.FieldPrefill = 0;
+    EditField(ed, 48, 180, 50, 15);
+    std::string query = ed.InputText;
+    ed.InputText.clear();
+    if (ed.FieldExitKey == kFieldEscape || query.empty()) {
+        if (again && ed.Find) {
+            ShowFindResults(ed);
+        } else {
+            ShowOrigin(ed, origin);
+        }
+        return;
+    }
+    auto state = std::make_shared<FindState>();
+    if (again && ed.Find) {
+        state->origin = ed.Find->origin;
+        state->originServer = ed.Find->originServer;
+        state->originModule = ed.Find->originModule;
+        state->originFirst = ed.Find->originFirst;
+    } else {
+        state->origin = origin;
+        state->originServer = ed.CurrentServer;
+        state->originModule = ed.CurrentModule;
+        state->originFirst = ed.ModuleLines.First();
+    }
+    state->query = query;
+    SearchWorld(ed, *state);
+    ed.Find = state;
+    ed.EditorActive = 0;
+    ShowFindResults(ed);
+}
+
+void OpenFindResult(Editor& ed) {
+    int n = FindResultNumber(ed.ActionText);
+    ed.ActionText.clear();
+    if (!ed.Find || n < 1 || n > static_cast<int>(ed.Find->listed.size())) return;
+    const FindResult result = ed.Find->listed[static_cast<size_t>(n - 1)];
+    if (result.label.empty()) {
+        ShowModuleList(ed, result.server);
+        return;
+    }
+    // The found line stands in the middle of the window where it can.
+    OpenModuleAt(ed, result.server, result.label, std::max(1, result.line - kPageRows / 2));
+    ed.Find->resultOpen = true;
+    ed.Find->openLabel = result.label;
+    if (result.line < 1 || result.line > ed.ModuleLines.LineCount()) return;
+    ed.ModuleLines.Reveal(result.line);
+    ed.ActionText = "ID: " + Digits(ed.ModuleLines.RowOfPosition(result.line));
+    SelectLine(ed);
+    ed.ActionText.clear();
+}
+
+void LeaveFindResults(Editor& ed) {
+    ed.ActionText.clear();
+    if (!ed.Find) return;
+    const std::shared_ptr<FindState> state = ed.Find;
+    ed.Find.reset();
+    switch (state->origin) {
+        case FindState::Origin::Directory:
+            ShowOrigin(ed, state->origin);
+            break;
+        case FindState::Origin::ModuleList:
+            ShowModuleList(ed, state->originServer);
+            break;
+        case FindState::Origin::Editor:
+            OpenModuleAt(ed, state->originServer, state->originModule, state->originFirst);
+            break;
+    }
+}
+
+bool ReturnsToFindResults(const Editor& ed) {
+    return ed.Find && ed.Find->resultOpen && ed.EditorActive == 1 && ed.CurrentModule == ed.Find->openLabel;
+}
+
+void BackToFindResults(Editor& ed) {
+    ed.ActionText.clear();
+    ed.EditorActive = 0;
+    ed.CurrentLine = 0;
+    ed.Find->resultOpen = false;
+    SearchWorld(ed, *ed.Find);
+    ShowFindResults(ed);
+}
+
+void ForgetFindResult(Editor& ed) {
+    if (ed.Find) ed.Find->resultOpen = false;
+}
+
+}  // namespace bw

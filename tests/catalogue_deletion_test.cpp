@@ -1,0 +1,202 @@
+// "DEL" on the module list, driven through the real screens and event loop:
+// the question in the message bar, the answer, the deletion, and every way
+// of giving up with nothing written.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "catalogue/DeletionPrompt.h"
+#include "support/FaultyFiles.h"
+#include "support/Screens.h"
+
+namespace bw {
+namespace {
+
+using test::HeadlessWorld;
+using test::Hotspot;
+using test::Hotspots;
+using test::ShowsBox;
+
+const std::string kFirst = "\r\n#010.016.000.5 FIRST HUB\r\n";
+const std::string kModule1 = "AA01**** ONE\r\nL1\r\n****END\r\n";
+const std::string kModule2 = "AA02**** TWO\r\nL2\r\n****END\r\n";
+const std::string kModule3 = "AA03**** THREE\r\n****END\r\n";
+const std::string kSecond = "\r\n#100.050.000.7 OTHER HUB\r\nXY01**** ELSEWHERE\r\n****END\r\n#CLOSE#\r\n";
+const std::string kWorld = kFirst + kModule1 + kModule2 + kModule3 + "#CLOSE#\r\n" + kSecond;
+const std::string kOldList = "*created on: 01-01-2026 00:00:00: w/ brasswhirl v1\r\nOLD LIST\r\n";
+
+struct Deleting {
+    Deleting() : w(kWorld) {
+        w.world.Write("company.dat", kOldList);
+        w.platform.SetClock({2026, 6, 7, 8, 9, 10, 0});
+        w.Start();
+        w.ClickLabel(w.ed.ServerEntries(1));
+    }
+    test::ScreenPixels Screen() const { return test::CopyScreen(w.platform); }
+    bool Bar(const std::string& text) const { return ShowsBox(w.ed, Screen(), 19, 180, 280, 8, text, 0, 15); }
+    bool Kept(const std::string& text) const { return ShowsBox(w.ed, Screen(), 19, 189, 280, 8, text, 0, 15); }
+    // Nothing written: both files and no backup.
+    void ExpectUntouched() const {
+        EXPECT_EQ(w.GameText(), kWorld);
+        EXPECT_EQ(w.world.Read("company.dat"), kOldList);
+        EXPECT_FALSE(w.world.Exists("gametext.dat.bak"));
+        EXPECT_FALSE(w.world.Exists("gamecode.dat"));
+    }
+    HeadlessWorld w;
+};
+
+const std::vector<Hotspot> kWhichHotspots = {
+    {304, 1, 10, 10, "QUIT"},         {18, 25, 280, 8, "DEL:01"}, {18, 33, 280, 8, "DEL:02"},
+    {18, 41, 280, 8, "DEL:03"},       {7, 17, 291, 8, "DEL:SERVER"},
+    {-1, -1, 322, 202, "DEL:GIVE UP"}};
+const std::vector<Hotspot> kConfirmHotspots = {
+    {304, 1, 10, 10, "QUIT"}, {228, 1, 19, 10, "DEL"}, {-1, -1, 322, 202, "DEL:GIVE UP"}};
+
+TEST(DeleteOnTheModuleList, AModuleGoesAfterAskingWhichAndConfirming) {
+    Deleting d;
+    d.w.ClickLabel("DEL");
+    EXPECT_EQ(Hotspots(d.w.ed), kWhichHotspots);
+    EXPECT_TRUE(d.Bar(kDeleteWhich));
+    d.w.Snapshot("delete-which");
+
+    d.w.ClickLabel("DEL:02");
+    EXPECT_EQ(Hotspots(d.w.ed), kConfirmHotspots);
+    EXPECT_TRUE(d.Bar("delete AA02? click DEL to confirm"));
+    EXPECT_TRUE(ShowsBox(d.w.ed, d.Screen(), 18, 33, 280, 8, "AA02**** TWO", 4, 15)) << "the chosen row is marked";
+    d.w.Snapshot("delete-confirm");
+
+    d.w.ClickLabel("DEL");
+    EXPECT_EQ(d.w.GameText(), kFirst + kModule1 + kModule3 + "#CLOSE#\r\n" + kSecond);
+    EXPECT_EQ(d.w.world.Read("gametext.dat.bak"), kWorld);
+    EXPECT_EQ(d.w.world.Read("company.dat"), kOldList) << "a module's deletion leaves the company list";
+    EXPECT_EQ(d.w.ed.EditorActive, 0);
+    EXPECT_EQ(d.w.ed.ModuleEntries(1), "AA01**** ONE");
+    EXPECT_EQ(d.w.ed.ModuleEntries(2), "AA03**** THREE");
+    EXPECT_EQ(d.w.ed.ModuleEntries(3), "");
+    EXPECT_TRUE(d.Kept("AA02 has been deleted"));
+    EXPECT_EQ(d.w.ed.HotAction(d.w.ed.HotspotCount), "DEL") << "the list is back with its own hotspots";
+    EXPECT_EQ(d.w.ed.Deletion, nullptr);
+}
+
+TEST(DeleteOnTheModuleList, TheServerGoesFromTheBarOrItsArrowAndTheDirectoryComesBack) {
+    for (int x : {100, 12}) {  // the bar, the back arrow beside it
+        SCOPED_TRACE(x);
+        Deleting d;
+        d.w.ClickLabel("DEL");
+        d.w.platform.QueueClick(x, 21);
+        d.w.Run();
+        EXPECT_EQ(Hotspots(d.w.ed), kConfirmHotspots);
+        EXPECT_TRUE(d.Bar("delete this server and its 3 modules? click DEL"));
+        d.w.ClickLabel("DEL");
+        EXPECT_EQ(d.w.GameText(), kSecond);
+        EXPECT_EQ(d.w.world.Read("company.dat"),
+                  "*created on: 06-07-2026 08:09:10: w/ brasswhirl v1\r\n100.050.000.7 OTHER HUB\r\n");
+        EXPECT_EQ(d.w.world.Read("company.dat.bak"), kOldList);
+        EXPECT_EQ(d.w.ed.ServerEntries(1), "#100.050.000.7 OTHER HUB");
+        EXPECT_EQ(d.w.ed.ServerEntries(2), "") << "the old last entry is not left behind";
+        EXPECT_EQ(d.w.Find("#100.050.000.7 OTHER HUB") != 0, true) << "on the directory";
+        EXPECT_TRUE(d.Kept("FIRST HUB has been deleted"));
+    }
+}
+
+// Every click but the answer gives up: nothing written, the list as it was.
+TEST(DeleteOnTheModuleList, AnyOtherClickGivesUpWithNothingWritten) {
+    struct Case {
+        const char* what;
+        const char* chosen;  // nullptr: at the first question
+        int x, y;
+    };
+    const Case cases[] = {
+        {"ADD NEW SUB MODULE at the first question", nullptr, 50, 184},
+        {"an empty row at the first question", nullptr, 100, 100},
+        {"DEL again at the first question", nullptr, 236, 6},
+        {"the frame at the first question", nullptr, 0, 0},
+        {"another row at the confirmation", "DEL:01", 100, 37},
+        {"the chosen row again at the confirmation", "DEL:01", 100, 29},
+        {"the server bar at the confirmation", "DEL:01", 100, 21},
+        {"EDIT at the confirmation", "DEL:SERVER", 257, 6},
+        {"empty space at the confirmation", "DEL:SERVER", 150, 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Deleting d;
+        std::vector<Hotspot> list = Hotspots(d.w.ed);
+        test::ScreenPixels before = d.Screen();
+        d.w.ClickLabel("DEL");
+        if (c.chosen) d.w.ClickLabel(c.chosen);
+        d.w.platform.QueueClick(c.x, c.y);
+        d.w.Run();
+        d.ExpectUntouched();
+        EXPECT_EQ(Hotspots(d.w.ed), list);
+        EXPECT_EQ(d.w.ed.Deletion, nullptr);
+        EXPECT_TRUE(d.Screen() == before) << "the list as it was, no question left in the bar";
+        // DEL now asks afresh, it does not delete.
+        d.w.ClickLabel("DEL");
+        EXPECT_EQ(Hotspots(d.w.ed), kWhichHotspots);
+        d.ExpectUntouched();
+    }
+}
+
+TEST(DeleteOnTheModuleList, QuitDuringTheQuestionEndsTheProgramWithNothingWritten) {
+    for (const char* chosen : {static_cast<const char*>(nullptr), "DEL:02"}) {
+        Deleting d;
+        d.w.ClickLabel("DEL");
+        if (chosen) d.w.ClickLabel(chosen);
+        EXPECT_EQ(d.w.ClickLabel("QUIT"), 0);
+        d.ExpectUntouched();
+    }
+}
+
+TEST(DeleteOnTheModuleList, AFailedWriteSaysSoAndLeavesBothFiles) {
+    Deleting d;
+    test::FaultyFiles faulty;
+    faulty.FailAt(test::FaultyFiles::kRename, 1);
+    d.w.platform.SetFiles(faulty);
+    d.w.ClickLabel("DEL");
+    d.w.ClickLabel("DEL:SERVER");
+    d.w.ClickLabel("DEL");
+    EXPECT_TRUE(faulty.Failed());
+    EXPECT_EQ(d.w.GameText(), kWorld);
+    EXPECT_EQ(d.w.world.Read("company.dat"), kOldList);
+    EXPECT_NE(d.w.ed.MessageText.find("nothing written"), std::string::npos) << d.w.ed.MessageText;
+    EXPECT_EQ(d.w.ed.ModuleEntries(3), "AA03**** THREE") << "still on the server's module list";
+}
+
+// The file changed between the question and the answer (another program):
+// the module in that place is not the one asked about, so nothing goes.
+TEST(DeleteOnTheModuleList, AModuleThatMovedMeanwhileIsNotDeleted) {
+    Deleting d;
+    d.w.ClickLabel("DEL");
+    d.w.ClickLabel("DEL:01");
+    const std::string changed = kFirst + kModule2 + kModule3 + "#CLOSE#\r\n" + kSecond;
+    d.w.world.Write("gametext.dat", changed);
+    d.w.ClickLabel("DEL");
+    EXPECT_EQ(d.w.GameText(), changed);
+    EXPECT_EQ(d.w.ed.MessageText, "error: module not found... nothing deleted.");
+}
+
+TEST(DeleteOnTheModuleList, EveryMessageFitsTheBar) {
+    // The longest server line the editor makes (27-character name, 3-digit
+    // suffix) with 100 modules.
+    const std::string server = "#187.138.000.898 " + std::string(27, 'N');
+    std::string world = "\r\n" + server + "\r\n";
+    for (int i = 0; i < 100; ++i) world += "M" + std::to_string(100 + i) + "**** X\r\n****END\r\n";
+    world += "#CLOSE#\r\n";
+    HeadlessWorld w(world);
+    w.Start();
+    w.ClickLabel(w.ed.ServerEntries(1));
+    w.ClickLabel("DEL");
+    w.ClickLabel("DEL:SERVER");
+    EXPECT_TRUE(ShowsBox(w.ed, test::CopyScreen(w.platform), 19, 180, 280, 8,
+                         "delete this server and its 100 modules? click DEL", 0, 15));
+    w.ClickLabel("DEL");
+    EXPECT_EQ(w.ed.MessageText, std::string(27, 'N') + " has been deleted");
+    for (const std::string& text : {std::string(kDeleteWhich), w.ed.MessageText,
+                                    std::string("error: module not found... nothing deleted."),
+                                    std::string("delete this server and its 100 modules? click DEL")})
+        EXPECT_LE(text.size(), 56u) << text;
+}
+
+}  // namespace
+}  // namespace bw
