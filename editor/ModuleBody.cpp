@@ -1,6 +1,5 @@
 #include "editor/ModuleBody.h"
 
-#include "catalogue/TextFile.h"
 #include "core/Text.h"
 
 namespace bw {
@@ -25,34 +24,37 @@ std::vector<std::string> BodyAsFiled(const Editor& ed) {
 void MarkSaved(Editor& ed) { ed.ModuleLines.SetFiled(BodyAsFiled(ed)); }
 
 namespace {
-// Whether `line` comes out of the copy-back as `filed` (leading spaces gone,
-// a to z upper-cased), without building the copy: the guard looks at the
-// whole body on every redraw, however long it is.
-bool FilesAs(std::string_view line, const std::string& filed) {
-    line = TrimmedView(line);
-    if (line.size() != filed.size()) return false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        char c = line[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+
+// `line` files as `filed`: trimmed of its leading spaces and upper-cased,
+// it is those bytes. Compared in place, with nothing built.
+bool FilesAs(const std::string& line, const std::string& filed) {
+    size_t from = line.find_first_not_of(' ');
+    if (from == std::string::npos) from = line.size();
+    if (line.size() - from != filed.size()) return false;
+    for (size_t i = 0; i < filed.size(); ++i) {
+        char c = line[from + i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
         if (c != filed[i]) return false;
     }
     return true;
 }
 
-// The same test as BodyAsFiled(ed) != Filed(), line by line.
+// BodyAsFiled(body) != Filed(), line by line without building the filed
+// body.
 bool DiffersFromFiled(const OpenBody& body) {
     const std::vector<std::string>& lines = body.Value().lines;
     const std::vector<std::string>& filed = body.Filed();
     if (filed.size() != lines.size() + 1) return true;
-    for (size_t i = 0; i < lines.size(); ++i) {
+    for (size_t i = 0; i < lines.size(); ++i)
         if (!FilesAs(lines[i], filed[i])) return true;
-    }
-    return filed.back() != kEndMarker;
+    return !FilesAs(kEndMarker, filed.back());
 }
 }  // namespace
 
 bool HasUnsavedChanges(const Editor& ed) {
     if (ed.EditorActive != 1 || ed.CurrentModule.empty()) return false;
+    // Every redraw of the editor asks, a scroll step too, and a module may
+    // be long: the answer is kept until the body changes.
     const OpenBody& body = ed.ModuleLines;
     OpenBody::Memo& memo = body.unsavedMemo;
     if (!memo.known || memo.revision != body.Revision()) memo = {true, body.Revision(), DiffersFromFiled(body)};
