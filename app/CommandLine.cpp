@@ -12,7 +12,7 @@ namespace bw {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
-    bool check = false, graph = false, help = false, version = false, folderGiven = false, optionsOver = false;
+    bool check = false, graph = false, help = false, version = false, optionsOver = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (!optionsOver && arg == "--") {
@@ -23,6 +23,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             version = true;
         } else if (!optionsOver && arg == "--check") {
             check = true;
+        } else if (!optionsOver && arg == "--default-world") {
+            line.defaultWorld = true;
         } else if (!optionsOver && arg == "--graph") {
             if (graph) return {CommandLine::Action::Wrong, ".", "--graph given twice"};
             if (i + 1 >= args.size() || args[i + 1].empty())
@@ -31,11 +33,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.graphOut = args[++i];
         } else if (!optionsOver && arg.size() > 1 && arg[0] == '-') {
             return {CommandLine::Action::Wrong, ".", "unknown option '" + arg + "'"};
-        } else if (folderGiven) {
+        } else if (line.folderGiven) {
             return {CommandLine::Action::Wrong, ".", "one world folder only ('" + line.folder + "', then '" + arg + "')"};
         } else {
             line.folder = arg;
-            folderGiven = true;
+            line.folderGiven = true;
         }
     }
     if (help) line.action = CommandLine::Action::Help;
@@ -48,6 +50,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string UsageText() {
     return "usage: brasswhirl [WORLD-FOLDER]          edit the world in WORLD-FOLDER (default: the current folder)\n"
+           "       brasswhirl --default-world [WORLD-FOLDER]\n"
+           "                                          as above, but with no WORLD-FOLDER your own world,\n"
+           "                                          $XDG_DATA_HOME/brasswhirl/world (first made from the demo)\n"
            "       brasswhirl --check [WORLD-FOLDER]  report what the editor would misread in its gametext.dat\n"
            "       brasswhirl --graph OUT [WORLD-FOLDER]  draw the world's links into OUT (.svg, .png or .dot)\n"
            "       brasswhirl --help | --version\n";

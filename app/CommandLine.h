@@ -1,5 +1,8 @@
 // The command line, as desktop programs have it:
 //   brasswhirl [WORLD-FOLDER]          open the world in that folder (default: here)
+//   brasswhirl --default-world [WORLD-FOLDER]
+//                                      the launcher's way: without a folder, the
+//                                      author's own world in the data folder
 //   brasswhirl --check [WORLD-FOLDER]  report what the editor would trip over
 //   brasswhirl --graph OUT [WORLD-FOLDER]  draw the world's links into OUT
 //   brasswhirl --help | --version
@@ -15,6 +18,9 @@ struct CommandLine {
     std::string folder = ".";  // the world folder
     std::string error;         // for Wrong: one line saying what is wrong
     std::string graphOut = {}; // for Graph: the picture to write
+    bool folderGiven = false;
+    // --default-world: with no folder named, the author's own world.
+    bool defaultWorld = false;
 };
 
 // args without the program's name.

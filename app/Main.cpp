@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DefaultWorld.h"
 #include "app/Program.h"
+#include "platform/Folders.h"
 #include "platform/SdlPlatform.h"
 
 #ifndef BW_VERSION
@@ -15,7 +17,32 @@
 #endif
 
 int main(int argc, char** argv) try {
-    const bw::CommandLine line = bw::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    bw::CommandLine line = bw::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    // The launcher's way in: with no folder named, the author's own world,
+    // made from the demo the first time (only the editor makes it; the
+    // checker and the graph read it as it is).
+    std::string startMessage;
+    if (line.defaultWorld && !line.folderGiven &&
+        (line.action == bw::CommandLine::Action::Check || line.action == bw::CommandLine::Action::Graph)) {
+        const std::string home = bw::UserDataHome();
+        if (home.empty()) {
+            std::cerr << "brasswhirl: " << bw::kNoDataHome << "\n";
+            return 2;
+        }
+        line.folder = home + "/" + bw::kDefaultWorldPlace;
+    } else if (line.defaultWorld && !line.folderGiven && line.action == bw::CommandLine::Action::Edit) {
+        const bw::DefaultWorld world =
+            bw::PrepareDefaultWorld(bw::UserDataHome(), bw::FindArtFolder() + "/demo/gametext.dat", bw::SystemFiles());
+        if (!world.ready) {
+            std::cerr << "brasswhirl: " << world.error << "\n";
+            return 2;
+        }
+        line.folder = world.folder;
+        if (world.seeded) {
+            startMessage = bw::kDefaultWorldMade;
+            std::cerr << "brasswhirl: made " << world.folder << "/gametext.dat from the demo world\n";
+        }
+    }
     switch (line.action) {
         case bw::CommandLine::Action::Wrong:
             std::cerr << "brasswhirl: " << line.error << "\n" << bw::UsageText();
@@ -49,7 +76,7 @@ int main(int argc, char** argv) try {
         return 1;
     }
     try {
-        return bw::RunEditor(*platform);
+        return bw::RunEditor(*platform, startMessage);
     } catch (const std::exception& e) {
         // Not one of the runtime's failures: a fault of the editor itself.
         // Still end with a message and a failure status, never an abort.

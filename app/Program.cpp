@@ -106,10 +106,11 @@ void RunProgram(Editor& ed) {
     }
 }
 
-int RunEditor(Platform& platform) {
+int RunEditor(Platform& platform, const std::string& startMessage) {
     int status = 1;
     try {
         Editor ed(platform);
+        ed.MessageText = startMessage;
         RunProgram(ed);
     } catch (const ProgramExit& exit) {
         status = exit.status;

@@ -12,7 +12,9 @@ void OuterLoopHead(Editor& ed);
 // (ProgramExit, FatalError).
 void RunProgram(Editor& ed);
 // The whole run on a platform, fatal screen included: the exit status.
-int RunEditor(Platform& platform);
+// A startMessage is in the message bar of the first screen (as a result
+// is, until the first click).
+int RunEditor(Platform& platform, const std::string& startMessage = {});
 // Shows the message on a cleared screen, waits for a key (or the window to
 // close) and returns the exit status 1.
 int ShowFatalScreen(Platform& platform, const FatalError& error);

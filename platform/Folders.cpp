@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -33,6 +34,47 @@ std::string CurrentFolder() {
         if (errno != ERANGE || buffer.size() > (1u << 20)) return ".";
         buffer.resize(buffer.size() * 2);
     }
+}
+
+std::string UserDataHome(const char* xdgDataHome, const char* home) {
+    if (xdgDataHome && xdgDataHome[0] == '/') return xdgDataHome;
+    if (home && home[0] == '/') {
+        std::string base = home;
+        while (base.size() > 1 && base.back() == '/') base.pop_back();
+        return (base == "/" ? "" : base) + "/.local/share";
+    }
+    return "";
+}
+
+std::string UserDataHome() { return UserDataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
+
+bool MakeFolders(const std::string& path, std::string& error) {
+    if (path.empty()) {
+        error = "empty folder name";
+        return false;
+    }
+    // Each folder from the top down; one that is there already is fine as
+    // long as it is a folder (or a link to one).
+    for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string part = path.substr(0, end);
+        struct stat st {};
+        if (!part.empty() && part.back() != '/') {
+            if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+                error = part + ": " + std::strerror(errno);
+                return false;
+            }
+            if (::stat(part.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+                error = part + ": not a folder";
+                return false;
+            }
+        }
+        if (end == std::string::npos) return true;
+    }
+}
+
+bool NameTaken(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
 }
 
 }  // namespace bw

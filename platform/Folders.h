@@ -12,4 +12,19 @@ bool EnterFolder(const std::string& path, std::string& error);
 // The current folder's absolute path ("." when the system cannot say).
 std::string CurrentFolder();
 
+// Where the user's own data goes: $XDG_DATA_HOME when it is an absolute
+// path, else $HOME/.local/share; "" when neither can be told (a relative
+// value is ignored, as desktops ignore it).
+std::string UserDataHome();
+std::string UserDataHome(const char* xdgDataHome, const char* home);
+
+// Makes the folder and any missing folder above it, each new one readable
+// by its owner only. True when the path is a folder afterwards; otherwise
+// false, with the reason and the part that failed in error.
+bool MakeFolders(const std::string& path, std::string& error);
+
+// True when anything at all stands under the name: a file, a folder, a
+// link (even one that leads nowhere).
+bool NameTaken(const std::string& path);
+
 }  // namespace bw

@@ -119,22 +119,6 @@ bool IsFolder(const std::string& path) {
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The "assets" folder beside the program (a build tree); else share/brasswhirl
-// beside the program's bin folder, so an install moved with --prefix or
-// DESTDIR still finds its art; else the folder the build was configured for.
-std::string FindArtFolder() {
-    std::string base;
-    if (char* path = SDL_GetBasePath()) {
-        base = path;  // ends with a slash
-        SDL_free(path);
-    }
-    if (!base.empty()) {
-        if (IsFolder(base + "assets")) return base + "assets";
-        if (IsFolder(base + "../share/brasswhirl")) return base + "../share/brasswhirl";
-    }
-    return BW_INSTALLED_ART_DIR;
-}
-
 class SdlPlatform final : public Platform {
 public:
     SdlPlatform()
@@ -408,6 +392,21 @@ private:
 };
 
 }  // namespace
+
+// Beside the program's own folder first, so an install moved with
+// --prefix or DESTDIR (or unpacked anywhere) still finds its art.
+std::string FindArtFolder() {
+    std::string base;
+    if (char* path = SDL_GetBasePath()) {
+        base = path;  // ends with a slash
+        SDL_free(path);
+    }
+    if (!base.empty()) {
+        if (IsFolder(base + "assets")) return base + "assets";
+        if (IsFolder(base + "../share/brasswhirl")) return base + "../share/brasswhirl";
+    }
+    return BW_INSTALLED_ART_DIR;
+}
 
 std::unique_ptr<Platform> CreateSdlPlatform() { return std::make_unique<SdlPlatform>(); }
 

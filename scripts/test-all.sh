@@ -10,8 +10,10 @@
 #      world folder that holds only gametext.dat; then the same walk on the
 #      sanitizer build of the program;
 #   5. the Debian package (cpack -G DEB) of the warnings-as-errors build: its
-#      file list and dependencies, the unpacked program's --version and
-#      --check, desktop-file-validate and mandoc -Tlint on what it installs.
+#      file list and dependencies, lintian --pedantic, the unpacked program's
+#      --version and --check and its launcher's command line on a fresh data
+#      folder, desktop-file-validate, appstreamcli and mandoc -Tlint on what
+#      it installs.
 # Prints each test runner's summary line, then one line "N passed, N failed"
 # for everything (tests a suite skips, such as those that need a non-root
 # user, are neither), and exits non-zero when anything failed (a build that
@@ -120,7 +122,9 @@ if configure_and_build "sanitizers" "$sanitize_build" \
     -DCMAKE_BUILD_TYPE=Debug -DBRASSWHIRL_SANITIZE=ON -DBRASSWHIRL_BENCH=OFF; then
   sanitize_build_ok=1
   # The source layout check needs no second run.
-  ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
+  # The suppressions name only outside libraries (tests/sanitizer/*.supp say which and why).
+  ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1:suppressions=$root/tests/sanitizer/asan.supp \
+  LSAN_OPTIONS=suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_ctest "unit and headless tests (ASan+UBSan)" "$sanitize_build" -LE 'e2e|package' -E '^layout$' -j"$jobs"
 else
@@ -134,9 +138,9 @@ fi
 
 if [[ $e2e_build_ok -eq 1 ]]; then
   run_registered "real-window test (Xvfb)" "$werror_build" e2e \
-    "xvfb-run, xdotool, xwd or the SDL program missing"
+    "Xvfb, xauth, xdotool, xwd, xdpyinfo or the SDL program missing"
   run_registered "Debian package" "$werror_build" package \
-    "dpkg-dev, file, desktop-file-utils, mandoc or the SDL program missing"
+    "dpkg-dev, file, desktop-file-utils, mandoc, lintian, appstream, Xvfb or the SDL program missing"
 
   # The benchmark once, quickly, on a small world: it must keep working.
   # Its figures are printed, never judged.

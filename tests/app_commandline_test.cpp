@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DefaultWorld.h"
+#include "platform/Files.h"
+#include "platform/Folders.h"
 #include "support/World.h"
 
 namespace bw {
@@ -92,6 +95,11 @@ TEST(CommandLineParse, OptionsAndTheWorldFolder) {
         {{"-x"}, A::Wrong, ".", "unknown option '-x'"},
         {{"w", "--verbose"}, A::Wrong, ".", "unknown option '--verbose'"},
         {{"a", "b"}, A::Wrong, ".", "one world folder only ('a', then 'b')"},
+        {{"--default-world"}, A::Edit, ".", ""},
+        {{"--default-world", "w"}, A::Edit, "w", ""},
+        {{"--check", "--default-world"}, A::Check, ".", ""},
+        {{"--", "--default-world"}, A::Edit, "--default-world", ""},
+        {{"--default-world", "a", "b"}, A::Wrong, ".", "one world folder only ('a', then 'b')"},
         {{"--graph", "out.svg"}, A::Graph, ".", ""},
         {{"--graph", "out.svg", "w"}, A::Graph, "w", ""},
         {{"w", "--graph", "w"}, A::Graph, "w", ""},
@@ -108,9 +116,96 @@ TEST(CommandLineParse, OptionsAndTheWorldFolder) {
         EXPECT_EQ(line.action, row.action);
         if (row.action != A::Wrong) {
             EXPECT_EQ(line.folder, row.folder);
+            // The launcher's default applies only where no folder was named.
+            EXPECT_EQ(line.folderGiven, row.folder != ".");
+            EXPECT_EQ(line.defaultWorld,
+                      std::find(row.args.begin(), row.args.end(), "--default-world") < row.args.end() &&
+                          row.args[0] != "--");
         }
         EXPECT_EQ(line.error, row.error);
     }
+}
+
+TEST(DefaultWorld, TheDataFolderAsDesktopsFindIt) {
+    struct Row {
+        const char* xdg;
+        const char* home;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"/x/data", "/home/a", "/x/data"},
+        {nullptr, "/home/a", "/home/a/.local/share"},
+        {"", "/home/a/", "/home/a/.local/share"},
+        {"relative/data", "/home/a", "/home/a/.local/share"},  // a relative value is ignored
+        {nullptr, "/", "/.local/share"},
+        {nullptr, nullptr, ""},
+        {"relative", "also-relative", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.xdg ? row.xdg : "(unset)") + " " + (row.home ? row.home : "(unset)"));
+        EXPECT_EQ(UserDataHome(row.xdg, row.home), row.expected);
+    }
+}
+
+TEST(DefaultWorld, MadeAndSeededOnceThenOpenedAsLeft) {
+    test::TempWorld scratch(nullptr);
+    const std::string data = scratch.Folder() + "/data/deeper";
+    scratch.Write("demo.dat", kAlpha);
+    const std::string demo = scratch.Folder() + "/demo.dat";
+
+    DefaultWorld first = PrepareDefaultWorld(data, demo, SystemFiles());
+    ASSERT_TRUE(first.ready) << first.error;
+    EXPECT_TRUE(first.seeded);
+    EXPECT_EQ(first.folder, data + "/brasswhirl/world");
+    EXPECT_EQ(test::ReadFile(first.folder + "/gametext.dat"), kAlpha);
+    EXPECT_FALSE(NameTaken(first.folder + "/gametext.dat.tmp"));
+    // The folders it makes are the user's own.
+    EXPECT_EQ(std::filesystem::status(data).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+
+    // Later uses open the world as it was left, whatever it holds now.
+    const std::string world = "data/deeper/brasswhirl/world/gametext.dat";
+    scratch.Write(world, kBeta);
+    DefaultWorld again = PrepareDefaultWorld(data, demo, SystemFiles());
+    ASSERT_TRUE(again.ready);
+    EXPECT_FALSE(again.seeded);
+    EXPECT_EQ(test::ReadFile(again.folder + "/gametext.dat"), kBeta);
+
+    // Anything under the name is the author's: an empty world, or a link
+    // that leads nowhere, is never written over with the demo.
+    scratch.Write(world, "");
+    EXPECT_FALSE(PrepareDefaultWorld(data, demo, SystemFiles()).seeded);
+    std::filesystem::remove(first.folder + "/gametext.dat");
+    std::filesystem::create_symlink("nowhere", first.folder + "/gametext.dat");
+    EXPECT_FALSE(PrepareDefaultWorld(data, demo, SystemFiles()).seeded);
+    EXPECT_TRUE(std::filesystem::is_symlink(first.folder + "/gametext.dat"));
+
+    // Deleted by the author: the next use starts over from the demo.
+    std::filesystem::remove(first.folder + "/gametext.dat");
+    EXPECT_TRUE(PrepareDefaultWorld(data, demo, SystemFiles()).seeded);
+    EXPECT_EQ(test::ReadFile(first.folder + "/gametext.dat"), kAlpha);
+}
+
+TEST(DefaultWorld, FailuresSayWhatAndLeaveNoHalfWorld) {
+    test::TempWorld scratch(nullptr);
+    scratch.Write("demo.dat", kAlpha);
+    scratch.Write("a-file", "x");
+
+    DefaultWorld noHome = PrepareDefaultWorld("", scratch.Folder() + "/demo.dat", SystemFiles());
+    EXPECT_FALSE(noHome.ready);
+    EXPECT_EQ(noHome.error, kNoDataHome);
+
+    DefaultWorld blocked = PrepareDefaultWorld(scratch.Folder() + "/a-file", scratch.Folder() + "/demo.dat", SystemFiles());
+    EXPECT_FALSE(blocked.ready);
+    EXPECT_EQ(blocked.error, "default world folder " + scratch.Folder() + "/a-file: not a folder");
+
+    DefaultWorld noDemo = PrepareDefaultWorld(scratch.Folder() + "/data", scratch.Folder() + "/missing.dat", SystemFiles());
+    EXPECT_FALSE(noDemo.ready);
+    EXPECT_EQ(noDemo.error, "cannot copy the demo world " + scratch.Folder() + "/missing.dat into " + scratch.Folder() +
+                                "/data/brasswhirl/world: File not found");
+    // Nothing under the world's name, so the next try seeds it.
+    EXPECT_FALSE(NameTaken(scratch.Folder() + "/data/brasswhirl/world/gametext.dat"));
+    EXPECT_FALSE(NameTaken(scratch.Folder() + "/data/brasswhirl/world/gametext.dat.tmp"));
 }
 
 }  // namespace

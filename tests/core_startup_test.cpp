@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/Program.h"
+#include "catalogue/ServerScreen.h"
 #include "platform/Headless.h"
+#include "support/Screens.h"
 #include "support/World.h"
 
 namespace bw {
@@ -215,6 +217,44 @@ TEST(RunEditor, QuitAndClosingTheWindowEndWithStatusZero) {
         EXPECT_EQ(RunEditor(platform), 0) << (viaQuit ? "QUIT" : "window closed");
         EXPECT_FALSE(platform.InGraphicsMode());
     }
+}
+
+TEST(RunEditor, AStartMessageStaysOnTheDirectoryUntilTheFirstClick) {
+    // Pictures of the screen each time the editor waits with nothing
+    // queued; the second such wait ends the run.
+    struct WatchedPlatform : HeadlessPlatform {
+        std::vector<test::ScreenPixels> idle;
+        void WaitRetrace() override {
+            if (PendingSteps() == 0) {
+                idle.push_back(test::CopyScreen(*this));
+                if (idle.size() == 1) {
+                    QueueClick(150, 29);  // the server's row: its module list
+                    QueueIdleFrames(2);
+                } else {
+                    throw ProgramExit{0};
+                }
+            }
+            HeadlessPlatform::WaitRetrace();
+        }
+    };
+    TempWorld world("\r\n#100.050.000.7 ALPHA BASE\r\n#CLOSE#\r\n");
+    WatchedPlatform platform;
+    platform.SetArtFallback(test::AssetFolder());
+    EXPECT_EQ(RunEditor(platform, "new world made from the demo world"), 0);
+    ASSERT_EQ(platform.idle.size(), 2u);
+
+    HeadlessPlatform reference;
+    reference.SetArtFallback(test::AssetFolder());
+    Editor like{reference};
+    StartUp(like);
+    like.BoxEdgeColor = like.BoxOutlineColor = 120;  // as the outer loop head sets them
+    // The directory's bar row holds its buttons: a kept message shows in the row below.
+    EXPECT_TRUE(test::ShowsBox(like, platform.idle[0], 19, 189, 280, 8, "new world made from the demo world", 0, 15));
+    // The click took it away: the module list is drawn as it always is.
+    OuterLoopHead(like);
+    like.ActionText = "#100.050.000.7 ALPHA BASE";
+    ShowServerScreen(like, kModuleListScreen);
+    EXPECT_TRUE(std::equal(platform.idle[1].begin(), platform.idle[1].end(), reference.Screen()));
 }
 
 TEST(RunEditor, AScriptThatRunsOutIsNotMistakenForAnEnd) {

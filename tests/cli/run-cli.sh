@@ -41,7 +41,7 @@ touch "$work/a-file"
 
 usage="usage: brasswhirl [WORLD-FOLDER]          edit the world in WORLD-FOLDER (default: the current folder)"
 expect 0 "$usage" "" -- --help
-[[ $(wc -l <"$work/out") -eq 4 ]] || fail "--help printed $(wc -l <"$work/out") lines"
+[[ $(wc -l <"$work/out") -eq 7 ]] || fail "--help printed $(wc -l <"$work/out") lines"
 expect 0 "brasswhirl $version" "" -- --version
 expect 2 "" "brasswhirl: unknown option '--frobnicate'" -- --frobnicate
 [[ "$(sed -n 2p "$work/err")" == "$usage" ]] || fail "an unknown option is not followed by the usage"
@@ -62,12 +62,16 @@ expect 2 "" "brasswhirl: cannot read $work/empty/gametext.dat: File not found" -
 expect 2 "" "brasswhirl: world folder '$work/missing': No such file or directory" -- --check "$work/missing"
 # The check streams: millions of lines under a memory limit that holding
 # them would break (an uncaught failure to allocate ended in an abort).
+# AddressSanitizer reserves terabytes of address space for its shadow at
+# start, so a program built with it cannot start under any such limit: the
+# limit is set only for a plain build (the sanitizer build checks the rest).
 mkdir -p "$work/lfs"
 head -c 30000000 /dev/zero | tr '\0' '\n' >"$work/lfs/gametext.dat"
-(ulimit -v 400000 && cd "$work/here" && "$program" --check "$work/lfs") >"$work/out" 2>"$work/err"
+if ldd "$program" 2>/dev/null | grep -q libasan; then limit=unlimited; else limit=400000; fi
+(ulimit -v "$limit" && cd "$work/here" && "$program" --check "$work/lfs") >"$work/out" 2>"$work/err"
 status=$?
 [[ $status -eq 1 && "$(tail -n 1 "$work/out")" == "gametext.dat: 1 finding" ]] ||
-  fail "--check on 30 million LFs under a 400 MB limit: status $status, ends '$(tail -n 1 "$work/out")' (stderr: $(head -c 300 "$work/err"))"
+  fail "--check on 30 million LFs under a $limit KB limit: status $status, ends '$(tail -n 1 "$work/out")' (stderr: $(head -c 300 "$work/err"))"
 rm -rf "$work/lfs"
 # A world file that leads to one the editor writes is named first; one that
 # leads out of the folder is said before the count.
@@ -105,6 +109,23 @@ expect 2 "" "brasswhirl: --check or --graph, not both" -- --check --graph x.svg 
 (cd "$work/here" && "$program" "$work/demo") >"$work/out" 2>"$work/err"
 status=$?
 [[ $status -eq 1 ]] || fail "brasswhirl WORLD without a display: exit status $status, expected 1"
+
+# The launcher's way: the author's own world in the data folder, made from
+# the demo before the window is tried (here it cannot open: status 1), and
+# left as it is on every later start.
+made="brasswhirl: made $work/data/brasswhirl/world/gametext.dat from the demo world"
+XDG_DATA_HOME=$work/data expect 1 "" "$made" -- --default-world
+cmp -s "$work/data/brasswhirl/world/gametext.dat" "$source/assets/demo/gametext.dat" ||
+  fail "--default-world did not seed the world with the demo"
+printf '#010.010.000.1 ALPHA\r\n#CLOSE#\r\n' >"$work/data/brasswhirl/world/gametext.dat"
+XDG_DATA_HOME=$work/data expect 1 "" "x11 not available" -- --default-world
+[[ "$(cat "$work/data/brasswhirl/world/gametext.dat")" == $'#010.010.000.1 ALPHA\r\n#CLOSE#\r' ]] ||
+  fail "a second --default-world changed the world"
+XDG_DATA_HOME=$work/data expect 0 "gametext.dat: no findings" "" -- --check --default-world
+# A folder named wins, as "Open with" from a file manager gives it.
+XDG_DATA_HOME=$work/other expect 1 "" "x11 not available" -- --default-world "$work/demo"
+[[ ! -e "$work/other" ]] || fail "--default-world with a folder made the default world"
+HOME= XDG_DATA_HOME= expect 2 "" "brasswhirl: no data folder for the default world (HOME and XDG_DATA_HOME unset)" -- --default-world
 
 ((failures == 0)) && echo "command line passed"
 exit $((failures > 0))

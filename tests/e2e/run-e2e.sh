@@ -25,10 +25,14 @@ xshot=$(realpath "${2:?bw_xshot}")
 case_name=${3:?case}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-# Every case runs on an X server of its own.
+# Every case runs on an X server of its own, on a display it picks itself.
 if [[ -z "${BW_E2E_INSIDE_X:-}" ]]; then
-  export BW_E2E_INSIDE_X=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+  . "$here/../../scripts/xvfb.sh"
+  start_xvfb 1024x768x24 || { echo "FAIL ($case_name): no X server to run on" >&2; exit 1; }
+  BW_E2E_INSIDE_X=1 "$0" "$@"
+  status=$?
+  stop_xvfb
+  exit $status
 fi
 
 export SDL_AUDIODRIVER=dummy
