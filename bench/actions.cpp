@@ -14,6 +14,8 @@
 
 #include "app/EventLoop.h"
 #include "app/Program.h"
+#include "catalogue/Find.h"
+#include "core/OpenBody.h"
 #include "platform/Fatal.h"
 #include "platform/Headless.h"
 
@@ -103,6 +105,83 @@ void new_module(benchmark::State& state) {
     Dispatch("BACK");
 }
 
+// The word bench/run's grep looks for too.
+const char* const kFindQuery = "antenna";
+
+// Ctrl+F, the query and Enter on the directory: the whole world searched
+// and the results screen drawn.
+void find(benchmark::State& state) {
+    for (auto _ : state) {
+        Untimed(state, [] { session->platform.QueueText(std::string(kFindQuery) + "\r"); });
+        Dispatch(bw::kFindKey);
+        Untimed(state, [] { Dispatch(bw::kFindBack); });
+    }
+}
+
+// A page of results, scrolled as the directory is.
+void find_results_page(benchmark::State& state) {
+    session->platform.QueueText(std::string(kFindQuery) + "\r");
+    Dispatch(bw::kFindKey);
+    bool down = true;
+    for (auto _ : state) {
+        Dispatch(down ? bw::kFindDown : bw::kFindUp);
+        down = !down;
+    }
+    Dispatch(bw::kFindBack);
+}
+
+bw::BodyLines LongBody(const char* prefix) {
+    bw::BodyLines body;
+    for (int i = 1; i <= 10000; ++i) body.lines.push_back(std::string(prefix) + " LINE OF A LONG MODULE " + std::to_string(i));
+    return body;
+}
+
+// A module of 10,000 lines, made so by PASTE ALL (twice: the second step
+// replaces 10,000 lines with 10,000 others), then an ERASE LINE.
+void OpenLongModule() {
+    Dispatch(session->server);
+    Dispatch(FirstModule());
+    for (const char* prefix : {"FIRST", "SECOND"}) {
+        session->ed.ClipboardLines = LongBody(prefix);
+        Dispatch("ID: 1");
+        Dispatch("PASTE ALL");
+    }
+    Dispatch("ID: 3");
+    Dispatch("ERASE LINE");
+}
+
+void LeaveLongModule() {
+    // Twice: the first only warns of the unsaved changes.
+    Dispatch(session->ed.CurrentServer);
+    session->ed.ClickNumber += 1;
+    Dispatch(session->ed.CurrentServer);
+    Dispatch("BACK");
+}
+
+// Undo and redo in turn of one step on the 10,000-line module, the editor
+// drawn again each time: the ERASE LINE (one line), or the second PASTE
+// ALL (all 10,000).
+void undo_redo_line(benchmark::State& state) {
+    OpenLongModule();
+    bool undo = true;
+    for (auto _ : state) {
+        Dispatch(undo ? bw::kUndoKey : bw::kRedoKey);
+        undo = !undo;
+    }
+    LeaveLongModule();
+}
+
+void undo_redo_paste_all(benchmark::State& state) {
+    OpenLongModule();
+    Dispatch(bw::kUndoKey);
+    bool undo = true;
+    for (auto _ : state) {
+        Dispatch(undo ? bw::kUndoKey : bw::kRedoKey);
+        undo = !undo;
+    }
+    LeaveLongModule();
+}
+
 }  // namespace
 
 BENCHMARK(directory_page)->Unit(benchmark::kMillisecond);
@@ -111,6 +190,10 @@ BENCHMARK(open_module)->Unit(benchmark::kMillisecond);
 BENCHMARK(back_to_directory)->Unit(benchmark::kMillisecond);
 BENCHMARK(save)->Unit(benchmark::kMillisecond);
 BENCHMARK(new_module)->Unit(benchmark::kMillisecond);
+BENCHMARK(find)->Unit(benchmark::kMillisecond);
+BENCHMARK(find_results_page)->Unit(benchmark::kMillisecond);
+BENCHMARK(undo_redo_line)->Unit(benchmark::kMillisecond);
+BENCHMARK(undo_redo_paste_all)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

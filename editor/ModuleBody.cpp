@@ -23,8 +23,34 @@ std::vector<std::string> BodyAsFiled(const Editor& ed) {
 
 void MarkSaved(Editor& ed) { ed.ModuleLines.SetFiled(BodyAsFiled(ed)); }
 
+namespace {
+
+// `line` files as `filed`: trimmed of its leading spaces and upper-cased,
+// it is those bytes. Compared in place, with nothing built.
+bool FilesAs(const std::string& line, const std::string& filed) {
+    size_t from = line.find_first_not_of(' ');
+    if (from == std::string::npos) from = line.size();
+    if (line.size() - from != filed.size()) return false;
+    for (size_t i = 0; i < filed.size(); ++i) {
+        char c = line[from + i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        if (c != filed[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool HasUnsavedChanges(const Editor& ed) {
-    return ed.EditorActive == 1 && !ed.CurrentModule.empty() && BodyAsFiled(ed) != ed.ModuleLines.Filed();
+    if (ed.EditorActive != 1 || ed.CurrentModule.empty()) return false;
+    // BodyAsFiled(ed) != Filed(), line by line without building the filed
+    // body: every redraw of the editor asks, and a module may be long.
+    const std::vector<std::string>& lines = ed.ModuleLines.Value().lines;
+    const std::vector<std::string>& filed = ed.ModuleLines.Filed();
+    if (filed.size() != lines.size() + 1) return true;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (!FilesAs(lines[i], filed[i])) return true;
+    return !FilesAs(kEndMarker, filed.back());
 }
 
 void PutRowLine(Editor& ed, int row, std::string text) {
