@@ -68,13 +68,18 @@ bool EnterWorldFolder(const std::string& folder, std::ostream& err) {
 int RunWorldCheck(const std::string& folder, std::ostream& out, std::ostream& err) {
     if (!EnterWorldFolder(folder, err)) return 2;
     const std::string name = "gametext.dat";
-    const std::string shown = folder == "." ? name : folder + "/" + name;
+    // Every line names the file as the author gave its folder, so that an
+    // editor or terminal that follows "file:line" finds it from where the
+    // check was started.
+    const std::string shown = folder == "." || folder == "./" ? name
+                              : folder.back() == '/'         ? folder + name
+                                                             : folder + "/" + name;
     WorldCheck check;
     try {
         // Each finding goes out as it is found: the report of a file of
         // millions of lines is never held whole.
         check = CheckWorldFile(SystemFiles(), name,
-                               [&](const WorldFinding& finding) { out << FormatFinding(name, finding) << "\n"; });
+                               [&](const WorldFinding& finding) { out << FormatFinding(shown, finding) << "\n"; });
     } catch (const std::exception& e) {
         // Out of memory, or a fault of the checker's own: still a message and exit 2.
         err << "brasswhirl: cannot check " << shown << ": " << e.what() << "\n";
@@ -84,8 +89,8 @@ int RunWorldCheck(const std::string& folder, std::ostream& out, std::ostream& er
         err << "brasswhirl: cannot read " << shown << ": " << check.error << "\n";
         return 2;
     }
-    if (!check.leadsTo.empty()) out << name << ": leads to " << check.leadsTo << ", out of the world folder\n";
-    out << name << ": " << FindingCount(check.count) << "\n";
+    if (!check.leadsTo.empty()) out << shown << ": leads to " << check.leadsTo << ", out of the world folder\n";
+    out << shown << ": " << FindingCount(check.count) << "\n";
     return check.count == 0 ? 0 : 1;
 }
 

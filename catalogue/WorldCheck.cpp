@@ -179,6 +179,7 @@ struct OddEnds {
 struct WholeFile {
     int64_t size = 0;  // every byte, a byte 26 and those after it too
     OddEnds lfOnly, crOnly;
+    OddEnds lowerCase;  // lines with letters a to z
     int servers = 0;
     WorldLabels labels;      // for the link check
     int labelsFullAt = 0;    // the header line the link check's labels ran out at
@@ -194,6 +195,19 @@ std::optional<std::string> MisplacedHeaderLabel(const std::string& line) {
     for (char c : label)
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return std::nullopt;
     return label;
+}
+
+// True for the bytes an author cannot tell from spaces in a text editor: a
+// tab and the other control bytes, DEL, and code page 437's non-breaking
+// space. The editor strips only real spaces.
+bool LooksBlank(unsigned char c) { return c == ' ' || c < 32 || c == 127 || c == 255; }
+
+// How a line with such bytes in front is named: "a tab", "byte 255".
+std::string BlankName(unsigned char c) { return c == '\t' ? "a tab" : "byte " + std::to_string(c); }
+
+// Does any line have letters a to z?
+bool HasLowerCase(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
 struct Server {
@@ -212,6 +226,7 @@ public:
         const int number = raw.number;
         const std::string& line = raw.text;
         length_ = raw.length;
+        HiddenStructure(number, line);
         if (IsDirectoryLine(line)) return DirectoryLine(number, line);
         if (IsCloseLine(line)) return CloseLine(number);
         if (IsModuleHeader(line)) return Header(number, line);
@@ -250,6 +265,31 @@ private:
     };
 
     void Add(int line, std::string message) { add_({line, std::move(message)}); }
+
+    // A line that would be one of the file's structure, were it not for a
+    // tab (or another byte that looks blank) in front: the editor removes
+    // only spaces, so it reads the line as plain text. Said before the
+    // line is taken as what the editor takes it for.
+    void HiddenStructure(int number, const std::string& line) {
+        if (line.empty() || line[0] == ' ' || !LooksBlank(static_cast<unsigned char>(line[0]))) return;
+        size_t start = 0;
+        while (start < line.size() && LooksBlank(static_cast<unsigned char>(line[start]))) ++start;
+        const std::string_view rest = std::string_view(line).substr(start);
+        if (IsDirectoryLine(line) || IsCloseLine(line) || IsModuleHeader(line)) return;
+        const std::string front = BlankName(static_cast<unsigned char>(line[0])) + " in front of what would be ";
+        const std::string inBody = body_ ? "; it reads as a line of module " + body_->label + "'s body" : "";
+        if (IsDirectoryLine(rest))
+            Add(number, front + "a directory line; the editor strips only spaces, so the directory lists no "
+                                "server here" + inBody);
+        else if (IsCloseLine(rest))
+            Add(number, front + "a close line; the editor strips only spaces, so no server's block ends here" + inBody);
+        else if (IsModuleHeader(rest))
+            Add(number, front + "the header of module " + std::string(rest.substr(0, 4)) +
+                            "; the editor strips only spaces, so no module list shows that module" + inBody);
+        else if (body_ && IsEndMarker(rest))
+            Add(number, front + "****END; the editor strips only spaces, so module " + body_->label +
+                            "'s body does not end here and it shows the line as a row of it");
+    }
 
     void DirectoryLine(int number, const std::string& line) {
         EndBody("before line " + std::to_string(number) + " (the next server)");
@@ -440,6 +480,7 @@ size_t CheckStream(const std::function<ByteSource()>& open, bool links, const Fi
         while (lines.Next(l)) {
             if (l.end == LineEnd::LfOnly) whole.lfOnly.Take(l);
             if (l.end == LineEnd::CrOnly) whole.crOnly.Take(l);
+            if (HasLowerCase(l.text)) whole.lowerCase.Take(l);
             if (IsDirectoryLine(l.text)) ++whole.servers;
             if (links && IsModuleHeader(l.text)) {
                 if (!whole.labels.Full())
@@ -456,6 +497,9 @@ size_t CheckStream(const std::function<ByteSource()>& open, bool links, const Fi
     const auto crOnly = whole.crOnly.Message(
         "line ends in CR only; the editor reads it as a line end and the next rewrite writes CR LF");
 
+    const auto lowerCase = whole.lowerCase.Message(
+        "line has lower-case letters; the editor shows them so, and the next rewrite upper-cases every line");
+
     InLineOrder out(sink);
     std::function<void(WorldFinding)> add = [&out](WorldFinding f) { out.Add(std::move(f)); };
     Checker checker(whole, add);
@@ -467,6 +511,7 @@ size_t CheckStream(const std::function<ByteSource()>& open, bool links, const Fi
     while (lines.Next(l)) {
         if (lfOnly && l.number == whole.lfOnly.first) add({l.number, *lfOnly});
         if (crOnly && l.number == whole.crOnly.first) add({l.number, *crOnly});
+        if (lowerCase && l.number == whole.lowerCase.first) add({l.number, *lowerCase});
         if (l.nuls > 0)
             add({l.number, Count(l.nuls, "NUL byte", "NUL bytes") + " from column " + std::to_string(l.firstNul + 1) +
                                "; the editor drops them and the next rewrite removes them from the file"});

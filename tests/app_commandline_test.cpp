@@ -58,7 +58,7 @@ TEST(WorldCheck, ReportsAndExitsAsCompilersDoAndChangesNothing) {
     world.Write("gametext.dat", kAlpha);
     std::ostringstream cleanOut, cleanErr;
     EXPECT_EQ(RunWorldCheck(world.Folder(), cleanOut, cleanErr), 0);
-    EXPECT_EQ(cleanOut.str(), "gametext.dat: no findings\n");
+    EXPECT_EQ(cleanOut.str(), world.Folder() + "/gametext.dat: no findings\n");
 
     std::filesystem::remove("gametext.dat");
     std::ostringstream missingOut, missingErr;
@@ -70,6 +70,21 @@ TEST(WorldCheck, ReportsAndExitsAsCompilersDoAndChangesNothing) {
     EXPECT_EQ(RunWorldCheck(world.Folder() + "/no-such-world", folderOut, folderErr), 2);
     EXPECT_EQ(folderErr.str(), "brasswhirl: world folder '" + world.Folder() +
                                    "/no-such-world': No such file or directory\n");
+
+    // Checked from another folder, every line names the file by the path
+    // the author gave, so "file:line" leads to it from there.
+    std::filesystem::create_directory("my-world");
+    world.Write("my-world/gametext.dat", LfOnly(kAlpha));
+    for (const std::string given : {"my-world", "my-world/"}) {
+        SCOPED_TRACE(given);
+        std::filesystem::current_path(world.Folder());
+        std::ostringstream givenOut, givenErr;
+        EXPECT_EQ(RunWorldCheck(given, givenOut, givenErr), 1);
+        EXPECT_EQ(givenOut.str(),
+                  "my-world/gametext.dat:1: line ends in LF only; the editor reads it as a line end and the next "
+                  "rewrite writes CR LF (so do 4 more lines, the last at line 5)\n"
+                  "my-world/gametext.dat: 1 finding\n");
+    }
 }
 
 TEST(CommandLineParse, OptionsAndTheWorldFolder) {

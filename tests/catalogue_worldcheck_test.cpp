@@ -82,7 +82,9 @@ TEST(WorldCheck, NamesEveryTrapWithWhatTheEditorDoes) {
          {"gametext.dat:5: label AA01 is used twice in this server (first at line 2); opening and saving either "
           "module takes the first"}},
         {"a label used by two servers, case-blind", kAlpha + Replace(kBeta, "BB01", "aa01"),
-         {"gametext.dat:7: label AA01 is also used at line 2 in another server (differing only in case until the "
+         {"gametext.dat:7: line has lower-case letters; the editor shows them so, and the next rewrite upper-cases "
+          "every line",
+          "gametext.dat:7: label AA01 is also used at line 2 in another server (differing only in case until the "
           "next rewrite upper-cases both); each server opens its own, but the label prompt refuses it to any other "
           "module"}},
         {"a three-character label inside a body", Replace(kAlpha, "HELLO", "ABC**** GATE"),
@@ -149,8 +151,40 @@ TEST(WorldCheck, NamesEveryTrapWithWhatTheEditorDoes) {
           "one",
           "gametext.dat:1: server's block has no #CLOSE# before the end of the file; its module list runs to there, "
           "and a module added to it goes at that end"}},
+        // Lower case is said once, at the first such line: the structure
+        // reads the same either way, and only the rewrite changes it.
         {"lower case and leading spaces mean what a rewrite makes of them",
-         "  #010.010.000.1 alpha\r\n  aa01**** gate\r\n  ****end\r\n  #close#\r\n", {}},
+         "  #010.010.000.1 alpha\r\n  aa01**** gate\r\n  ****end\r\n  #close#\r\n",
+         {"gametext.dat:1: line has lower-case letters; the editor shows them so, and the next rewrite upper-cases "
+          "every line (so do 3 more lines, the last at line 4)"}},
+        // The editor strips only spaces: a tab (or a byte that looks blank)
+        // in front hides the line's part in the structure.
+        {"a tab before a directory line", kAlpha + "\t#020.020.000.2 BETA\r\n#CLOSE#\r\n",
+         {"gametext.dat:6: a tab in front of what would be a directory line; the editor strips only spaces, so the "
+          "directory lists no server here",
+          "gametext.dat:7: close line outside any server's block; the editor ignores it"}},
+        {"a tab and spaces before a module header between modules",
+         Replace(kAlpha, "#CLOSE#", "\t  BB01**** DOOR\r\n****END\r\n#CLOSE#"),
+         {"gametext.dat:5: a tab in front of what would be the header of module BB01; the editor strips only "
+          "spaces, so no module list shows that module"}},
+        {"a tab before a module header inside a body", Replace(kAlpha, "HELLO", "\tBB01**** DOOR"),
+         {"gametext.dat:3: a tab in front of what would be the header of module BB01; the editor strips only "
+          "spaces, so no module list shows that module; it reads as a line of module AA01's body"}},
+        {"a tab before a close line", Replace(kAlpha, "#CLOSE#", "\t#CLOSE#"),
+         {"gametext.dat:5: a tab in front of what would be a close line; the editor strips only spaces, so no "
+          "server's block ends here",
+          "gametext.dat:1: server's block has no #CLOSE# before the end of the file; its module list runs to there, "
+          "and a module added to it goes at that end"}},
+        {"a non-breaking space before the end marker", Replace(kAlpha, "****END", "\xff****END"),
+         {"gametext.dat:4: byte 255 in front of what would be ****END; the editor strips only spaces, so module "
+          "AA01's body does not end here and it shows the line as a row of it",
+          "gametext.dat:2: module AA01 has no ****END before line 5 (the close line); the editor ends its body "
+          "there, shows ****END after it and SAVE writes one"}},
+        {"a vertical tab before a directory line inside a body", Replace(kAlpha, "HELLO", "\x0b#020.020.000.2 BETA"),
+         {"gametext.dat:3: byte 11 in front of what would be a directory line; the editor strips only spaces, so "
+          "the directory lists no server here; it reads as a line of module AA01's body"}},
+        {"a tab before plain text or an end marker outside a body is nothing",
+         Replace(kAlpha, "HELLO", "\tHELLO") + "\t****END\r\n", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -50,11 +50,13 @@ expect 2 "" "brasswhirl: world folder '$work/missing': No such file or directory
 [[ "$(sed -n 2p "$work/err")" == "$usage" ]] || fail "a missing folder is not followed by the usage"
 expect 2 "" "brasswhirl: world folder '$work/a-file': not a folder" -- "$work/a-file"
 
-expect 0 "gametext.dat: no findings" "" -- --check "$work/demo"
+expect 0 "$work/demo/gametext.dat: no findings" "" -- --check "$work/demo"
 cmp -s "$work/demo/gametext.dat" "$source/assets/demo/gametext.dat" || fail "--check changed the demo world"
 cp "$work/trapped/gametext.dat" "$work/trapped.before"
-expect 1 "gametext.dat:1: line ends in LF only; the editor reads it as a line end and the next rewrite writes CR LF (so do 3 more lines, the last at line 4)" "" -- --check "$work/trapped"
-[[ "$(tail -n 1 "$work/out")" == "gametext.dat: 1 finding" ]] || fail "--check ends with '$(tail -n 1 "$work/out")'"
+expect 1 "$work/trapped/gametext.dat:1: line ends in LF only; the editor reads it as a line end and the next rewrite writes CR LF (so do 3 more lines, the last at line 4)" "" -- --check "$work/trapped"
+[[ "$(tail -n 1 "$work/out")" == "$work/trapped/gametext.dat: 1 finding" ]] || fail "--check ends with '$(tail -n 1 "$work/out")'"
+# From another folder, the file is named by the path as given.
+expect 1 "../trapped/gametext.dat:1: line ends in LF only; the editor reads it as a line end and the next rewrite writes CR LF (so do 3 more lines, the last at line 4)" "" -- --check ../trapped
 cmp -s "$work/trapped/gametext.dat" "$work/trapped.before" || fail "--check changed gametext.dat"
 [[ "$(ls -A "$work/trapped")" == gametext.dat ]] || fail "--check left files: $(ls -A "$work/trapped")"
 expect 2 "" "brasswhirl: cannot read $work/empty/gametext.dat: File not found" -- --check "$work/empty"
@@ -70,7 +72,7 @@ head -c 30000000 /dev/zero | tr '\0' '\n' >"$work/lfs/gametext.dat"
 if ldd "$program" 2>/dev/null | grep -q libasan; then limit=unlimited; else limit=400000; fi
 (ulimit -v "$limit" && cd "$work/here" && "$program" --check "$work/lfs") >"$work/out" 2>"$work/err"
 status=$?
-[[ $status -eq 1 && "$(tail -n 1 "$work/out")" == "gametext.dat: 1 finding" ]] ||
+[[ $status -eq 1 && "$(tail -n 1 "$work/out")" == "$work/lfs/gametext.dat: 1 finding" ]] ||
   fail "--check on 30 million LFs under a $limit KB limit: status $status, ends '$(tail -n 1 "$work/out")' (stderr: $(head -c 300 "$work/err"))"
 rm -rf "$work/lfs"
 # A world file that leads to one the editor writes is named first; one that
@@ -78,9 +80,9 @@ rm -rf "$work/lfs"
 mkdir -p "$work/scratchlink" "$work/outside"
 cp "$source/assets/demo/gametext.dat" "$work/scratchlink/gamecode.dat"
 ln -s gamecode.dat "$work/scratchlink/gametext.dat"
-expect 1 "gametext.dat: leads to gamecode.dat, a file the editor writes itself: it writes nothing to this world" "" -- --check "$work/scratchlink"
+expect 1 "$work/scratchlink/gametext.dat: leads to gamecode.dat, a file the editor writes itself: it writes nothing to this world" "" -- --check "$work/scratchlink"
 ln -s "$work/demo/gametext.dat" "$work/outside/gametext.dat"
-expect 0 "gametext.dat: leads to $work/demo/gametext.dat, out of the world folder" "" -- --check "$work/outside"
+expect 0 "$work/outside/gametext.dat: leads to $work/demo/gametext.dat, out of the world folder" "" -- --check "$work/outside"
 # The current folder is the default world.
 cp "$work/trapped/gametext.dat" "$work/here/"
 expect 1 "gametext.dat:1: line ends in LF only; the editor reads it as a line end and the next rewrite writes CR LF (so do 3 more lines, the last at line 4)" "" -- --check
@@ -99,7 +101,7 @@ cmp -s "$work/demo/gametext.dat" "$source/assets/demo/gametext.dat" || fail "--g
 printf '#010.010.000.1 ALPHA\r\nAA01**** GATE\r\n(GO):AA09\r\n****END\r\n#CLOSE#\r\n' >"$work/broken.dat"
 mkdir -p "$work/broken" && cp "$work/broken.dat" "$work/broken/gametext.dat"
 expect 1 "broken.svg: 1 module, 1 link, 1 naming no module (drawn red)" "" -- --graph broken.svg "$work/broken"
-expect 1 "gametext.dat:3: (GO) names AA09, which no module has; did you mean AA01?" "" -- --check "$work/broken"
+expect 1 "$work/broken/gametext.dat:3: (GO) names AA09, which no module has; did you mean AA01?" "" -- --check "$work/broken"
 expect 2 "" "brasswhirl: --graph 'links.txt': the name must end in .svg, .png or .dot" -- --graph links.txt "$work/demo"
 expect 2 "" "brasswhirl: --graph needs the picture's name (OUT.svg, OUT.png or OUT.dot)" -- --graph
 expect 2 "" "brasswhirl: --check or --graph, not both" -- --check --graph x.svg "$work/demo"
@@ -121,7 +123,7 @@ printf '#010.010.000.1 ALPHA\r\n#CLOSE#\r\n' >"$work/data/brasswhirl/world/gamet
 XDG_DATA_HOME=$work/data expect 1 "" "x11 not available" -- --default-world
 [[ "$(cat "$work/data/brasswhirl/world/gametext.dat")" == $'#010.010.000.1 ALPHA\r\n#CLOSE#\r' ]] ||
   fail "a second --default-world changed the world"
-XDG_DATA_HOME=$work/data expect 0 "gametext.dat: no findings" "" -- --check --default-world
+XDG_DATA_HOME=$work/data expect 0 "$work/data/brasswhirl/world/gametext.dat: no findings" "" -- --check --default-world
 # A folder named wins, as "Open with" from a file manager gives it.
 XDG_DATA_HOME=$work/other expect 1 "" "x11 not available" -- --default-world "$work/demo"
 [[ ! -e "$work/other" ]] || fail "--default-world with a folder made the default world"
