@@ -98,6 +98,13 @@ void WarnBeforeLeaving(Editor& ed, const std::string& way) {
 DispatchResult Dispatch(Editor& ed) {
     const std::string& a = ed.ActionText;
     const int& inEditor = ed.EditorActive;
+    // An open offer of EDIT's about links is answered by this action: any
+    // but EDIT right after writes the new header alone. Being the answer,
+    // it does nothing else, except QUIT, which still ends the program.
+    if (const std::string action = a; SettleRelinkOffer(ed, action)) {
+        if (action != "QUIT") return DispatchResult::Continue;
+        ed.ActionText = action;
+    }
     for (;;) {
         if (a == "QUIT" && MayLeave(ed, a)) throw ProgramExit{0};                       //  1
         // A server's line begins with "#". A module whose label does too is

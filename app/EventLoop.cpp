@@ -7,6 +7,7 @@
 #include "editor/ModuleBody.h"
 #include "editor/LinkFollow.h"
 #include "editor/ModuleEditor.h"
+#include "editor/SaveModule.h"
 #include "platform/Fatal.h"
 #include "platform/Keyboard.h"
 
@@ -123,6 +124,8 @@ void EventLoop(Editor& ed) {
         } catch (const WindowClosed&) {
             ++ed.ClickNumber;
             HidePointer(ed);
+            // A header change waiting for its answer about links is written.
+            SettleRelinkOffer(ed, kCloseWay);
             if (MayLeave(ed, kCloseWay)) throw;
             continue;
         }

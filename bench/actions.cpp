@@ -11,9 +11,12 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/EventLoop.h"
 #include "app/Program.h"
+#include "editor/ModuleBody.h"
+#include "editor/ModuleEditor.h"
 #include "catalogue/Find.h"
 #include "core/OpenBody.h"
 #include "platform/Fatal.h"
@@ -105,6 +108,42 @@ void new_module(benchmark::State& state) {
     Dispatch("BACK");
 }
 
+// The editor screen drawn again from memory: the peer of a scroll step.
+void redraw_module(benchmark::State& state) {
+    Dispatch(session->server);
+    const std::string module = FirstModule();
+    if (module.empty()) state.SkipWithError("the server has no module");
+    Dispatch(module);
+    for (auto _ : state) bw::ShowModuleEditor(session->ed, session->ed.CurrentModule, bw::kKeepLines);
+    Dispatch(session->ed.CurrentServer);
+    Dispatch("BACK");
+}
+
+// A page down or up in a module of 10,000 lines (the first module's own
+// lines over and over, held in memory as the file would have given them):
+// one redraw of the window, and the guard's look at the whole body.
+void page_long_module(benchmark::State& state) {
+    Dispatch(session->server);
+    const std::string module = FirstModule();
+    if (module.empty()) state.SkipWithError("the server has no module");
+    Dispatch(module);
+    bw::BodyLines body = session->ed.ModuleLines.Value();
+    const std::vector<std::string> own = body.lines;
+    if (own.empty()) state.SkipWithError("the module has no lines");
+    body.lines.clear();
+    for (size_t i = 0; !own.empty() && body.lines.size() < 10000; ++i) body.lines.push_back(own[i % own.size()]);
+    session->ed.ModuleLines.Replace(body);
+    session->ed.ModuleLines.ScrollTo(5000);
+    bw::MarkSaved(session->ed);
+    bool down = true;
+    for (auto _ : state) {
+        Dispatch(down ? bw::kPageDownLabel : bw::kPageUpLabel);
+        down = !down;
+    }
+    Dispatch(session->ed.CurrentServer);
+    Dispatch("BACK");
+}
+
 // The word bench/run's grep looks for too.
 const char* const kFindQuery = "antenna";
 
@@ -190,6 +229,8 @@ BENCHMARK(open_module)->Unit(benchmark::kMillisecond);
 BENCHMARK(back_to_directory)->Unit(benchmark::kMillisecond);
 BENCHMARK(save)->Unit(benchmark::kMillisecond);
 BENCHMARK(new_module)->Unit(benchmark::kMillisecond);
+BENCHMARK(redraw_module)->Unit(benchmark::kMillisecond);
+BENCHMARK(page_long_module)->Unit(benchmark::kMillisecond);
 BENCHMARK(find)->Unit(benchmark::kMillisecond);
 BENCHMARK(find_results_page)->Unit(benchmark::kMillisecond);
 BENCHMARK(undo_redo_line)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,9 @@
 #include "catalogue/ServerCreation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -51,14 +54,51 @@ int AddressSuffix(Editor& ed) {
     return static_cast<int>(std::floor(ed.platform.Random() * 899));
 }
 
+// The map's inside: where a click can land (the outline is the hotspot's
+// border, which never hits).
+constexpr int kMapLeft = 21, kMapTop = 41, kMapRight = 198, kMapBottom = 163;
+// The taken places stand out on the map's greens in yellow, away from the
+// click's green circle.
+constexpr int kTakenColour = 14;
+
+// A server's map point from its address digits ("#xxx.yyy..."); none for a
+// hand-written line whose digits are not a point on the map.
+std::optional<std::pair<int, int>> MapPoint(const std::string& server) {
+    const std::string x = Chars(server, 2, 4), y = Chars(server, 6, 8);
+    auto digits = [](const std::string& d) {
+        return d.size() == 3 && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(x) || !digits(y) || Chars(server, 5, 5) != ".") return std::nullopt;
+    int sx = std::stoi(x) + 11, sy = std::stoi(y) + 25;
+    if (sx < kMapLeft || sx > kMapRight || sy < kMapTop || sy > kMapBottom) return std::nullopt;
+    return std::make_pair(sx, sy);
+}
+
+// Every server already placed: a cross at its point, and a tick at the
+// top and the bottom of the map in its column, the column a new server
+// cannot have.
+void MarkPlacedServers(Editor& ed, const std::vector<std::string>& servers) {
+    for (const std::string& server : servers) {
+        std::optional<std::pair<int, int>> point = MapPoint(server);
+        if (!point) continue;
+        auto [x, y] = *point;
+        DrawLine(ed, std::max(x - 2, kMapLeft), y, std::min(x + 2, kMapRight), y, kTakenColour);
+        DrawLine(ed, x, std::max(y - 2, kMapTop), x, std::min(y + 2, kMapBottom), kTakenColour);
+        DrawLine(ed, x, kMapTop, x, kMapTop + 2, kTakenColour);
+        DrawLine(ed, x, kMapBottom - 2, x, kMapBottom, kTakenColour);
+    }
+}
+
 }  // namespace
 
 void ShowNewServerScreen(Editor& ed) {
-    if (RefusedAsFull(ed, ReadDirectoryLines(ed))) return;
+    const std::vector<std::string> servers = ReadDirectoryLines(ed);
+    if (RefusedAsFull(ed, servers)) return;
     ed.HotspotCount = 0;
     AddHotspot(ed, {304, 1, 10, 10}, "QUIT");
     DrawWindow(ed, {8, 15, 290, 150}, "add new server", WindowPart::Framed);
     LoadImage(ed, "BIGMAP.img", 20, 40, 22500, kCopyMode);
+    MarkPlacedServers(ed, servers);
     // A failed creation comes back here with its reason in the bar.
     if (!RedrawMessage(ed)) ShowMessage(ed, "select a map location for the new server");
     DrawBox(ed, {20, 40, 179, 124}, "MAP", Outlined(15), kHot);

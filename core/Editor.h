@@ -9,6 +9,7 @@
 
 #include "core/LinkTrail.h"
 #include "core/OpenBody.h"
+#include "core/RelinkOffer.h"
 #include "core/Table.h"
 #include "platform/Platform.h"
 
@@ -82,6 +83,8 @@ struct Editor {
 
     // Where the back key goes after links were followed.
     LinkTrail FollowedLinks;
+    // EDIT's question about the links that name the old label, while open.
+    RelinkOffer PendingRelink;
 
     // The result of the last action that wrote (or failed to): every screen
     // draws it again in its message bar until the next click clears it.

@@ -17,6 +17,7 @@ void Check(bool inRange) {
 }  // namespace
 
 void OpenBody::Replace(BodyLines body) {
+    ++revision_;
     body_ = std::move(body);
     ScrollTo(first_);
 }
@@ -28,22 +29,26 @@ const std::string& OpenBody::Line(int n) const {
 
 void OpenBody::SetLine(int n, std::string text) {
     Check(n >= 1 && n <= LineCount());
+    ++revision_;
     body_.lines[static_cast<size_t>(n - 1)] = std::move(text);
 }
 
 void OpenBody::InsertLine(int n, std::string text) {
     Check(n >= 1 && n <= LineCount() + 1);
+    ++revision_;
     body_.lines.insert(body_.lines.begin() + (n - 1), std::move(text));
 }
 
 void OpenBody::EraseLine(int n) {
     Check(n >= 1 && n <= LineCount());
+    ++revision_;
     body_.lines.erase(body_.lines.begin() + (n - 1));
     ScrollTo(first_);
 }
 
 void OpenBody::Splice(int n, int count, const std::vector<std::string>& lines, std::string endMarker) {
     Check(n >= 1 && count >= 0 && n + count - 1 <= LineCount());
+    ++revision_;
     auto at = body_.lines.begin() + (n - 1);
     at = body_.lines.erase(at, at + count);
     body_.lines.insert(at, lines.begin(), lines.end());

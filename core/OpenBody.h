@@ -25,6 +25,8 @@
 //   Filed() / SetFiled()      the body as the file holds it (as loaded or last
 //                             saved), in the form a save writes: what the
 //                             unsaved-changes guard compares against.
+//   Revision()                counts the changes to the body (never the
+//                             window's moves): equal counts, same body.
 //
 // The rules that depend on the game text file's format (what files as an end
 // marker, what a line put below the end does) live with the editor
@@ -89,12 +91,27 @@ public:
 
     // The saved form the guard measures against.
     const std::vector<std::string>& Filed() const { return filed_; }
-    void SetFiled(std::vector<std::string> filed) { filed_ = std::move(filed); }
+    void SetFiled(std::vector<std::string> filed) {
+        filed_ = std::move(filed);
+        unsavedMemo = {};
+    }
+
+    unsigned long Revision() const { return revision_; }
+    // The guard's last answer and the revision it was for: comparing a long
+    // body line by line on every redraw (each scroll step) would cost more
+    // than the drawing. Forgotten when the saved form changes.
+    struct Memo {
+        bool known = false;
+        unsigned long revision = 0;
+        bool unsaved = false;
+    };
+    mutable Memo unsavedMemo;
 
 private:
     BodyLines body_;
     int first_ = 1;
     std::vector<std::string> filed_;
+    unsigned long revision_ = 0;
 };
 
 }  // namespace bw

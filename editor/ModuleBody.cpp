@@ -39,18 +39,26 @@ bool FilesAs(const std::string& line, const std::string& filed) {
     return true;
 }
 
-}  // namespace
-
-bool HasUnsavedChanges(const Editor& ed) {
-    if (ed.EditorActive != 1 || ed.CurrentModule.empty()) return false;
-    // BodyAsFiled(ed) != Filed(), line by line without building the filed
-    // body: every redraw of the editor asks, and a module may be long.
-    const std::vector<std::string>& lines = ed.ModuleLines.Value().lines;
-    const std::vector<std::string>& filed = ed.ModuleLines.Filed();
+// BodyAsFiled(body) != Filed(), line by line without building the filed
+// body.
+bool DiffersFromFiled(const OpenBody& body) {
+    const std::vector<std::string>& lines = body.Value().lines;
+    const std::vector<std::string>& filed = body.Filed();
     if (filed.size() != lines.size() + 1) return true;
     for (size_t i = 0; i < lines.size(); ++i)
         if (!FilesAs(lines[i], filed[i])) return true;
     return !FilesAs(kEndMarker, filed.back());
+}
+}  // namespace
+
+bool HasUnsavedChanges(const Editor& ed) {
+    if (ed.EditorActive != 1 || ed.CurrentModule.empty()) return false;
+    // Every redraw of the editor asks, a scroll step too, and a module may
+    // be long: the answer is kept until the body changes.
+    const OpenBody& body = ed.ModuleLines;
+    OpenBody::Memo& memo = body.unsavedMemo;
+    if (!memo.known || memo.revision != body.Revision()) memo = {true, body.Revision(), DiffersFromFiled(body)};
+    return memo.unsaved;
 }
 
 void PutRowLine(Editor& ed, int row, std::string text) {

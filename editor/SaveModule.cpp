@@ -3,6 +3,7 @@
 #include "catalogue/GameText.h"
 #include "catalogue/Labels.h"
 #include "catalogue/LineKinds.h"
+#include "catalogue/Links.h"
 #include "catalogue/ServerScreen.h"
 #include "catalogue/TextFile.h"
 #include "core/Text.h"
@@ -27,25 +28,54 @@ std::string AskNewLabel(Editor& ed) {
 }
 }  // namespace
 
-bool WriteModule(Editor& ed, const std::optional<std::string>& header) {
+namespace {
+// Whether the lines fed to it in file order are module lines: after a
+// module header, up to its end marker or the line that shows the body over.
+class ModuleLineTracker {
+public:
+    bool Take(std::string_view trimmed) {
+        if (IsModuleHeader(trimmed)) {
+            inBody_ = true;
+            return false;
+        }
+        if (inBody_ && ClassifyBodyLine(trimmed) != BodyLineKind::Script) inBody_ = false;
+        return inBody_;
+    }
+    void BodyRead() { inBody_ = false; }
+
+private:
+    bool inBody_ = false;
+};
+
+std::string Repointed(std::string_view line, const std::optional<LinkRepoint>& repoint) {
+    return repoint ? RepointLinks(line, repoint->from, repoint->to) : std::string(line);
+}
+}  // namespace
+
+bool WriteModule(Editor& ed, const std::optional<std::string>& header, const std::optional<LinkRepoint>& repoint) {
     FileServices& files = ed.platform.Files();
     TextReader in(files, ed.GameTextFileName);
     TextWriter out(files, ed.ScratchFileName);
     // The header opening the module took: a later one with the same label,
     // in this server or another, is copied like any line.
     OpenModuleHeader open(ed.CurrentServer, ed.CurrentModule);
+    ModuleLineTracker modules;
     for (;;) {
-        // Lines that cannot be the header or lead to it go on in whole ranges.
-        if (WantedLines wanted = open.Wanted(); !wanted.every) CopyUnwantedLines(in, out, wanted.firstBytes);
+        // Lines that cannot be the header or lead to it go on in whole
+        // ranges; links to repoint can be on any module line.
+        if (WantedLines wanted = open.Wanted(); !wanted.every && !repoint)
+            CopyUnwantedLines(in, out, wanted.firstBytes);
         if (in.AtEnd()) break;
         std::string_view view = TrimmedView(in.ReadLineView());
         if (!open.Is(view)) {
-            out.WriteLine(view);
+            if (modules.Take(view) && repoint && !view.empty() && view[0] == '(') out.WriteLine(Repointed(view, repoint));
+            else out.WriteLine(view);
             continue;
         }
         const std::string line(view);
         out.WriteLine(header ? *header : line);
-        for (const std::string& bodyLine : BodyToWrite(ed)) out.WriteLine(bodyLine);
+        for (const std::string& bodyLine : BodyToWrite(ed)) out.WriteLine(Repointed(bodyLine, repoint));
+        modules.BodyRead();
         // Drop the old body, exactly as far as opening the module read it.
         FileBody old = ReadModuleBody(in);
         if (old.after) out.WriteLine(*old.after);
@@ -57,6 +87,30 @@ bool WriteModule(Editor& ed, const std::optional<std::string>& header) {
     if (!open.Found()) return false;
     CopyBackGameText(ed);
     return true;
+}
+
+int CountLinksNaming(Editor& ed, const std::string& label) {
+    int count = 0;
+    auto countLine = [&](std::string_view line) {
+        for (const LineLink& link : LinksOf(line))
+            if (link.present && LinkKey(link.target) == LinkKey(label)) ++count;
+    };
+    TextReader in(ed.platform.Files(), ed.GameTextFileName);
+    OpenModuleHeader open(ed.CurrentServer, ed.CurrentModule);
+    ModuleLineTracker modules;
+    while (!in.AtEnd()) {
+        std::string_view view = TrimmedView(in.ReadLineView());
+        if (open.Is(view)) {
+            // The open module's lines are the ones in memory.
+            ReadModuleBody(in);
+            modules.BodyRead();
+        } else if (modules.Take(view)) {
+            countLine(view);
+        }
+    }
+    in.Close();
+    for (const std::string& line : BodyToWrite(ed)) countLine(line);
+    return count;
 }
 
 void SaveModule(Editor& ed) {
@@ -77,20 +131,20 @@ void SaveModule(Editor& ed) {
     ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
 }
 
-void ChangeHeader(Editor& ed) {
-    ed.NewLabel = AskNewLabel(ed);
-    DrawBox(ed, {176, 180, 34, 8}, "DESC:", Filled(2, 10));
-    ed.FieldPrefill = 0;
-    EditField(ed, 208, 180, 20, 15);
-    ed.NewDescription = ed.FieldExitKey == kFieldEscape ? "" : ed.InputText;
-    ed.NewHeader = ed.NewLabel + "**** " + ed.NewDescription;
+namespace {
+// "3 links name GR03: EDIT again points them to GR07", within the bar.
+std::string OfferText(const RelinkOffer& offer) {
+    return std::to_string(offer.links) + (offer.links == 1 ? " link names " : " links name ") + offer.from +
+           ": EDIT again points " + (offer.links == 1 ? "it" : "them") + " to " + offer.to;
+}
+
+// EDIT's write and what follows it: the module list, or the editor again
+// when the write failed.
+void FinishHeaderChange(Editor& ed, const std::string& header, const std::optional<LinkRepoint>& repoint) {
     bool found = false;
-    bool written = WriteOrReport(ed, ed.GameTextFileName, [&] { found = WriteModule(ed, ed.NewHeader); });
-    if (written) KeepMessage(ed, found ? ed.NewHeader + " sub has been changed" : kModuleNotFound);
+    bool written = WriteOrReport(ed, ed.GameTextFileName, [&] { found = WriteModule(ed, header, repoint); });
+    if (written) KeepMessage(ed, found ? header + " sub has been changed" : kModuleNotFound);
     written = written && found;
-    ed.NewHeader = "";
-    ed.NewLabel = "";
-    ed.NewDescription = "";
     if (!written) {
         // Still the open module, its edit kept for another try.
         ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
@@ -101,6 +155,54 @@ void ChangeHeader(Editor& ed) {
     ed.EditorActive = 0;
     ed.ActionText = ed.CurrentServer;
     ShowServerScreen(ed, kModuleListScreen);
+}
+}  // namespace
+
+bool SettleRelinkOffer(Editor& ed, const std::string& action) {
+    RelinkOffer& offer = ed.PendingRelink;
+    if (!offer.open || (action == "EDIT" && offer.click == ed.ClickNumber - 1)) return false;
+    const std::string header = offer.header;
+    offer = {};
+    FinishHeaderChange(ed, header, std::nullopt);
+    return true;
+}
+
+void ChangeHeader(Editor& ed) {
+    if (ed.PendingRelink.open && ed.PendingRelink.click == ed.ClickNumber - 1) {
+        // The answer to the offer: the header and the links in one rewrite.
+        const RelinkOffer offer = ed.PendingRelink;
+        ed.PendingRelink = {};
+        FinishHeaderChange(ed, offer.header, LinkRepoint{offer.from, offer.to});
+        return;
+    }
+    ed.PendingRelink = {};
+    ed.NewLabel = AskNewLabel(ed);
+    DrawBox(ed, {176, 180, 34, 8}, "DESC:", Filled(2, 10));
+    ed.FieldPrefill = 0;
+    EditField(ed, 208, 180, 20, 15);
+    ed.NewDescription = ed.FieldExitKey == kFieldEscape ? "" : ed.InputText;
+    ed.NewHeader = ed.NewLabel + "**** " + ed.NewDescription;
+    const std::string header = ed.NewHeader;
+    const std::string newLabel = ed.NewLabel;
+    ed.NewHeader = "";
+    ed.NewLabel = "";
+    ed.NewDescription = "";
+    if (LinkKey(newLabel) != LinkKey(ed.CurrentModule)) {
+        int links = 0;
+        if (!WriteOrReport(ed, ed.GameTextFileName, [&] { links = CountLinksNaming(ed, ed.CurrentModule); })) {
+            ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+            return;
+        }
+        if (links > 0) {
+            // Nothing is written yet: the next click answers.
+            ed.PendingRelink = {true, header, ed.CurrentModule, UpperCase(newLabel), links, ed.ClickNumber};
+            KeepMessage(ed, OfferText(ed.PendingRelink));
+            ed.ActionText = "";
+            ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+            return;
+        }
+    }
+    FinishHeaderChange(ed, header, std::nullopt);
 }
 
 }  // namespace bw

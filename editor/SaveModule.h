@@ -8,9 +8,28 @@ namespace bw {
 void SaveModule(Editor& ed);    // "SAVE"
 void ChangeHeader(Editor& ed);  // "EDIT"
 
+// Links to point elsewhere in the same rewrite: every link field of a
+// module line that names `from` (case-blind) comes to name `to`.
+struct LinkRepoint {
+    std::string from, to;
+};
+
 // The rewrite that puts the open module back: its header (the one read, or
 // `header` when given) and the body held in memory in place of the first
-// header of CurrentModule in CurrentServer's block and its old body. False,
-// with the game text file untouched, when the file holds no such header.
-bool WriteModule(Editor& ed, const std::optional<std::string>& header);
+// header of CurrentModule in CurrentServer's block and its old body; with
+// `repoint`, the link fields it names changed on every module line, the
+// open module's own included, and nothing else. False, with the game text
+// file untouched, when the file holds no such header.
+bool WriteModule(Editor& ed, const std::optional<std::string>& header,
+                 const std::optional<LinkRepoint>& repoint = std::nullopt);
+
+// How many link fields of module lines name `label` (case-blind): those of
+// the other modules as the file holds them, the open module's as held in
+// memory.
+int CountLinksNaming(Editor& ed, const std::string& label);
+
+// EDIT's offer, when one is open and `action` is not the EDIT that takes
+// it: the header change is written without the links (as EDIT always did),
+// the offer closed. True when it wrote (or tried to).
+bool SettleRelinkOffer(Editor& ed, const std::string& action);
 }  // namespace bw

@@ -159,6 +159,39 @@ TEST(ServerCreation, ClicksDuringTheWaitsAreTaken) {
     }
 }
 
+// Every server already placed is marked on the map: a yellow cross at its
+// point and ticks at the top and bottom of its column. Lines whose address
+// is no point on the map mark nothing.
+TEST(ServerCreation, TheMapMarksThePlacedServers) {
+    HeadlessWorld bare("\r\n#ab0.040.000.1 NOT DIGITS\r\n#CLOSE#\r\n#500.040.000.1 OFF THE MAP\r\n#CLOSE#\r\n");
+    bare.Start();
+    ClickAddNewServer(bare);
+    bare.Run();
+    test::ScreenPixels map = test::CopyScreen(bare.platform);
+    HeadlessWorld empty("");
+    empty.Start();
+    ClickAddNewServer(empty);
+    empty.Run();
+    EXPECT_TRUE(map == test::CopyScreen(empty.platform)) << "nothing marked";
+
+    HeadlessWorld w("\r\n#050.040.000.1 A\r\n#CLOSE#\r\n#187.138.000.2 CORNER\r\n#CLOSE#\r\n");
+    w.Start();
+    ClickAddNewServer(w);
+    w.Run();
+    test::ScreenPixels screen = test::CopyScreen(w.platform);
+    auto at = [&](int x, int y) { return static_cast<int>(screen[static_cast<size_t>(y * kScreenWidth + x)]); };
+    // (050, 040) is screen (61, 65); (187, 138) the map's last point (198, 163).
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{61, 65}, {59, 65}, {63, 65}, {61, 63}, {61, 67}, {61, 41},
+                                                        {61, 43}, {61, 161}, {61, 163}, {198, 163}, {196, 163},
+                                                        {198, 161}, {198, 41}})
+        EXPECT_EQ(at(x, y), 14) << x << "," << y;
+    EXPECT_NE(at(62, 66), 14) << "a cross, not a square";
+    EXPECT_EQ(at(199, 163), 15) << "the outline stays";
+    int differing = 0;
+    for (size_t i = 0; i < screen.size(); ++i) differing += screen[i] != map[i];
+    EXPECT_LE(differing, 2 * 15) << "nothing but the two marks";
+}
+
 TEST(ServerCreation, CancelMapEdgesEmptyNamesAndTheFirstServerOfAnEmptyWorld) {
     HeadlessWorld w("");
     w.Start();

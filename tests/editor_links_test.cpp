@@ -8,6 +8,7 @@
 #include "editor/LinkFollow.h"
 #include "editor/ModuleEditor.h"
 #include "platform/Keyboard.h"
+#include "editor/SaveModule.h"
 #include "support/World.h"
 
 namespace bw {
@@ -169,6 +170,119 @@ TEST(LinkKeys, UnsavedChangesAreGuardedAndOpeningFromTheListEndsTheTrail) {
     e.Key(kBack);
     EXPECT_EQ(e.ed.CurrentModule, "AA01") << "opened from the list: nothing to go back to";
     EXPECT_TRUE(e.ed.FollowedLinks.steps.empty());
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+// GR03 is named by links in both servers, by its own body and by lines
+// that are not links to it.
+constexpr const char* kNorth = "#010.010.000.1 NORTH";
+const std::string kWeb = std::string("\r\n") + kNorth +
+                         "\r\n"
+                         "GR01**** GATE\r\n"
+                         "(GO):GR03\r\n"
+                         "(SEL)(L):(LINK):gr03:GR03 ROUTES\r\n"
+                         "GR03 IN A TEXT LINE\r\n"
+                         "(SECURE),6,GR03,NONE,GR03\r\n"
+                         "(SEL)(B):GR03\r\n"
+                         "****END\r\n"
+                         "GR03**** ROUTES\r\n"
+                         "(BACK)(B):GR03\r\n"
+                         "(GO):GR01\r\n"
+                         "****END\r\n"
+                         "#CLOSE#\r\n"
+                         "\r\n"
+                         "#020.020.000.2 SOUTH\r\n"
+                         "SC01**** SHOP\r\n"
+                         "(SHOP),A,1,T,2,3,GR03\r\n"
+                         "(PLOTCHEK):004:GR03\r\n"
+                         "****END\r\n"
+                         "#CLOSE#\r\n";
+
+std::string Swap(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+    return text;
+}
+
+// What EDIT GR03 -> GR07 writes with the links pointed along: the header,
+// and the five link fields, and nothing else.
+std::string Repointed() {
+    std::string t = kWeb;
+    t = Swap(t, "GR03**** ROUTES", "GR07**** NEW ROUTES");
+    t = Swap(t, "(GO):GR03", "(GO):GR07");
+    t = Swap(t, "(LINK):gr03:", "(LINK):GR07:");
+    t = Swap(t, "(BACK)(B):GR03", "(BACK)(B):GR07");
+    t = Swap(t, "3,GR03", "3,GR07");
+    t = Swap(t, "004:GR03", "004:GR07");
+    return t;
+}
+
+struct Renaming : test::HeadlessWorld {
+    Renaming() : HeadlessWorld(kWeb) {
+        Start();
+        ClickLabel(kNorth);
+        ClickLabel("GR03**** ROUTES");
+    }
+    // The upper-casing the first rewrite gives every line.
+    static std::string Filed(const std::string& text) { return Swap(text, "(LINK):gr03:", "(LINK):GR03:"); }
+};
+
+TEST(EditRepointsLinks, EditAgainPointsEveryLinkAndOnlyLinksInOneWrite) {
+    Renaming e;
+    e.ClickLabel("EDIT", "GR07\rnew routes\r");
+    EXPECT_EQ(e.ed.MessageText, "5 links name GR03: EDIT again points them to GR07");
+    EXPECT_LE(e.ed.MessageText.size(), 56u);
+    EXPECT_EQ(e.GameText(), kWeb) << "nothing is written before the answer";
+    EXPECT_EQ(e.ed.EditorActive, 1);
+
+    e.ClickLabel("EDIT");
+    EXPECT_EQ(e.GameText(), Repointed());
+    EXPECT_EQ(e.ed.MessageText, "GR07**** new routes sub has been changed");
+    EXPECT_EQ(e.ed.EditorActive, 0) << "on to the module list, as EDIT goes";
+    EXPECT_FALSE(e.ed.PendingRelink.open);
+    EXPECT_NE(e.Find("GR07**** NEW ROUTES"), 0);
+
+    // One write: the last write's undo takes the header and the links back together.
+    e.platform.QueueKey(CtrlKeyBytes('Z', false));
+    e.Run();
+    EXPECT_EQ(e.GameText(), kWeb);
+}
+
+TEST(EditRepointsLinks, AnyOtherAnswerWritesTheHeaderAloneAndNoOfferWithoutLinks) {
+    {
+        Renaming e;
+        e.ClickLabel("EDIT", "GR07\rnew routes\r");
+        e.ClickLabel("ID: 1");  // any other click answers, and does nothing else
+        EXPECT_EQ(e.GameText(), Renaming::Filed(Swap(kWeb, "GR03**** ROUTES", "GR07**** NEW ROUTES")));
+        EXPECT_EQ(e.ed.EditorActive, 0);
+        EXPECT_EQ(e.ed.CurrentLine, 0);
+        EXPECT_FALSE(e.ed.PendingRelink.open);
+    }
+    {
+        // Closing the window answers too: the header change is not lost.
+        Renaming e;
+        e.ClickLabel("EDIT", "GR07\rnew routes\r");
+        e.platform.QueueClose();
+        e.Run();
+        EXPECT_EQ(e.GameText(), Renaming::Filed(Swap(kWeb, "GR03**** ROUTES", "GR07**** NEW ROUTES")));
+    }
+    {
+        // The same label (a new description), or a module no link names:
+        // EDIT writes at once, as it always did.
+        Renaming e;
+        e.ClickLabel("EDIT", "gr03\rother\r");
+        EXPECT_EQ(e.GameText(), Renaming::Filed(Swap(kWeb, "GR03**** ROUTES", "GR03**** OTHER")));
+        e.ClickLabel("BACK");
+        e.ClickLabel("#020.020.000.2 SOUTH");
+        e.ClickLabel("SC01**** SHOP");
+        e.ClickLabel("EDIT", "SC09\rx\r");
+        EXPECT_NE(e.GameText().find("SC09**** X\r\n"), std::string::npos);
+        EXPECT_FALSE(e.ed.PendingRelink.open);
+    }
 }
 
 }  // namespace

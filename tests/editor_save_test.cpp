@@ -69,6 +69,13 @@ struct Editing {
     void TypeLine(int row, const std::string& keys) { Tool(row, 20, keys); }
     void Save() { Click(280, 5); }
     void Edit(const std::string& keys) { Click(258, 5, keys); }
+    // EDIT, and when it offers to repoint the links that name the old label
+    // (INTR links to ABCD), the answer that leaves them: a click on the
+    // server bar, after which the header change is written alone.
+    void EditLeavingLinks(const std::string& keys) {
+        Edit(keys);
+        if (ed().PendingRelink.open) Click(100, 21);
+    }
     HeadlessWorld s;
 };
 
@@ -333,7 +340,7 @@ TEST(SaveModule, AModuleNoLongerInTheFileIsNotSavedAndTheEditKept) {
     const Case cases[] = {
         {"SAVE, header gone", Join({kBefore, {"ABCE**** LOGIN", "A", "B", "C", "****END"}, kAfter}),
          [](Editing& e) { e.Save(); }},
-        {"EDIT, header gone", Join({kBefore, kAfter}), [](Editing& e) { e.Edit("new1\rd\r"); }},
+        {"EDIT, header gone", Join({kBefore, kAfter}), [](Editing& e) { e.EditLeavingLinks("new1\rd\r"); }},
         {"SAVE, module moved to another server",
          Join({kBefore, kAfter, {"", "#300.010.000.1 EAST"}, kAbcd, {"#CLOSE#"}}), [](Editing& e) { e.Save(); }},
         {"SAVE, the open server gone", {"", "#300.010.000.1 EAST", "ABCD**** LOGIN", "A", "****END", "#CLOSE#"},
@@ -378,7 +385,7 @@ TEST(ChangeHeader, WritesTheNewHeaderAndTheBodyInMemory) {
         Editing e(world);
         e.Open("ABCD");
         e.Tool(2, kErase);  // unsaved: the header change writes it too
-        e.Edit(c.keys);
+        e.EditLeavingLinks(c.keys);
         EXPECT_EQ(e.File(), Dat(Join({kBefore, {c.header, "A", "", "C", "****END"}, kAfter}))) << c.what;
         EXPECT_EQ(e.ed().ActionText, kServer) << c.what;
         EXPECT_EQ(e.ed().EditorActive, 0) << c.what;
@@ -393,7 +400,7 @@ TEST(ChangeHeader, TheModuleOpensAgainByItsNewLabel) {
     Editing e(Join({kBefore, kAbcd, kAfter}));
     e.Click(100, 8 * 1 + 21);  // the server
     e.Click(100, 8 * 2 + 21);  // ABCD
-    e.Edit("efgh\rrenamed\r");
+    e.EditLeavingLinks("efgh\rrenamed\r");
     e.Click(100, 8 * 2 + 21);
     EXPECT_EQ(e.ed().CurrentModule, "EFGH");
     EXPECT_EQ(e.ed().ModuleLines.RowText(3), "C");

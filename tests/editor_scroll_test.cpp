@@ -211,6 +211,24 @@ TEST(ScrollingTheBody, CommandsActOnTheLineUnderTheRow) {
     }
 }
 
+// The guard remembers its answer between changes (a scroll step must not
+// compare 10,000 lines); every change still asks again.
+TEST(ScrollingTheBody, TheGuardFollowsEveryChangeAndNoScroll) {
+    Scrolling s(Numbered(40));
+    s.Tool(2, "COPY");
+    s.Tool(2, "ERASE LINE");
+    EXPECT_TRUE(HasUnsavedChanges(s.ed));
+    s.PageDown();
+    EXPECT_TRUE(HasUnsavedChanges(s.ed)) << "a scroll changes nothing";
+    s.PageUp();
+    s.Tool(2, "PASTE");
+    EXPECT_FALSE(HasUnsavedChanges(s.ed)) << "the line is back as the file holds it";
+    s.Tool(2, "MANUAL LINE EDIT", "\b\b\b\bl2\r");
+    EXPECT_FALSE(HasUnsavedChanges(s.ed)) << "typed in lower case, filed alike";
+    s.ed.ModuleLines.SetLine(3, "CHANGED");
+    EXPECT_TRUE(HasUnsavedChanges(s.ed)) << "a change made straight on the body";
+}
+
 TEST(LongModules, TenThousandLinesOpenScrollToTheEndAndSaveOneChangedLine) {
     Scrolling s(Numbered(10000));
     const std::string original = s.GameText();

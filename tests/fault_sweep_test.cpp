@@ -42,6 +42,7 @@ const char* kWorld =
     "\r\n"
     "#100.050.000.7 OTHER HUB\r\n"
     "XY01**** ELSEWHERE\r\n"
+    "(BACK)(B):AB13\r\n"
     "****END\r\n"
     "#CLOSE#\r\n";
 
@@ -97,6 +98,17 @@ const Scenario kScenarios[] = {
          OpenFirstModule(w);
          PutRowLine(w.ed, 1, "(GO):XY01");
          w.platform.QueueText("QR77\rNEW NAME\r");
+         Click(w.ed, "EDIT");
+     }},
+    // The header and the links to the old label (in both servers), in one
+    // rewrite: never half the links changed.
+    {"EDIT pointing the links along",
+     [](HeadlessWorld& w) {
+         w.Start();
+         Click(w.ed, w.ed.ServerEntries(1));
+         Click(w.ed, w.ed.ModuleEntries(2));
+         w.platform.QueueText("QR77\rNEW NAME\r");
+         Click(w.ed, "EDIT");
          Click(w.ed, "EDIT");
      }},
     {"module creation",
