@@ -214,11 +214,16 @@ TEST(WorldCheck, NamesEveryTrapWithWhatTheEditorDoes) {
 TEST(WorldCheck, AWorldOfMoreLabelsThanTheLinkCheckKeepsSaysSoOnce) {
     // One header more than the link check's labels hold, each with a link
     // to a label that no module has: only the one finding, no guesses.
+    // Labels in base 36, so that the bound can lie past 16 bits' worth.
+    auto label = [](int i) {
+        const char* digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        std::string l(4, '0');
+        for (int k = 3; k >= 0; --k, i /= 36) l[static_cast<size_t>(k)] = digits[i % 36];
+        return l;
+    };
     const int n = static_cast<int>(WorldLabels::kMaxLabels) + 1;
-    std::string world = "#010.010.000.1 ALPHA\r\n" + Repeat(n, [](int i) {
-        char line[64];
-        std::snprintf(line, sizeof line, "%04X**** X\r\n(GO):ZZZZ\r\n****END\r\n", i);
-        return std::string(line);
+    std::string world = "#010.010.000.1 ALPHA\r\n" + Repeat(n, [&](int i) {
+        return label(i) + "**** X\r\n(GO):ZZZZ\r\n****END\r\n";
     }) + "#CLOSE#\r\n";
     test::MemoryFiles files;
     files.Put("gametext.dat", world);
@@ -228,10 +233,14 @@ TEST(WorldCheck, AWorldOfMoreLabelsThanTheLinkCheckKeepsSaysSoOnce) {
     ASSERT_TRUE(check.readable) << check.error;
     EXPECT_EQ(check.count, got.size());
     std::vector<std::string> want = {
-        "gametext.dat:" + std::to_string(2 + 3 * 100) + ": module 0064 is the 101st of its server: the module list "
-        "holds 100, so it and those after it are never listed",
-        "gametext.dat:" + std::to_string(2 + 3 * (n - 1)) + ": module 4000 comes after the first 16384 labels; the "
-        "check follows no module's links in a world this large"};
+        "gametext.dat:" + std::to_string(2 + 3 * 100) + ": module " + label(100) +
+            " is the 101st of its server: the module list holds 100, so it and those after it are never listed",
+        // The checker's own table of labels (for labels used twice) holds as many.
+        "gametext.dat:" + std::to_string(2 + 3 * (n - 1)) + ": module " + label(n - 1) + " comes after the first " +
+            std::to_string(WorldLabels::kMaxLabels) + " labels; the check does not look for its label, or any after "
+            "it, used twice",
+        "gametext.dat:" + std::to_string(2 + 3 * (n - 1)) + ": module " + label(n - 1) + " comes after the first " +
+            std::to_string(WorldLabels::kMaxLabels) + " labels; the check follows no module's links in a world this large"};
     EXPECT_EQ(got, want);
 }
 
