@@ -158,8 +158,8 @@ DispatchResult Dispatch(Editor& ed) {
         if (a == kFindKey) FindKey(ed);
         // The results screen's own labels.
         if (a == kFindBack) LeaveFindResults(ed);
-        if (a == kFindUp) ScrollFindResults(ed, -10);
-        if (a == kFindDown) ScrollFindResults(ed, 10);
+        if (a == kFindUp) ScrollFindResults(ed, -kFindScrollStep);
+        if (a == kFindDown) ScrollFindResults(ed, kFindScrollStep);
         if (FindResultNumber(a) > 0) OpenFindResult(ed);
         // The follow and back keys' own labels, made by no click.
         if (a == kFollowLinkLabel && inEditor == 1) FollowSelectedLink(ed, [&] { return MayLeave(ed, a); });

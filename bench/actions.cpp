@@ -18,6 +18,7 @@
 #include "editor/ModuleBody.h"
 #include "editor/ModuleEditor.h"
 #include "catalogue/Find.h"
+#include "catalogue/LinkCheck.h"
 #include "core/OpenBody.h"
 #include "platform/Fatal.h"
 #include "platform/Headless.h"
@@ -223,7 +224,16 @@ void undo_redo_paste_all(benchmark::State& state) {
 
 }  // namespace
 
+// Both passes of the link check over the world's file: the labels, then
+// every link field of every module line.
+void link_check(benchmark::State& state) {
+    size_t broken = 0;
+    for (auto _ : state) broken += bw::CheckLinks(session->platform.Files(), "gametext.dat").size();
+    benchmark::DoNotOptimize(broken);
+}
+
 BENCHMARK(directory_page)->Unit(benchmark::kMillisecond);
+BENCHMARK(link_check)->Unit(benchmark::kMillisecond);
 BENCHMARK(module_list)->Unit(benchmark::kMillisecond);
 BENCHMARK(open_module)->Unit(benchmark::kMillisecond);
 BENCHMARK(back_to_directory)->Unit(benchmark::kMillisecond);

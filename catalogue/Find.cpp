@@ -18,7 +18,6 @@ namespace {
 // Characters a result row shows: the row is 280 pixels of 5-pixel cells.
 constexpr size_t kRowChars = 55;
 constexpr size_t kServerChars = 12;
-constexpr int kFindScrollStep = 10;
 
 inline char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
@@ -48,7 +47,7 @@ bool Holds(std::string_view line, const std::string& upper) {
 // The server's name: the directory line after its address.
 std::string ServerName(const std::string& directoryLine) {
     size_t space = directoryLine.find(' ');
-    return space == std::string::npos ? directoryLine.substr(1) : directoryLine.substr(space + 1);
+    return space == std::string::npos ? Chars(directoryLine, 2, kListedChars) : directoryLine.substr(space + 1);
 }
 
 std::string Padded(std::string text, size_t width) {
@@ -90,6 +89,9 @@ void SearchWorld(Editor& ed, FindState& state) {
     bool inBody = false, moduleCounted = false;
     int bodyLine = 0;
     auto found = [&](std::string_view line, int number) {
+        // Lines before the first server's line belong to no server: no
+        // screen reaches them, so no result could open them.
+        if (server.empty()) return;
         ++state.found;
         if (!label.empty() && !moduleCounted) {
             ++state.modules;
@@ -101,14 +103,20 @@ void SearchWorld(Editor& ed, FindState& state) {
     while (!in.AtEnd()) {
         std::string_view line = TrimmedView(in.ReadLineView());
         if (inBody) {
-            if (IsEndMarker(line)) {
-                inBody = false;
-                label.clear();
+            // A body ends where opening the module ends it: at its end
+            // marker, or at a line of the file's structure, which then
+            // counts as what it is.
+            BodyLineKind kind = ClassifyBodyLine(line);
+            if (kind == BodyLineKind::Script) {
+                ++bodyLine;
+                if (Holds(line, upper)) found(line, bodyLine);
                 continue;
             }
-            ++bodyLine;
-            if (Holds(line, upper)) found(line, bodyLine);
-        } else if (IsDirectoryLine(line)) {
+            inBody = false;
+            label.clear();
+            if (kind == BodyLineKind::EndMarker) continue;
+        }
+        if (IsDirectoryLine(line)) {
             server.assign(line.substr(0, kListedChars));
             if (Holds(line, upper)) found(line, 0);
         } else if (IsModuleHeader(line)) {

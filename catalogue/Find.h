@@ -4,7 +4,8 @@
 // results screen that lists them.
 //
 // What a body line is follows the module loader: the lines after a module
-// header up to its end marker. Nothing behind the first byte 26 is read.
+// header up to its end marker (or the next line of the file's structure).
+// Nothing behind the first byte 26 is read.
 #pragma once
 #include <string>
 #include <vector>
@@ -59,7 +60,9 @@ void SearchWorld(Editor& ed, FindState& state);
 // The results screen, laid out as the directory: the count in the heading
 // row (a click there goes back), 19 result rows, the scroll arrows.
 void ShowFindResults(Editor& ed);
-// The arrows and the wheel: ten rows at a time, as far as the last result.
+// The arrows and the wheel: kFindScrollStep rows at a time, as far as the
+// last result.
+inline constexpr int kFindScrollStep = 10;
 void ScrollFindResults(Editor& ed, int rows);
 
 }  // namespace bw

@@ -9,6 +9,7 @@
 #include "ui/Boxes.h"
 #include "ui/EditField.h"
 #include "ui/MessageBar.h"
+#include "ui/Text.h"
 
 namespace bw {
 LabelVerdict JudgeLabel(Editor& ed, const std::string& label, const std::string& own, const HeaderPassed& passed) {
@@ -52,11 +53,14 @@ std::string RefusalText(LabelVerdict verdict) {
 std::optional<std::string> AskLabel(Editor& ed, EscapeAtLabel escape,
                                     const std::function<LabelVerdict(const std::string&)>& judge) {
     std::string refusal;
+    // The prompt takes the bar: a kept result ("changes has been saved")
+    // goes, rather than show through beside it.
+    ed.MessageText.clear();
     for (;;) {
         // The field draws only glyph pixels: the bar is drawn anew (with the
-        // reason of a refusal, left of the prompt) so that a refused answer
-        // does not show through the next one.
-        if (!refusal.empty()) ShowMessage(ed, refusal);
+        // reason of a refusal, left of the prompt, or empty) so that nothing
+        // earlier, a refused answer included, shows through the next one.
+        ShowMessage(ed, refusal);
         DrawBox(ed, {116, 180, 34, 8}, "LABLE:", Filled(2, 10));
         ed.FieldPrefill = 0;
         EditField(ed, 148, 180, 5, 15);
@@ -64,6 +68,17 @@ std::optional<std::string> AskLabel(Editor& ed, EscapeAtLabel escape,
         refusal = RefusalText(judge(ed.InputText));
         if (refusal.empty()) return ed.InputText;
     }
+}
+
+void AskDescription(Editor& ed, const std::string& label) {
+    // A clean bar: the last refusal and the label check's "check" box have
+    // had their answer.
+    ShowMessage(ed, "");
+    DrawBox(ed, {116, 180, 34, 8}, "LABLE:", Filled(2, 10));
+    DrawText(ed, " " + label, 148, 180, 15, 0, 0);
+    DrawBox(ed, {176, 180, 34, 8}, "DESC:", Filled(2, 10));
+    ed.FieldPrefill = 0;
+    EditField(ed, 208, 180, 20, 15);
 }
 
 }  // namespace bw

@@ -11,46 +11,108 @@ namespace {
 
 // Stands for the one character a near label may have otherwise; no label
 // of a game text file holds it.
-constexpr char kAnyChar = '\x01';
+constexpr uint8_t kAnyChar = 1;
 
-std::string Blanked(std::string_view key, size_t at) {
-    std::string p(key);
-    p[at] = kAnyChar;
-    return p;
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Four characters, upper-cased, as one number; nothing for another length.
+std::optional<uint32_t> Packed(std::string_view label) {
+    if (label.size() != 4) return std::nullopt;
+    uint32_t key = 0;
+    for (char c : label) key = key << 8 | static_cast<uint8_t>(Upper(c));
+    return key;
 }
 
+uint32_t Blanked(uint32_t key, int at) {
+    const int shift = 8 * (3 - at);
+    return (key & ~(0xFFu << shift)) | (uint32_t{kAnyChar} << shift);
+}
+
+std::string Unpacked(uint32_t key) {
+    std::string s(4, ' ');
+    for (int i = 3; i >= 0; --i, key >>= 8) s[static_cast<size_t>(i)] = static_cast<char>(key & 0xFF);
+    return s;
+}
+
+size_t Slot(uint32_t key, size_t mask) { return (key * 0x9E3779B1u >> 7) & mask; }
+
 }  // namespace
+
+int64_t LabelTable::Find(uint32_t key) const {
+    if (keys_.empty()) return -1;
+    const size_t mask = keys_.size() - 1;
+    for (size_t i = Slot(key, mask);; i = (i + 1) & mask) {
+        if (keys_[i] == key) return values_[i];
+        if (keys_[i] == 0) return -1;
+    }
+}
+
+void LabelTable::Insert(uint32_t key, uint32_t value) {
+    if ((size_ + 1) * 2 > keys_.size()) Grow();
+    const size_t mask = keys_.size() - 1;
+    for (size_t i = Slot(key, mask);; i = (i + 1) & mask) {
+        if (keys_[i] == key) return;
+        if (keys_[i] == 0) {
+            keys_[i] = key;
+            values_[i] = value;
+            ++size_;
+            return;
+        }
+    }
+}
+
+void LabelTable::Grow() {
+    std::vector<uint32_t> keys = std::move(keys_), values = std::move(values_);
+    keys_.assign(keys.empty() ? 64 : keys.size() * 2, 0);
+    values_.assign(keys_.size(), 0);
+    size_ = 0;
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (keys[i] != 0) Insert(keys[i], values[i]);
+}
 
 void WorldLabels::Take(std::string_view trimmed) {
     if (IsModuleHeader(trimmed)) Add(std::string(trimmed.substr(0, 4)));
 }
 
 void WorldLabels::Add(const std::string& label) {
-    const std::string key = LinkKey(label);
-    const size_t order = labels_.size();
-    if (!labels_.emplace(key, order).second) return;
-    inOrder_.push_back(key);
-    for (size_t i = 0; i < key.size(); ++i) patterns_.emplace(Blanked(key, i), order);
+    const std::optional<uint32_t> key = Packed(label);
+    if (!key || labels_.Find(*key) >= 0) return;
+    const auto order = static_cast<uint32_t>(inOrder_.size());
+    labels_.Insert(*key, order);
+    inOrder_.push_back(*key);
+    for (int i = 0; i < 4; ++i) patterns_.Insert(Blanked(*key, i), order);
 }
 
-bool WorldLabels::Has(std::string_view label) const { return labels_.count(LinkKey(label)) > 0; }
+bool WorldLabels::Has(std::string_view label) const {
+    const std::optional<uint32_t> key = Packed(label);
+    return key && labels_.Find(*key) >= 0;
+}
 
 std::optional<std::string> WorldLabels::Near(std::string_view label) const {
     const std::string key = LinkKey(label);
-    std::optional<size_t> best;
-    auto consider = [&](const std::unordered_map<std::string, size_t>& in, const std::string& probe) {
-        auto it = in.find(probe);
-        if (it != in.end() && (!best || it->second < *best)) best = it->second;
+    int64_t best = -1;
+    auto consider = [&](const LabelTable& in, std::string_view probe) {
+        const std::optional<uint32_t> packed = Packed(probe);
+        if (!packed) return;
+        const int64_t found = in.Find(*packed);
+        if (found >= 0 && (best < 0 || found < best)) best = found;
     };
-    // One character changed: the same pattern with that place blanked.
-    for (size_t i = 0; i < key.size(); ++i) consider(patterns_, Blanked(key, i));
-    // One character too few: a blank put in at each place.
-    for (size_t i = 0; i <= key.size(); ++i) consider(patterns_, key.substr(0, i) + kAnyChar + key.substr(i));
-    // One character too many: each left out in turn.
-    for (size_t i = 0; key.size() > 1 && i < key.size(); ++i)
-        consider(labels_, key.substr(0, i) + key.substr(i + 1));
-    if (!best) return std::nullopt;
-    return inOrder_[*best];
+    const std::string any(1, static_cast<char>(kAnyChar));
+    if (key.size() == 4) {
+        // One character changed: the same pattern with that place blanked.
+        for (int i = 0; i < 4; ++i) {
+            const int64_t found = patterns_.Find(Blanked(*Packed(key), i));
+            if (found >= 0 && (best < 0 || found < best)) best = found;
+        }
+    } else if (key.size() == 3) {
+        // One character too few: a blank put in at each place.
+        for (size_t i = 0; i <= 3; ++i) consider(patterns_, key.substr(0, i) + any + key.substr(i));
+    } else if (key.size() == 5) {
+        // One character too many: each left out in turn.
+        for (size_t i = 0; i < 5; ++i) consider(labels_, key.substr(0, i) + key.substr(i + 1));
+    }
+    if (best < 0) return std::nullopt;
+    return Unpacked(inOrder_[static_cast<size_t>(best)]);
 }
 
 std::optional<std::string> BrokenLinkMessage(const LineLink& link, const WorldLabels& labels) {

@@ -3,10 +3,10 @@
 // world. Two passes over the file, each holding one line at a time: the
 // first gathers the labels, the second reports the links that name none.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "catalogue/WorldCheck.h"
@@ -14,13 +14,31 @@
 
 namespace bw {
 
+// Four bytes to a number, each label once: an open-addressed table, small
+// and quick enough to ask for every link of a large world.
+class LabelTable {
+public:
+    // The number stored for `key`, or -1.
+    int64_t Find(uint32_t key) const;
+    // Stores `value` for `key` unless the key is there already.
+    void Insert(uint32_t key, uint32_t value);
+    size_t Size() const { return size_; }
+
+private:
+    void Grow();
+    std::vector<uint32_t> keys_;    // 0: empty (no label holds a NUL)
+    std::vector<uint32_t> values_;
+    size_t size_ = 0;
+};
+
 // First pass: every module header's label, case-blind.
 class WorldLabels {
 public:
-    // The most labels taken: a world has hundreds; a file of millions of
-    // headers is checked in bounded memory, its links not followed.
-    static constexpr size_t kMaxLabels = 16384;
-    bool Full() const { return labels_.size() >= kMaxLabels; }
+    // The most labels taken: a world has hundreds; a file of more headers
+    // is checked in bounded memory (a few megabytes at most here), its links
+    // not followed. The same bound as the editor's own index of labels.
+    static constexpr size_t kMaxLabels = 65536;
+    bool Full() const { return inOrder_.size() >= kMaxLabels; }
     // Each line of the file in order, trimmed as the editor reads it.
     void Take(std::string_view trimmed);
     void Add(const std::string& label);
@@ -28,12 +46,12 @@ public:
     // The first label of the world (in file order) that differs from
     // `label` by one character changed, added or left out.
     std::optional<std::string> Near(std::string_view label) const;
-    size_t Count() const { return labels_.size(); }
+    size_t Count() const { return inOrder_.size(); }
 
 private:
-    std::unordered_map<std::string, size_t> labels_;    // upper-cased label -> file order
-    std::unordered_map<std::string, size_t> patterns_;  // label with one character blanked
-    std::vector<std::string> inOrder_;                  // the labels in file order
+    LabelTable labels_;              // upper-cased label -> file order
+    LabelTable patterns_;            // label with one character blanked -> first file order
+    std::vector<uint32_t> inOrder_;  // the labels in file order
 };
 
 // Second pass: the lines of module bodies, with their line numbers.

@@ -1,6 +1,6 @@
 #include "catalogue/Links.h"
 
-#include <unordered_map>
+#include <array>
 
 #include "catalogue/Templates.h"
 
@@ -69,29 +69,36 @@ Shape ShapeOf(int slot) {
     return shape;
 }
 
-struct Rule {
-    // Every template of the palette by its upper-cased command tag, in slot
-    // order; only tags that some link template carries are kept.
-    std::unordered_map<std::string, std::vector<Shape>> byTag;
+// The templates of one command tag that some link template carries, all
+// of them in slot order, so that one without links (a SECURE 6 line) keeps
+// its lines from being taken for another's.
+struct TagRule {
+    std::string tag;  // upper-cased
+    std::vector<Shape> shapes;
 };
 
-const Rule& TheRule() {
-    static const Rule rule = [] {
-        Rule r;
+std::string UpperTag(const Shape& s) {
+    std::string tag;
+    for (char c : s.pieces[0]) tag.push_back(Upper(c));
+    return tag;
+}
+
+// A dozen tags: looked through in turn, cheaper than hashing each line's.
+const std::vector<TagRule>& TheRule() {
+    static const std::vector<TagRule> rule = [] {
+        std::vector<TagRule> r;
         std::vector<Shape> shapes;
         for (int slot = kFirstTemplate; slot <= kLastTemplate; ++slot) shapes.push_back(ShapeOf(slot));
         for (const Shape& s : shapes) {
             if (s.links.empty()) continue;
-            std::string tag;
-            for (char c : s.pieces[0]) tag.push_back(Upper(c));
-            if (r.byTag.count(tag)) continue;
-            // All the templates of this tag, so that one without links (a
-            // SECURE 6 line) keeps its lines from being taken for another's.
-            for (const Shape& t : shapes) {
-                std::string other;
-                for (char c : t.pieces[0]) other.push_back(Upper(c));
-                if (other == tag) r.byTag[tag].push_back(t);
-            }
+            const std::string tag = UpperTag(s);
+            bool known = false;
+            for (const TagRule& t : r) known = known || t.tag == tag;
+            if (known) continue;
+            TagRule made{tag, {}};
+            for (const Shape& t : shapes)
+                if (UpperTag(t) == tag) made.shapes.push_back(t);
+            r.push_back(std::move(made));
         }
         return r;
     }();
@@ -101,20 +108,26 @@ const Rule& TheRule() {
 struct Cut {
     size_t begin, end;  // trimmed
 };
+// No template has more pieces than this.
+constexpr size_t kMaxPieces = 16;
+struct Cuts {
+    std::array<Cut, kMaxPieces> at;
+    size_t count = 0;
+};
 
 // The line cut at the template's separators in their order; the last
 // piece runs to the next separator like the one before it. Fewer pieces
 // when the line stops early.
-std::vector<Cut> CutLine(std::string_view line, const Shape& shape) {
-    std::vector<Cut> cuts;
+Cuts CutLine(std::string_view line, const Shape& shape) {
+    Cuts cuts;
     size_t at = 0;
-    for (size_t i = 0; i < shape.pieces.size(); ++i) {
+    for (size_t i = 0; i < shape.pieces.size() && i < kMaxPieces; ++i) {
         char sep = i < shape.separators.size() ? shape.separators[i] : (i > 0 ? shape.separators[i - 1] : ':');
         size_t next = line.find(sep, at);
         size_t end = next == std::string_view::npos ? line.size() : next;
         Cut cut{at, end};
         Trim(line, cut.begin, cut.end);
-        cuts.push_back(cut);
+        cuts.at[cuts.count++] = cut;
         if (next == std::string_view::npos || i + 1 == shape.pieces.size()) break;
         at = next + 1;
     }
@@ -133,27 +146,27 @@ std::vector<LineLink> LinksOf(std::string_view line) {
     while (tagEnd < line.size() && !IsSeparator(line[tagEnd])) ++tagEnd;
     size_t tb = first, te = tagEnd;
     Trim(line, tb, te);
-    std::string tag;
-    for (size_t i = tb; i < te; ++i) tag.push_back(Upper(line[i]));
-    const Rule& rule = TheRule();
-    auto found = rule.byTag.find(tag);
-    if (found == rule.byTag.end()) return links;
-    for (const Shape& shape : found->second) {
+    const std::string_view tag = line.substr(tb, te - tb);
+    const TagRule* found = nullptr;
+    for (const TagRule& rule : TheRule())
+        if (SameCaseBlind(tag, rule.tag)) found = &rule;
+    if (!found) return links;
+    for (const Shape& shape : found->shapes) {
         if (tagEnd < line.size() && !shape.separators.empty() && line[tagEnd] != shape.separators[0]) continue;
-        std::vector<Cut> cuts = CutLine(line, shape);
+        const Cuts cuts = CutLine(line, shape);
         bool matches = true;
         for (size_t i = 1; i < shape.pieces.size() && matches; ++i) {
             if (!shape.fixed[i]) continue;
-            matches = i < cuts.size() &&
-                      SameCaseBlind(line.substr(cuts[i].begin, cuts[i].end - cuts[i].begin), shape.pieces[i]);
+            matches = i < cuts.count &&
+                      SameCaseBlind(line.substr(cuts.at[i].begin, cuts.at[i].end - cuts.at[i].begin), shape.pieces[i]);
         }
         if (!matches) continue;
         for (int field : shape.links) {
             LineLink link;
             link.slot = shape.slot;
             link.tag = shape.pieces[0];
-            if (static_cast<size_t>(field) < cuts.size()) {
-                const Cut& c = cuts[static_cast<size_t>(field)];
+            if (static_cast<size_t>(field) < cuts.count) {
+                const Cut& c = cuts.at[static_cast<size_t>(field)];
                 link.present = true;
                 link.begin = c.begin;
                 link.end = c.end;

@@ -177,9 +177,7 @@ void ChangeHeader(Editor& ed) {
     }
     ed.PendingRelink = {};
     ed.NewLabel = AskNewLabel(ed);
-    DrawBox(ed, {176, 180, 34, 8}, "DESC:", Filled(2, 10));
-    ed.FieldPrefill = 0;
-    EditField(ed, 208, 180, 20, 15);
+    AskDescription(ed, ed.NewLabel);
     ed.NewDescription = ed.FieldExitKey == kFieldEscape ? "" : ed.InputText;
     ed.NewHeader = ed.NewLabel + "**** " + ed.NewDescription;
     const std::string header = ed.NewHeader;

@@ -21,12 +21,20 @@ bool Runnable(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
+// The folder is the world folder (the current one), under whatever name.
+bool IsWorldFolder(const std::string& folder) {
+    struct stat here {}, there {};
+    return stat(".", &here) == 0 && stat(folder.c_str(), &there) == 0 && here.st_dev == there.st_dev &&
+           here.st_ino == there.st_ino;
+}
+
 }  // namespace
 
 std::string FindProgram(const std::string& name) {
     if (name.empty()) return {};
     if (name.find('/') != std::string::npos) return Runnable(name) ? name : std::string();
-    if (Runnable("./" + name)) return "./" + name;
+    // The world folder may come from someone else's archive: a program in it
+    // is never run, however the search path names the folder.
     const char* path = std::getenv("PATH");
     if (!path) return {};
     std::string folders = path;
@@ -35,8 +43,8 @@ std::string FindProgram(const std::string& name) {
         size_t end = folders.find(':', start);
         if (end == std::string::npos) end = folders.size();
         std::string folder = folders.substr(start, end - start);
-        // An empty entry means the current folder, already searched.
-        if (!folder.empty()) {
+        // An empty entry means the current folder, which is not searched.
+        if (!folder.empty() && !IsWorldFolder(folder)) {
             std::string candidate = folder + (folder.back() == '/' ? "" : "/") + name;
             if (Runnable(candidate)) return candidate;
         }
@@ -104,6 +112,10 @@ std::string StartPlayer(const std::string& command, const char* player, pid_t& p
         words = {command};
         looked = command;
         path = FindProgram(command);
+        // The player shipped in the world folder is a DOS program (only an
+        // emulator starts it), and a file there is never run directly.
+        if (path.empty() && access(command.c_str(), F_OK) == 0)
+            return "found ./" + command + ": set BRASSWHIRL_PLAYER to run it";
         if (path.empty()) return command + " not found (see BRASSWHIRL_PLAYER)";
     }
     int error = StartProgram(words, path, pid);

@@ -67,6 +67,7 @@ TEST(FindSearch, EveryKindOfLineIgnoringCaseAndNothingBehindByte26) {
         {"****end", {}, 0},  // the end marker is no body line
         {"nowhere", {}, 0},
     };
+    // (A body without an end marker ends at the next header; see below.)
     HeadlessWorld w(kWorld);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
@@ -81,6 +82,22 @@ TEST(FindSearch, EveryKindOfLineIgnoringCaseAndNothingBehindByte26) {
         for (const FindResult& r : state.listed)
             EXPECT_EQ(r.server.substr(0, 5), r.label == "XY01" ? "#100." : "#010.");
     }
+}
+
+// A body ends where opening the module ends it: at a module header or a
+// server's line even without an end marker, which then count as what they
+// are; an end marker in lower case ends it too.
+TEST(FindSearch, BodiesEndWhereOpeningEndsThem) {
+    HeadlessWorld w(
+        "\r\n#010.016.000.5 HUB\r\nAA01**** ONE\r\nNEEDLE A\r\nAA02**** TWO NEEDLE\r\nNEEDLE B\r\n****end\r\n"
+        "NEEDLE OUTSIDE\r\n#CLOSE#\r\n");
+    w.world.Write("gametext.dat", "ZZ00**** BEFORE ANY SERVER NEEDLE\r\nNEEDLE NOWHERE\r\n****END\r\n" + w.GameText());
+    FindState state;
+    state.query = "needle";
+    SearchWorld(w.ed, state);
+    std::vector<Found> found;
+    for (const FindResult& r : state.listed) found.push_back({r.label, r.line, r.text});
+    EXPECT_EQ(found, (std::vector<Found>{{"AA01", 1, "NEEDLE A"}, {"AA02", 0, "AA02**** TWO NEEDLE"}, {"AA02", 1, "NEEDLE B"}}));
 }
 
 TEST(FindScreen, ResultsOpenScrolledSelectedAndLeadBack) {

@@ -94,6 +94,19 @@ TEST(WorldCheck, NamesEveryTrapWithWhatTheEditorDoes) {
          {"gametext.dat:6: looks like a module header, but its label \"ABCDE\" has 5 characters, not four; the "
           "editor does not take it for a header and no module list shows it"}},
         {"a script line with stars is no header", Replace(kAlpha, "HELLO", "(BIG)**** STARS ****"), {}},
+        {"a server's line typed into a body", Replace(kAlpha, "HELLO", "#1.2.3 SEE ALSO"),
+         {"gametext.dat:2: module AA01 has no ****END before line 3 (the next server); the editor ends its body "
+          "there, shows ****END after it and SAVE writes one",
+          "gametext.dat:1: server's block has no #CLOSE# before the next server at line 3; its module list runs on "
+          "into that server's modules, and a module added to it goes into that server's block",
+          "gametext.dat:3: line reads as a server line inside module AA01's body (its ****END is at line 4): the "
+          "editor ends the body before it and lists it as a server"}},
+        {"a close line typed into a body", Replace(kAlpha, "HELLO", "#CLOSE#"),
+         {"gametext.dat:2: module AA01 has no ****END before line 3 (the close line); the editor ends its body "
+          "there, shows ****END after it and SAVE writes one",
+          "gametext.dat:3: line reads as #CLOSE# inside module AA01's body (its ****END is at line 4): the editor "
+          "ends the body and the server's block there, and no module list shows the modules after it",
+          "gametext.dat:5: close line outside any server's block; the editor ignores it"}},
         {"a body with no end marker", Replace(kAlpha, "****END\r\n", ""),
          {"gametext.dat:2: module AA01 has no ****END before line 4 (the close line); the editor ends its body "
           "there, shows ****END after it and SAVE writes one"}},
@@ -201,11 +214,16 @@ TEST(WorldCheck, NamesEveryTrapWithWhatTheEditorDoes) {
 TEST(WorldCheck, AWorldOfMoreLabelsThanTheLinkCheckKeepsSaysSoOnce) {
     // One header more than the link check's labels hold, each with a link
     // to a label that no module has: only the one finding, no guesses.
+    // Labels in base 36, so that the bound can lie past 16 bits' worth.
+    auto label = [](int i) {
+        const char* digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        std::string l(4, '0');
+        for (int k = 3; k >= 0; --k, i /= 36) l[static_cast<size_t>(k)] = digits[i % 36];
+        return l;
+    };
     const int n = static_cast<int>(WorldLabels::kMaxLabels) + 1;
-    std::string world = "#010.010.000.1 ALPHA\r\n" + Repeat(n, [](int i) {
-        char line[64];
-        std::snprintf(line, sizeof line, "%04X**** X\r\n(GO):ZZZZ\r\n****END\r\n", i);
-        return std::string(line);
+    std::string world = "#010.010.000.1 ALPHA\r\n" + Repeat(n, [&](int i) {
+        return label(i) + "**** X\r\n(GO):ZZZZ\r\n****END\r\n";
     }) + "#CLOSE#\r\n";
     test::MemoryFiles files;
     files.Put("gametext.dat", world);
@@ -215,10 +233,14 @@ TEST(WorldCheck, AWorldOfMoreLabelsThanTheLinkCheckKeepsSaysSoOnce) {
     ASSERT_TRUE(check.readable) << check.error;
     EXPECT_EQ(check.count, got.size());
     std::vector<std::string> want = {
-        "gametext.dat:" + std::to_string(2 + 3 * 100) + ": module 0064 is the 101st of its server: the module list "
-        "holds 100, so it and those after it are never listed",
-        "gametext.dat:" + std::to_string(2 + 3 * (n - 1)) + ": module 4000 comes after the first 16384 labels; the "
-        "check follows no module's links in a world this large"};
+        "gametext.dat:" + std::to_string(2 + 3 * 100) + ": module " + label(100) +
+            " is the 101st of its server: the module list holds 100, so it and those after it are never listed",
+        // The checker's own table of labels (for labels used twice) holds as many.
+        "gametext.dat:" + std::to_string(2 + 3 * (n - 1)) + ": module " + label(n - 1) + " comes after the first " +
+            std::to_string(WorldLabels::kMaxLabels) + " labels; the check does not look for its label, or any after "
+            "it, used twice",
+        "gametext.dat:" + std::to_string(2 + 3 * (n - 1)) + ": module " + label(n - 1) + " comes after the first " +
+            std::to_string(WorldLabels::kMaxLabels) + " labels; the check follows no module's links in a world this large"};
     EXPECT_EQ(got, want);
 }
 

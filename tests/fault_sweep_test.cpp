@@ -8,9 +8,11 @@
 // the complete new content, never anything in between.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "editor/ModuleBody.h"
@@ -147,18 +149,53 @@ const Scenario kScenarios[] = {
      }},
 };
 
+// How the world folder is laid out: as the editor makes it; with
+// gametext.dat a link to the author's real file (in a folder of its own,
+// where its backup goes too); with company.dat a link planted by an archive
+// to a file that is not the world's, which must never change.
+enum class Layout { Plain, LinkedGameText, PlantedCompanyLink };
+
+const char* LayoutName(Layout layout) {
+    switch (layout) {
+        case Layout::Plain: return "";
+        case Layout::LinkedGameText: return "LinkedGameText";
+        case Layout::PlantedCompanyLink: return "PlantedCompanyLink";
+    }
+    return "";
+}
+
 // The backups a replace keeps count as files of their own: missing before,
 // the replaced content after. Where a failure's clean-up puts the old file
 // back through a replace, the backup holds the version taken back: any
-// complete version of its file, old or new, is a sound backup.
+// complete version of its file, old or new, is a sound backup. Each is
+// named as in a plain world, and read where the layout keeps it.
 const char* kFiles[] = {"gametext.dat", "company.dat", "gametext.dat.bak", "company.dat.bak"};
+const char* kVictim = "elsewhere/profile";
+const char* kOldList = "*created on: 01-01-2026 00:00:00: w/ brasswhirl v1\r\nOLD LIST\r\n";
+
+std::string WherePut(Layout layout, const std::string& name) {
+    if (layout == Layout::LinkedGameText && name == "gametext.dat.bak") return "real/gametext.dat.bak";
+    return name;
+}
 
 // Runs the scenario on a fresh world through `files`; whatever way it ends
 // (done, a fatal stop, a simulated death, the script running out at a
 // prompt) the files are then what is left on the disk.
-std::map<std::string, std::string> RunOn(const Scenario& scenario, FileServices* files) {
+std::map<std::string, std::string> RunOn(const Scenario& scenario, Layout layout, FileServices* files) {
     HeadlessWorld w(kWorld);
-    w.world.Write("company.dat", "*created on: 01-01-2026 00:00:00: w/ brasswhirl v1\r\nOLD LIST\r\n");
+    const std::string folder = w.world.Folder();
+    if (layout == Layout::LinkedGameText) {
+        std::filesystem::create_directory(folder + "/real");
+        std::filesystem::rename(folder + "/gametext.dat", folder + "/real/gametext.dat");
+        std::filesystem::create_symlink("real/gametext.dat", folder + "/gametext.dat");
+    }
+    if (layout == Layout::PlantedCompanyLink) {
+        std::filesystem::create_directory(folder + "/elsewhere");
+        w.world.Write(kVictim, kOldList);
+        std::filesystem::create_symlink(kVictim, folder + "/company.dat");
+    } else {
+        w.world.Write("company.dat", kOldList);
+    }
     if (scenario.prepare) scenario.prepare(w);
     if (files) w.platform.SetFiles(*files);
     try {
@@ -169,18 +206,32 @@ std::map<std::string, std::string> RunOn(const Scenario& scenario, FileServices*
     } catch (const ProgramExit&) {
     }
     std::map<std::string, std::string> left;
-    for (const char* name : kFiles) left[name] = w.world.Exists(name) ? w.world.Read(name) : "<missing>";
+    for (const char* name : kFiles) {
+        const std::string path = WherePut(layout, name);
+        left[name] = w.world.Exists(path) ? w.world.Read(path) : "<missing>";
+    }
+    if (layout == Layout::LinkedGameText)
+        left["gametext.dat is a link"] = std::filesystem::is_symlink(folder + "/gametext.dat") ? "yes" : "no";
+    if (layout == Layout::PlantedCompanyLink) left[kVictim] = w.world.Read(kVictim);
     return left;
 }
 
-class FaultSweep : public testing::TestWithParam<Scenario> {};
+class FaultSweep : public testing::TestWithParam<std::tuple<Scenario, Layout>> {};
 
 TEST_P(FaultSweep, EveryFileIsOldOrCompletelyNew) {
-    const Scenario& scenario = GetParam();
-    std::map<std::string, std::string> old = RunOn({scenario.name, [](HeadlessWorld&) {}, scenario.prepare}, nullptr);
+    const Scenario& scenario = std::get<0>(GetParam());
+    const Layout layout = std::get<1>(GetParam());
+    std::map<std::string, std::string> old =
+        RunOn({scenario.name, [](HeadlessWorld&) {}, scenario.prepare}, layout, nullptr);
     FaultyFiles counting;
-    std::map<std::string, std::string> fresh = RunOn(scenario, &counting);
+    std::map<std::string, std::string> fresh = RunOn(scenario, layout, &counting);
     ASSERT_NE(fresh["gametext.dat"], old["gametext.dat"]) << "the clean run changed nothing";
+    if (layout == Layout::LinkedGameText) {
+        EXPECT_EQ(fresh["gametext.dat is a link"], "yes");
+    }
+    if (layout == Layout::PlantedCompanyLink) {
+        EXPECT_EQ(fresh[kVictim], kOldList);
+    }
 
     int points = 0;
     for (FaultyFiles::Mode mode : {FaultyFiles::kFail, FaultyFiles::kKill}) {
@@ -191,7 +242,7 @@ TEST_P(FaultSweep, EveryFileIsOldOrCompletelyNew) {
                 SCOPED_TRACE(where);
                 FaultyFiles faulty;
                 faulty.FailAt(FaultyFiles::Op(op), n, mode);
-                std::map<std::string, std::string> left = RunOn(scenario, &faulty);
+                std::map<std::string, std::string> left = RunOn(scenario, layout, &faulty);
                 ++points;
                 if (!faulty.Failed()) continue;  // this run took another path and never got there
                 for (const char* name : kFiles) {
@@ -203,21 +254,31 @@ TEST_P(FaultSweep, EveryFileIsOldOrCompletelyNew) {
                         << name << " is neither old nor new:\n"
                         << left[name];
                 }
+                if (layout == Layout::LinkedGameText) {
+                    EXPECT_EQ(left["gametext.dat is a link"], "yes");
+                }
+                if (layout == Layout::PlantedCompanyLink) {
+                    EXPECT_EQ(left[kVictim], kOldList);
+                }
             }
         }
     }
     RecordProperty("fault_points", std::to_string(points));
-    std::printf("fault sweep, %s: %d fault points\n", scenario.name, points);
+    std::printf("fault sweep, %s%s%s: %d fault points\n", scenario.name, layout == Layout::Plain ? "" : ", ",
+                LayoutName(layout), points);
 }
 
 void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 
-INSTANTIATE_TEST_SUITE_P(Actions, FaultSweep, testing::ValuesIn(kScenarios),
-                         [](const testing::TestParamInfo<Scenario>& param) {
+INSTANTIATE_TEST_SUITE_P(Actions, FaultSweep,
+                         testing::Combine(testing::ValuesIn(kScenarios),
+                                          testing::Values(Layout::Plain, Layout::LinkedGameText,
+                                                          Layout::PlantedCompanyLink)),
+                         [](const testing::TestParamInfo<std::tuple<Scenario, Layout>>& param) {
                              std::string name;
-                             for (const char* c = param.param.name; *c; ++c)
+                             for (const char* c = std::get<0>(param.param).name; *c; ++c)
                                  if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                             return name;
+                             return name + LayoutName(std::get<1>(param.param));
                          });
 
 }  // namespace

@@ -213,30 +213,33 @@ protected:
     std::optional<std::string> savedPath_;
 };
 
-TEST_F(PlayerLaunch, FoundInTheCurrentFolderFirstThenOnThePath) {
+TEST_F(PlayerLaunch, FoundOnThePathOutsideTheWorldFolderOnly) {
     std::filesystem::create_directory(world_.Folder() + "/bin");
     Script("bin/ironveil.exe", "echo path > ran.txt");
-    setenv("PATH", ("/nonexistent::" + world_.Folder() + "/bin").c_str(), 1);
+    // The world folder, by every name the search path may give it, is passed over.
+    Script("ironveil.exe", "echo world > ran.txt");
+    setenv("PATH", ("/nonexistent::.:" + world_.Folder() + ":" + world_.Folder() + "/bin").c_str(), 1);
     EXPECT_EQ(FindProgram("ironveil.exe"), world_.Folder() + "/bin/ironveil.exe");
 
     // No arguments, and none of the editor's open files.
     int open = ::open("/dev/null", O_RDONLY);
     ASSERT_GE(open, 3);
-    Script("ironveil.exe", "echo \"here $#\" > ran.txt; [ -e /proc/$$/fd/" + std::to_string(open) +
-                               " ] && echo inherited >> ran.txt; exit 0");
-    ASSERT_EQ(FindProgram("ironveil.exe"), "./ironveil.exe");
-    bool ended = RunToEnd("./ironveil.exe", "ironveil.exe");
+    Script("bin/ironveil.exe", "echo \"here $#\" > ran.txt; [ -e /proc/$$/fd/" + std::to_string(open) +
+                                   " ] && echo inherited >> ran.txt; exit 0");
+    pid_t pid = -1;
+    bool ended = StartPlayer("ironveil.exe", nullptr, pid) == "" && WaitForEnd(pid);
     ::close(open);
     ASSERT_TRUE(ended);
     EXPECT_EQ(world_.Read("ran.txt"), "here 0\n");
 }
 
 TEST_F(PlayerLaunch, OnlyARunnableFileCounts) {
-    setenv("PATH", world_.Folder().c_str(), 1);
+    std::filesystem::create_directory(world_.Folder() + "/bin");
+    setenv("PATH", (world_.Folder() + "/bin").c_str(), 1);
     EXPECT_EQ(FindProgram("ironveil.exe"), "");                 // missing
-    Script("ironveil.exe", "touch ran.txt", 0644);
+    Script("bin/ironveil.exe", "touch ran.txt", 0644);
     EXPECT_EQ(FindProgram("ironveil.exe"), "");                 // not executable
-    std::filesystem::create_directory(world_.Folder() + "/game");
+    std::filesystem::create_directory(world_.Folder() + "/bin/game");
     EXPECT_EQ(FindProgram("game"), "");                         // a folder
     // The name is never handed to a shell.
     EXPECT_EQ(FindProgram("ironveil.exe; touch hacked.txt"), "");
@@ -252,11 +255,28 @@ TEST_F(PlayerLaunch, AProgramThatCannotStartIsSaidSoAndNothingRuns) {
     world_.Write("ironveil.exe", std::string("MZ\x90\0\x03\0\0\0", 8));
     chmod((world_.Folder() + "/ironveil.exe").c_str(), 0755);
     EXPECT_EQ(StartProgram({"ironveil.exe"}, "./ironveil.exe", pid), ENOEXEC);
-    EXPECT_EQ(StartPlayer("ironveil.exe", "  ", pid), "ironveil.exe cannot run here (a DOS program?)")
+    EXPECT_EQ(StartPlayer("ironveil.exe", "  ", pid), "found ./ironveil.exe: set BRASSWHIRL_PLAYER to run it")
         << "a blank BRASSWHIRL_PLAYER counts as none";
     // A player command line whose program is missing.
     EXPECT_EQ(StartPlayer("ironveil.exe", "no-such-emulator ironveil.exe", pid),
               "no-such-emulator (BRASSWHIRL_PLAYER) not found");
+}
+
+TEST_F(PlayerLaunch, AProgramShippedInTheWorldFolderNeverRuns) {
+    // A world archive's script under the player's name, the search path
+    // naming the world folder every way it can.
+    Script("ironveil.exe", "echo ran > ran.txt");
+    setenv("PATH", (":.:" + world_.Folder()).c_str(), 1);
+    pid_t pid = -1;
+    const std::string said = StartPlayer("ironveil.exe", nullptr, pid);
+    EXPECT_EQ(said, "found ./ironveil.exe: set BRASSWHIRL_PLAYER to run it");
+    EXPECT_LE(said.size(), 56u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(world_.Exists("ran.txt"));
+    // The author's own choice still runs it, as before.
+    ASSERT_EQ(StartPlayer("ironveil.exe", "./ironveil.exe", pid), "");
+    ASSERT_TRUE(WaitForEnd(pid));
+    EXPECT_TRUE(world_.Exists("ran.txt"));
 }
 
 TEST_F(PlayerLaunch, ThePlayerCommandLineRunsWordForWordWithoutAShell) {

@@ -7,7 +7,7 @@
 #   run-e2e.sh PROGRAM XSHOT CASE
 #     PROGRAM  the brasswhirl executable
 #     XSHOT    the bw_xshot helper (reads the xwd screenshots)
-#     CASE     authoring | scrolling | deleting | fatal | installed
+#     CASE     authoring | scrolling | deleting | undoing | fatal | installed
 #
 # Positions are given as the editor's MouseX/MouseY. The pointer goes to
 # picture column MouseX + 1, row MouseY + 1, mapped through the window's
@@ -594,6 +594,72 @@ case_deleting() {
   grep -aq '^#109\.055\.000\.[0-9]* NORTHBANK' "$world/gametext.dat" || fail "the server was not created"
 }
 
+# Undo, redo and find from the keyboard, on the deleting case's world: a
+# deletion taken back and done again, an ERASE LINE taken back, a line found
+# across the world and opened.
+wait_same_bytes() {  # actual expected what: waits (up to 8 s) for the file to match
+  local deadline=$((SECONDS + 8))
+  until cmp -s "$1" "$2"; do
+    ((SECONDS < deadline)) || same_bytes "$1" "$2" "$3"
+    sleep 0.1
+  done
+}
+
+case_undoing() {
+  cp "$here/deleting/gametext.dat" "$world/gametext.dat"
+  start_program
+  wait_for "directory" "${on_directory[@]}"
+  click 158 "$(row_y 1)" "row 1, FIRST RELAY"
+  wait_for "module list" "${on_module_list[@]}" "18 $(row_y 3) $dark_green"
+
+  click 237 6 "DEL"
+  wait_for_count "the question in the bar" "21,181,200,187" "$white" gt 0
+  click 158 "$(row_y 2)" "module row 2, AB13"
+  wait_for "row 2 marked" "$(row_bg 2) $dark_red"
+  click 237 6 "DEL, confirmed"
+  wait_same_bytes "$world/gametext.dat" "$here/deleting/expected-after-module.dat" "gametext.dat after deleting AB13"
+  press ctrl+z
+  wait_same_bytes "$world/gametext.dat" "$here/deleting/gametext.dat" "gametext.dat after Ctrl+Z"
+  wait_for "module list of three again" "${on_module_list[@]}" "18 $(row_y 3) $dark_green"
+  press ctrl+y
+  wait_same_bytes "$world/gametext.dat" "$here/deleting/expected-after-module.dat" "gametext.dat after Ctrl+Y"
+  press ctrl+z
+  wait_same_bytes "$world/gametext.dat" "$here/deleting/gametext.dat" "gametext.dat after Ctrl+Z again"
+
+  # ERASE LINE on the first module's first line, then Ctrl+Z: the line is
+  # back and the SAVE button no longer marks unsaved changes.
+  click 158 "$(row_y 1)" "module row 1, AB12"
+  wait_for "editor" "${on_editor[@]}" "${save_clean[@]}"
+  click 158 "$(row_y 1)" "select row 1"
+  wait_for "tool strip" "${on_strip[@]}"
+  click 39 193 "ERASE LINE"
+  wait_for "line erased, unsaved" "${on_editor[@]}" "${save_marked[@]}"
+  press ctrl+z
+  wait_for "ERASE LINE undone" "${on_editor[@]}" "${save_clean[@]}"
+
+  # Ctrl+F, a line of another server, Enter: the results; the first result
+  # opens its module with the line selected (the tool strip).
+  press ctrl+f
+  wait_for_count "FIND: prompt" "21,181,45,187" "$light_green" gt 0
+  type_text "(go):ab12"
+  press Return
+  wait_for "results" "200 24 $yellow" "290 9 $green"
+  screenshot results >/dev/null
+  click 158 "$(row_y 2)" "result 2, DEEP VAULT's line"
+  wait_for "the found line selected" "${on_strip[@]}"
+  screenshot found >/dev/null
+  click 184 193 "CANCLE"
+  wait_for "editor" "${on_editor[@]}"
+  click 140 21 "server bar: back to the results"
+  wait_for "results" "200 24 $yellow" "290 9 $green"
+  click 140 21 "heading: back to the editor"
+  wait_for "editor" "${on_editor[@]}"
+  click 309 6 "QUIT"
+  wait_exit
+  [[ "$exit_status" == 0 ]] || fail "exit status $exit_status, expected 0"
+  same_bytes "$world/gametext.dat" "$here/deleting/gametext.dat" "gametext.dat at the end"
+}
+
 case_fatal() {
   # No gametext.dat: the art comes from beside the program, the directory
   # cannot be read.
@@ -727,6 +793,7 @@ case_installed() {
 case "$case_name" in
   authoring) case_authoring ;;
   deleting) case_deleting ;;
+  undoing) case_undoing ;;
   fatal) case_fatal ;;
   scrolling) case_scrolling ;;
   installed) case_installed ;;

@@ -4,8 +4,11 @@
 // saves each module unchanged. After every save nothing outside the saved
 // module may differ from before (apart from the trimming and upper-casing
 // every rewrite does), and no server, close line or module may be lost.
+// Before each save, ERASE LINE and Ctrl+Z give the body back as it was.
 // Then "DEL" takes the first module of the first servers and last the first
-// server: each deletion takes what it names and nothing else.
+// server: each deletion takes what it names and nothing else, Ctrl+Z gives
+// the file back byte for byte and Ctrl+Y the deletion again. Last, a find
+// for a piece of the first line opens each result on its own line.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "FuzzEditor.h"
 #include "app/EventLoop.h"
 #include "app/Program.h"
+#include "catalogue/Find.h"
 #include "core/Text.h"
 #include "editor/ModuleEditor.h"
 #include "platform/Fatal.h"
@@ -65,6 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 Click(ed, bw::kWheelUpLabel);
                 Click(ed, bw::kPageUpLabel);
                 Click(ed, bw::kWheelDownLabel);
+                const bw::BodyLines shown = ed.ModuleLines.Value();
+                Click(ed, "ID: 1");
+                Click(ed, "ERASE LINE");
+                Click(ed, bw::kUndoKey);
+                if (!(ed.ModuleLines.Value() == shown)) bw::fuzz::Finding("ERASE LINE undone left another body");
                 Click(ed, "SAVE");
                 std::string after = f.files.Get("gametext.dat");
                 std::string problem = bw::test::ChangedOutsideModule(before, after, openServer, label);
@@ -95,6 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                   Shown(before) + "after:\n" + Shown(after));
             if (bw::test::TailFromByte26(before) != bw::test::TailFromByte26(after))
                 bw::fuzz::Finding("a deletion changed the bytes from the byte 26 on");
+            if (after == before) return;
+            Click(ed, bw::kUndoKey);
+            if (f.files.Get("gametext.dat") != before) bw::fuzz::Finding("an undone deletion left other bytes");
+            Click(ed, bw::kRedoKey);
+            if (f.files.Get("gametext.dat") != after) bw::fuzz::Finding("a redone deletion left other bytes");
         };
         // The directory as the saves' rewrites left it (upper-cased).
         Click(ed, "BACK");
@@ -104,6 +118,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A few servers are enough: every deletion rewrites the whole file.
         for (size_t i = 0; i < servers.size() && i < 3; ++i) deleteThrough(servers[i], "DEL:01");
         if (!servers.empty()) deleteThrough(servers.front(), "DEL:SERVER");
+        // A find for three characters of the world's first line; every
+        // result opens on the line it lists.
+        Click(ed, "BACK");
+        std::string first = bw::test::DataLines(f.files.Get("gametext.dat")).empty()
+                                ? std::string()
+                                : bw::TrimLeft(bw::test::DataLines(f.files.Get("gametext.dat")).front()).substr(0, 3);
+        if (!first.empty()) {
+            f.platform.QueueText(first);
+            f.platform.QueueKey("\r");
+            Click(ed, bw::kFindKey);
+            if (!ed.Find) bw::fuzz::Finding("no results screen after a find");
+            std::vector<bw::FindResult> results = ed.Find->listed;
+            for (size_t i = 0; i < results.size() && i < 20; ++i) {
+                Click(ed, bw::FindResultLabel(static_cast<int>(i) + 1));
+                const bw::FindResult& r = results[i];
+                // Where two modules of a block carry one label, opening
+                // takes the first: only the window and the selection are
+                // checked, not which module opened.
+                if (r.line > 0 && r.line <= ed.ModuleLines.LineCount()) {
+                    if (ed.CurrentLine == 0 || ed.ModuleLines.PositionOfRow(ed.CurrentLine) != r.line)
+                        bw::fuzz::Finding("result " + std::to_string(i + 1) + " opened without its line selected");
+                    Click(ed, "CANCLE");
+                }
+                if (ed.EditorActive == 1) Click(ed, ed.CurrentServer);  // back to the results
+                if (ed.EditorActive == 0 && !ed.Find) break;
+                if (!ed.Find || ed.HotspotCount == 0) break;
+                if (ed.EditorActive == 0 && ed.Find && ed.Find->listed.size() != results.size()) break;
+            }
+        }
     } catch (const bw::FatalError&) {
         // A file the editor refuses (no data left where a reader needs a
         // line, a table overrun) stops it cleanly: not a finding.
