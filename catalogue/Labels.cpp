@@ -18,26 +18,40 @@ LabelVerdict JudgeLabel(Editor& ed, const std::string& label, const std::string&
     const std::string wanted = UpperCase(label);
     if (!own.empty() && wanted == UpperCase(own)) return LabelVerdict::Usable;
     const GameTextIndex* index = CurrentGameTextIndex(ed);
-    if (index && index->labelsComplete) {
-        const uint32_t key = *LabelKey(wanted);
-        bool taken = std::binary_search(index->upperLabels.begin(), index->upperLabels.end(), key);
+    const uint32_t key = *LabelKey(wanted);
+    const bool listed =
+        index && std::binary_search(index->upperLabels.begin(), index->upperLabels.end(), key);
+    if (index && (index->labelsComplete || listed)) {
         // Every header passed draws the same thing: once is what the screen shows.
-        bool anyPassed = index->firstUpperLabel && (!taken || *index->firstUpperLabel != key);
+        bool anyPassed = index->firstUpperLabel && (!listed || *index->firstUpperLabel != key);
         if (passed && anyPassed) passed();
-        return taken ? LabelVerdict::InUse : LabelVerdict::Usable;
+        return listed ? LabelVerdict::InUse : LabelVerdict::Usable;
     }
+    // Past what the index holds the file is read through from the first
+    // header it left out, each line looked at where it lies; the box is
+    // drawn once at the end all the same.
+    bool anyPassed = false;
+    LabelVerdict verdict = LabelVerdict::Usable;
     TextReader in(ed.platform.Files(), ed.GameTextFileName);
+    if (index && index->unlistedFrom > 0 && in.Stamp() == index->stamp) {
+        // The recorded offset is used only where a header stands.
+        in.Seek(index->unlistedFrom);
+        bool header = !in.AtEnd() && IsModuleHeader(TrimmedView(in.ReadLineView()));
+        in.Seek(header ? index->unlistedFrom : 0);
+        anyPassed = header && index->firstUpperLabel;
+    }
     while (!in.AtEnd()) {
-        std::string line = TrimLeft(in.ReadLine());
+        std::string_view line = TrimmedView(in.ReadLineView());
         if (!IsModuleHeader(line)) continue;
-        if (UpperCase(Left(line, 4)) == wanted) {
-            in.Close();
-            return LabelVerdict::InUse;
+        if (UpperCase(std::string(line.substr(0, 4))) == wanted) {
+            verdict = LabelVerdict::InUse;
+            break;
         }
-        if (passed) passed();
+        anyPassed = true;
     }
     in.Close();
-    return LabelVerdict::Usable;
+    if (passed && anyPassed) passed();
+    return verdict;
 }
 
 std::string RefusalText(LabelVerdict verdict) {

@@ -63,8 +63,8 @@ void CreateModule(Editor& ed) {
         if (InsertPending == 1) insert(out);
     };
     bool written = WriteOrReport(ed, ed.GameTextFileName, [&] {
-        ChangePass(ed, step, wanted, atEnd);
-        CopyBackGameText(ed);
+        PassedFile passed = ChangePass(ed, step, wanted, atEnd);
+        CopyBackGameText(ed, passed);
     });
 
     if (written)
