@@ -1,11 +1,16 @@
 // brasswhirl_bench_actions: the editor's own work for each action a click
 // starts, on the headless backend with the real files of the world in the
-// current folder, as Google Benchmark cases (one dispatch per iteration).
+// current folder, as Google Benchmark cases (one dispatch per iteration),
+// and the in-process floors of bench/Floor.h on a copy of the same world in
+// the same folder, so that every write is paired with its floor in one run.
 // Prints "peak_rss_kb N" on stderr at the end.
 //
 //   brasswhirl_bench_actions [--benchmark_... options]
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +20,11 @@
 
 #include "app/EventLoop.h"
 #include "app/Program.h"
+#include "bench/Floor.h"
+#include "catalogue/GameText.h"
+#include "catalogue/GameTextIndex.h"
+#include "catalogue/LineKinds.h"
+#include "core/Text.h"
 #include "editor/ModuleBody.h"
 #include "editor/ModuleEditor.h"
 #include "catalogue/Find.h"
@@ -47,6 +57,22 @@ void Untimed(benchmark::State& state, F step) {
 }
 
 std::string FirstModule() { return session->ed.ModuleEntries(session->ed.DirectoryScroll + 1); }
+
+// The floors work on files of their own, copies of the world's bytes.
+constexpr const char* kFloorWorld = "floor.dat";
+constexpr const char* kFloorScratch = "floor.code";
+constexpr const char* kFloorAppendWorld = "floor-append.dat";
+constexpr const char* kFloorList = "floor-company.dat";
+
+void floor_rewrite(benchmark::State& state) {
+    bw::bench::CopyForFloor("gametext.dat", kFloorWorld);
+    for (auto _ : state) bw::bench::RewriteFloor(kFloorWorld, kFloorScratch);
+}
+
+void floor_append(benchmark::State& state) {
+    bw::bench::CopyForFloor("gametext.dat", kFloorAppendWorld);
+    for (auto _ : state) bw::bench::AppendFloor(kFloorAppendWorld, kFloorList);
+}
 
 void directory_page(benchmark::State& state) {
     bool down = true;
@@ -91,6 +117,96 @@ void save(benchmark::State& state) {
     for (auto _ : state) Dispatch("SAVE");
     Dispatch(session->ed.CurrentServer);
     Dispatch("BACK");
+}
+
+void edit(benchmark::State& state) {
+    Dispatch(session->server);
+    const std::string label = bw::Left(FirstModule(), 4);
+    if (label.size() != 4) state.SkipWithError("the server has no module");
+    for (auto _ : state) {
+        // Its own label again and a description: no other module is asked
+        // about; the module list follows, and the module opens again untimed.
+        Untimed(state, [&] {
+            Dispatch(FirstModule());
+            session->platform.QueueText(label + "\rEDITED\r");
+        });
+        Dispatch("EDIT");
+    }
+    Dispatch("BACK");
+}
+
+// The first screen after a write: the module list, right after a SAVE.
+void screen_after_save(benchmark::State& state) {
+    Dispatch(session->server);
+    const std::string module = FirstModule();
+    if (module.empty()) state.SkipWithError("the server has no module");
+    for (auto _ : state) {
+        Untimed(state, [&] {
+            Dispatch(module);
+            Dispatch("SAVE");
+        });
+        Dispatch(session->ed.CurrentServer);
+    }
+    Dispatch("BACK");
+}
+
+// A new server on the map, its directory shown after it. The world holds as
+// many servers as the directory can, so each one is taken back untimed, and
+// the map screen is reached once the file has been still long enough for
+// its index to be trusted, as an author's clicks are far apart.
+// A generated world holds as many servers as the directory can take: its
+// last block goes (the file cut in front of the empty line before it), so
+// that a new one can be added.
+void MakeRoomForAServer() {
+    bw::FileServices& files = session->platform.Files();
+    if (bw::ReadDirectoryLines(session->ed).size() < 100) return;
+    int64_t cut = -1, lineStart = 0, emptyStart = -1;
+    {
+        bw::TextReader in(files, "gametext.dat");
+        while (!in.AtEnd()) {
+            lineStart = in.Offset();
+            std::string_view line = bw::TrimmedView(in.ReadLineView());
+            if (bw::IsDirectoryLine(line)) cut = emptyStart >= 0 ? emptyStart : lineStart;
+            emptyStart = line.empty() ? lineStart : -1;
+        }
+        in.Close();
+    }
+    if (cut > 0) files.Open("gametext.dat", bw::OpenMode::ReadWrite)->Truncate(cut);
+}
+
+void new_server(benchmark::State& state) {
+    // Map x 150: no generated server (10 to 109) and no demo server has it.
+    constexpr int kMouseX = 161, kMouseY = 85;
+    MakeRoomForAServer();
+    for (auto _ : state) {
+        Untimed(state, [] {
+            std::this_thread::sleep_for(std::chrono::nanoseconds(bw::GameTextIndex::kRacyNs) +
+                                        std::chrono::milliseconds(10));
+            Dispatch("ADD NEW SERVER");
+            session->ed.MouseX = kMouseX;
+            session->ed.MouseY = kMouseY;
+            session->platform.QueueText("BENCH HUB\r");
+        });
+        const int64_t before = session->platform.Files().Stamp("gametext.dat").size;
+        Dispatch("MAP");
+        Untimed(state, [&] {
+            // The suffix is drawn at random: the block is taken back as written.
+            const std::string text = [] {
+                bw::TextReader in(session->platform.Files(), "gametext.dat");
+                std::string last;
+                while (!in.AtEnd()) {
+                    std::string line = in.ReadLine();
+                    if (!line.empty() && line[0] == '#' && line.find(" BENCH HUB") != std::string::npos) last = line;
+                }
+                in.Close();
+                return last;
+            }();
+            bw::AppendedBlock block;
+            block.start = before;
+            block.bytes = bw::LinesAsWritten({"", text, "#CLOSE#"});
+            bw::TakeBackServerBlock(session->ed, block);
+        });
+    }
 }
 
 void new_module(benchmark::State& state) {
@@ -232,13 +348,18 @@ void link_check(benchmark::State& state) {
     benchmark::DoNotOptimize(broken);
 }
 
+BENCHMARK(floor_rewrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(floor_append)->Unit(benchmark::kMillisecond);
 BENCHMARK(directory_page)->Unit(benchmark::kMillisecond);
 BENCHMARK(link_check)->Unit(benchmark::kMillisecond);
 BENCHMARK(module_list)->Unit(benchmark::kMillisecond);
 BENCHMARK(open_module)->Unit(benchmark::kMillisecond);
 BENCHMARK(back_to_directory)->Unit(benchmark::kMillisecond);
 BENCHMARK(save)->Unit(benchmark::kMillisecond);
+BENCHMARK(edit)->Unit(benchmark::kMillisecond);
+BENCHMARK(screen_after_save)->Unit(benchmark::kMillisecond);
 BENCHMARK(new_module)->Unit(benchmark::kMillisecond);
+BENCHMARK(new_server)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(redraw_module)->Unit(benchmark::kMillisecond);
 BENCHMARK(page_long_module)->Unit(benchmark::kMillisecond);
 BENCHMARK(find)->Unit(benchmark::kMillisecond);

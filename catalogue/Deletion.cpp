@@ -66,11 +66,11 @@ bool DeleteModule(Editor& ed, const std::string& server, int ordinal, const std:
     };
     auto wanted = [&] { return SeekingOnly(stage, key); };
     if (ordinal < 1 || key.empty()) return false;
-    ChangePass(ed, step, wanted);
+    PassedFile passed = ChangePass(ed, step, wanted);
     // Nothing changes when the module is not there: the file is left alone
     // rather than rewritten unchanged.
     if (!deleted) return false;
-    CopyBackGameText(ed);
+    CopyBackGameText(ed, passed);
     return true;
 }
 
@@ -150,8 +150,8 @@ bool DeleteServer(Editor& ed, const std::string& server) {
 
     WriteCompanyList(ed, servers);
     try {
-        ChangePass(ed, step, wanted, atEnd);
-        CopyBackGameText(ed);
+        PassedFile passed = ChangePass(ed, step, wanted, atEnd);
+        CopyBackGameText(ed, passed);
     } catch (...) {
         DiscardCompanyList(ed);
         throw;

@@ -22,6 +22,20 @@ namespace {
 constexpr const char* kCompanyHeadStart = "*created on: ";
 constexpr const char* kCompanyHeadEnd = ": w/ brasswhirl v1";
 
+// The file just put in place is the one written (`made` is the stamp it was
+// closed with: the rename may move its change time on, nothing else): its
+// index is the one made as it was written. Any other file there (another
+// program replaced it meanwhile) is left for the next screen to read.
+void KeepWrittenIndex(Editor& ed, WrittenIndex& written, const FileStamp& made) {
+    FileStamp now = ed.platform.Files().Stamp(ed.GameTextFileName);
+    if (made.known && now.known && now.device == made.device && now.inode == made.inode && now.size == made.size &&
+        now.modifiedNs == made.modifiedNs) {
+        written.Keep(ed, now);
+    } else {
+        ed.GameTextLayout.reset();
+    }
+}
+
 constexpr size_t kCopyBlock = 256 * 1024;
 
 using ByteSink = std::function<void(const uint8_t* bytes, size_t n)>;
@@ -123,10 +137,18 @@ std::string StampText(const ClockReading& now) {
 
 }  // namespace
 
-void ChangePass(Editor& ed, const ChangeStep& change, const WantedLinesNow& wanted, const ChangeEnd& atEnd) {
+PassedFile PassedThrough(TextReader& in, const FileStamp& atStart) {
+    PassedFile passed;
+    passed.markSeen = in.MarkSeen();
+    if (atStart.known && in.Stamp() == atStart) passed.stamp = atStart;
+    return passed;
+}
+
+PassedFile ChangePass(Editor& ed, const ChangeStep& change, const WantedLinesNow& wanted, const ChangeEnd& atEnd) {
     RefuseWorldFileClash(ed);
     FileServices& files = ed.platform.Files();
     TextReader in(files, ed.GameTextFileName);
+    const FileStamp atStart = in.Stamp();
     TextWriter out(files, ed.ScratchFileName, TextWriter::Start::Overwritten);
     // Testing before the first read lets an empty file be an empty world.
     std::string line;  // one string for every line, so no line costs an allocation
@@ -142,24 +164,33 @@ void ChangePass(Editor& ed, const ChangeStep& change, const WantedLinesNow& want
         change(line, in, out);
     }
     if (atEnd) atEnd(out);
+    PassedFile passed = PassedThrough(in, atStart);
     in.Close();
     out.Close();
+    return passed;
 }
 
-void CopyBackGameText(Editor& ed) {
+void CopyBackGameText(Editor& ed, const PassedFile& passed) {
     RefuseWorldFileClash(ed);
     FileServices& files = ed.platform.Files();
     TextReader in(files, ed.ScratchFileName);
     Replacement r = BeginReplace(files, ed.GameTextFileName);
     TextWriter& out = r.out;
+    // The screens' index of the new file, made from the lines as they go
+    // out: nothing is read back to make it.
+    WrittenIndex written;
+    out.Watch([&](const uint8_t* bytes, size_t n) { written.Take(bytes, n); });
     try {
         CopyLinesTrimmedUpper(in, out);
         in.Close();
         // What lies behind the first byte 26 was never shown: it goes on
         // after the new lines as it was.
-        SplitAtMark(files, ed.GameTextFileName, nullptr, nullptr, WriteTo(out.File()));
-        out.Commit();
+        const bool nothingBehind =
+            !passed.markSeen && passed.stamp.known && files.Stamp(ed.GameTextFileName) == passed.stamp;
+        if (!nothingBehind) SplitAtMark(files, ed.GameTextFileName, nullptr, nullptr, WriteTo(out.File()));
+        const FileStamp made = out.Commit();
         FinishReplace(ed, ed.GameTextFileName, &r);
+        KeepWrittenIndex(ed, written, made);
     } catch (...) {
         AbandonReplace(files, ed.GameTextFileName);
         throw;

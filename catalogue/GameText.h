@@ -42,18 +42,32 @@ using WantedLinesNow = std::function<WantedLines()>;
 // After the last line, for writing past it.
 using ChangeEnd = std::function<void(TextWriter& out)>;
 
+// What a change pass saw of the game text file it read through to its end:
+// the file's stamp, when it was the same at the start and at the end of the
+// pass, and whether a byte 26 ended the data. The default knows nothing.
+struct PassedFile {
+    FileStamp stamp;
+    bool markSeen = true;
+};
+// For a pass that opened `in` when the file had the stamp `atStart` and has
+// read it to its end.
+PassedFile PassedThrough(TextReader& in, const FileStamp& atStart);
+
 // First pass of a rewrite: gametext.dat line by line through `change` into
 // gamecode.dat (only the lines `wanted` names, when given), then `atEnd`.
 // gametext.dat itself is not touched.
-void ChangePass(Editor& ed, const ChangeStep& change, const WantedLinesNow& wanted = nullptr,
-                const ChangeEnd& atEnd = nullptr);
+PassedFile ChangePass(Editor& ed, const ChangeStep& change, const WantedLinesNow& wanted = nullptr,
+                      const ChangeEnd& atEnd = nullptr);
 
 // Second pass of every rewrite: the scratch file, trimmed and upper-cased,
 // replaces the game text file's lines; whatever lies behind a byte 26 is
 // carried over after them unchanged (below). The new content goes to a
 // temporary file beside it first, so a failure at any point leaves the old
 // file as it was. The scratch file stays in place. CurrentServer is upper-cased with the file.
-void CopyBackGameText(Editor& ed);
+// `passed` is what the change pass saw: when it met no byte 26 and the file
+// is still the one it read (the same stamp), there is nothing behind a mark
+// to carry, and the file is not read again to look for one.
+void CopyBackGameText(Editor& ed, const PassedFile& passed = {});
 
 // Byte 26 and what lies behind it. Every reader stops at the first byte 26
 // of gametext.dat: what comes after it is never shown, never changed and

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "catalogue/LineKinds.h"
 #include "catalogue/TextFile.h"
 #include "core/Text.h"
@@ -26,6 +30,32 @@ uint32_t UpperKey4(const char* p) {
 }
 
 
+// One line of the file, trimmed, that starts at `start` and is followed by
+// a line starting at `next`, into the index. A line is looked at only as
+// far as its first kListedChars characters.
+void AddLine(GameTextIndex& index, std::string_view line, int64_t start, int64_t next) {
+    if (IsDirectoryLine(line)) {
+        ++index.directoryLines;
+        if (index.directory.size() < GameTextIndex::kMaxDirectoryLines)
+            index.directory.push_back({std::string(line.substr(0, kListedChars)), start, next});
+    } else if (IsModuleHeader(line)) {
+        uint32_t upper = UpperKey4(line.data());
+        if (!index.firstUpperLabel) index.firstUpperLabel = upper;
+        if (index.upperLabels.size() < GameTextIndex::kMaxLabels) {
+            index.upperLabels.push_back(upper);
+        } else if (index.labelsComplete) {
+            index.labelsComplete = false;
+            index.unlistedFrom = start;
+        }
+    }
+}
+
+void SortLabels(GameTextIndex& index) {
+    std::sort(index.upperLabels.begin(), index.upperLabels.end());
+    index.upperLabels.erase(std::unique(index.upperLabels.begin(), index.upperLabels.end()), index.upperLabels.end());
+    index.upperLabels.shrink_to_fit();
+}
+
 // One pass over the file as it is now; nullptr when its stamp cannot be
 // known or it changed while it was read (the index could mix two versions).
 // The stamp is the descriptor's, so it is that of the bytes read even when
@@ -39,46 +69,53 @@ std::shared_ptr<GameTextIndex> Build(Editor& ed) {
     while (!in.AtEnd()) {
         const int64_t start = in.Offset();
         std::string_view line = TrimmedView(in.ReadLineView());
-        if (IsDirectoryLine(line)) {
-            ++index->directoryLines;
-            if (index->directory.size() < GameTextIndex::kMaxDirectoryLines)
-                index->directory.push_back({std::string(line.substr(0, kListedChars)), start, in.Offset()});
-        } else if (IsModuleHeader(line)) {
-            uint32_t upper = UpperKey4(line.data());
-            if (!index->firstUpperLabel) index->firstUpperLabel = upper;
-            if (index->upperLabels.size() < GameTextIndex::kMaxLabels) {
-                index->upperLabels.push_back(upper);
-            } else {
-                index->labelsComplete = false;
-            }
-        }
+        AddLine(*index, line, start, in.Offset());
     }
     if (!(in.Stamp() == index->stamp)) return nullptr;
     in.Close();
-    std::sort(index->upperLabels.begin(), index->upperLabels.end());
-    index->upperLabels.erase(std::unique(index->upperLabels.begin(), index->upperLabels.end()),
-                             index->upperLabels.end());
-    index->upperLabels.shrink_to_fit();
+    SortLabels(*index);
     return index;
 }
 
-// The index of the file whose stamp is `stamp`: the one kept when it was
-// made of that version long enough after its last change, else made again.
-// nullptr when the version cannot be known or is not the one read now.
+bool WholeSeconds(const FileStamp& stamp) { return RacyNs(stamp) == GameTextIndex::kCoarseRacyNs; }
+
+// Whether the index, whose stamp is the file's, may answer for it now.
+bool Stands(Editor& ed, GameTextIndex& index, const FileStamp& stamp) {
+    if (index.settled) return true;
+    const int64_t stillFrom = std::max(stamp.modifiedNs, stamp.changedNs) + RacyNs(stamp);
+    // Made long after the file's last change; or, where its clock ticks
+    // finely, that long has passed since and the stamp is still the one the
+    // index was made for. A clock of whole seconds could hide a save of the
+    // same size made meanwhile: there the index is made again instead, the
+    // check that reads what is there.
+    if (index.builtNs > stillFrom || (!WholeSeconds(stamp) && ed.platform.Files().FileClockNs() > stillFrom)) {
+        index.settled = true;
+        return true;
+    }
+    // Until then only what the editor itself wrote there stands.
+    return index.written && !WholeSeconds(stamp);
+}
+
+// The index of the file whose stamp is `stamp`: the one kept while it
+// stands for that version, else made again. nullptr when the version cannot
+// be known or is not the one read now.
 const GameTextIndex* IndexFor(Editor& ed, const FileStamp& stamp) {
     if (!stamp.known) {
         ed.GameTextLayout.reset();
         return nullptr;
     }
-    const GameTextIndex* kept = ed.GameTextLayout.get();
-    if (kept && kept->stamp == stamp &&
-        std::max(stamp.modifiedNs, stamp.changedNs) + RacyNs(stamp) < kept->builtNs)
-        return kept;
+    GameTextIndex* kept = ed.GameTextLayout.get();
+    if (kept && kept->stamp == stamp && Stands(ed, *kept, stamp)) return kept;
     ed.GameTextLayout.reset();
     ed.GameTextLayout = Build(ed);
     if (!ed.GameTextLayout || !(ed.GameTextLayout->stamp == stamp)) return nullptr;
     return ed.GameTextLayout.get();
 }
+
+constexpr uint8_t kLf = 10;
+constexpr uint8_t kCr = 13;
+// More than any test of a line looks at (its first kListedChars characters).
+constexpr size_t kHeadBytes = 64;
 
 }  // namespace
 
@@ -95,6 +132,126 @@ int64_t RacyNs(const FileStamp& stamp) {
 
 const GameTextIndex* CurrentGameTextIndex(Editor& ed) {
     return IndexFor(ed, ed.platform.Files().Stamp(ed.GameTextFileName));
+}
+
+WrittenIndex::WrittenIndex() : index_(std::make_shared<GameTextIndex>()) {}
+
+void WrittenIndex::Line(std::string_view line, int64_t start, int64_t next) { AddLine(*index_, line, start, next); }
+
+// The whole lines in [from, to): `from` starts a line and `to` follows a
+// line feed. Only a line that begins with "#" or has "*" in its fifth
+// column can be a directory line or a header; sixteen bytes at a time, the
+// line starts are found from the line feeds and only those lines are looked
+// at.
+void WrittenIndex::Lines(const uint8_t* from, const uint8_t* to) {
+    const uint8_t* const base = from;
+    const int64_t baseOffset = offset_;
+    auto at = [&](const uint8_t* p) { return baseOffset + (p - base); };
+    // `c` is where a "#" at a line start or a "*" four bytes after one lies.
+    auto candidate = [&](const uint8_t* c) {
+        if (*c == '#') {
+            const uint8_t* lf = static_cast<const uint8_t*>(std::memchr(c, kLf, static_cast<size_t>(to - c)));
+            const uint8_t* end = lf > c && lf[-1] == kCr ? lf - 1 : lf;
+            std::string_view line(reinterpret_cast<const char*>(c), static_cast<size_t>(end - c));
+            // Headers are left to their "*" below.
+            if (IsDirectoryLine(line)) Line(line, at(c), at(lf) + 1);
+            return;
+        }
+        const uint8_t* s = c - 4;
+        if (to - c < 4 || std::memcmp(c, "****", 4) != 0 || std::memchr(s, kLf, 4) != nullptr ||
+            std::memchr(s, kCr, 4) != nullptr)
+            return;
+        Line(std::string_view(reinterpret_cast<const char*>(s), 8), at(s), 0);
+    };
+    const uint8_t* p = from;
+#if defined(__SSE2__)
+    unsigned carryStart = 1;  // `from` starts a line
+    unsigned lastStarts = 0;  // the line starts of the sixteen bytes before
+    for (; to - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        auto lanes = [&v](char b) {
+            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(b))));
+        };
+        const unsigned lf = lanes('\n');
+        const unsigned starts = ((lf << 1) | carryStart) & 0xFFFFu;
+        const unsigned fourAfter = ((starts << 4) | (lastStarts >> 12)) & 0xFFFFu;
+        unsigned hits = (lanes('#') & starts) | (lanes('*') & fourAfter);
+        while (hits != 0) {
+            candidate(p + __builtin_ctz(hits));
+            hits &= hits - 1;
+        }
+        carryStart = lf >> 15;
+        lastStarts = starts;
+    }
+#endif
+    auto startsLine = [&](const uint8_t* q) { return q == from || q[-1] == kLf; };
+    for (; p < to; ++p)
+        if ((*p == '#' && startsLine(p)) || (*p == '*' && p - from >= 4 && startsLine(p - 4))) candidate(p);
+}
+
+void WrittenIndex::Take(const uint8_t* bytes, size_t n) {
+    const int64_t pieceOffset = offset_;
+    if (ended_) {
+        offset_ += static_cast<int64_t>(n);
+        return;
+    }
+    const uint8_t* end = bytes + n;
+    // Nothing behind a byte 26 is a line; a line it cuts ends there.
+    if (const void* mark = std::memchr(bytes, kEndOfData, n)) {
+        end = static_cast<const uint8_t*>(mark);
+        ended_ = true;
+    }
+    const uint8_t* p = bytes;
+    auto at = [&](const uint8_t* q) { return pieceOffset + (q - bytes); };
+    auto endPartial = [&](int64_t next) {
+        std::string_view line(partial_);
+        line = line.substr(0, line.find(static_cast<char>(kCr)));
+        Line(line, partialStart_, next);
+        partialStart_ = -1;
+        partial_.clear();
+        partialSize_ = 0;
+    };
+    if (partialStart_ >= 0) {
+        const uint8_t* lf = static_cast<const uint8_t*>(std::memchr(p, kLf, static_cast<size_t>(end - p)));
+        const uint8_t* upto = lf ? lf : end;
+        size_t room = kHeadBytes - std::min(kHeadBytes, partial_.size());
+        partial_.append(reinterpret_cast<const char*>(p), std::min(room, static_cast<size_t>(upto - p)));
+        partialSize_ += upto - p;
+        if (lf) {
+            endPartial(at(lf) + 1);
+            p = lf + 1;
+        } else {
+            p = end;
+        }
+    }
+    if (p < end) {
+        const void* lastLf = ::memrchr(p, kLf, static_cast<size_t>(end - p));
+        const uint8_t* whole = lastLf ? static_cast<const uint8_t*>(lastLf) + 1 : p;
+        offset_ = at(p);
+        Lines(p, whole);
+        if (whole < end) {
+            partialStart_ = at(whole);
+            partial_.assign(reinterpret_cast<const char*>(whole), std::min(kHeadBytes, static_cast<size_t>(end - whole)));
+            partialSize_ = end - whole;
+        }
+    }
+    if (ended_ && partialStart_ >= 0) endPartial(at(end));
+    offset_ = pieceOffset + static_cast<int64_t>(n);
+}
+
+void WrittenIndex::Keep(Editor& ed, const FileStamp& stamp) {
+    // A last line without a line end is still a line.
+    if (partialStart_ >= 0) {
+        std::string_view line(partial_);
+        Line(line.substr(0, line.find(static_cast<char>(kCr))), partialStart_, offset_);
+        partialStart_ = -1;
+    }
+    SortLabels(*index_);
+    index_->stamp = stamp;
+    index_->builtNs = ed.platform.Files().FileClockNs();
+    index_->written = true;
+    ed.GameTextLayout = std::move(index_);
+    index_ = std::make_shared<GameTextIndex>();
 }
 
 // A line whose first kServerKeyChars characters equal those of a directory

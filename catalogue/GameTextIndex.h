@@ -23,8 +23,10 @@
 // did.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/TextFile.h"
@@ -53,7 +55,16 @@ struct GameTextIndex {
     int64_t directoryLines = 0;            // every one in the file
     // Every header's label upper-cased, sorted, each once.
     std::vector<uint32_t> upperLabels;
+    // What the stamp alone vouches for. An index made close to a change of
+    // the file could miss a second change within the same tick of the
+    // file's clock, so at first it stands only while the stamp is the same
+    // and, past RacyNs after that change, the same stamp settles it:
+    bool settled = false;  // made, or found unchanged, once the file had been still that long
+    bool written = false;  // made from the bytes the editor itself put there
     bool labelsComplete = true;           // no label was left out
+    // Where the line of the first header left out starts: every header
+    // before it is in upperLabels.
+    int64_t unlistedFrom = 0;
     std::optional<uint32_t> firstUpperLabel;  // the first header's, upper-cased
 };
 
@@ -61,6 +72,30 @@ struct GameTextIndex {
 // changed since; nullptr when the file's stamp cannot be known (missing, or
 // file services that cannot tell), and callers then read the file.
 const GameTextIndex* CurrentGameTextIndex(Editor& ed);
+
+// The index of the file being written, made from the bytes as they go out
+// instead of reading them back: every byte handed over must be in the
+// writer's form (lines ended by CR LF, no leading space, no CR, LF, NUL or
+// byte 26 within a line), up to the first byte 26, after which nothing is
+// looked at. Gives the index that reading the finished file would give.
+class WrittenIndex {
+public:
+    WrittenIndex();
+    void Take(const uint8_t* bytes, size_t n);
+    // Once the file is in place with `stamp`: the editor's index from now on.
+    void Keep(Editor& ed, const FileStamp& stamp);
+
+private:
+    void Lines(const uint8_t* from, const uint8_t* to);
+    void Line(std::string_view line, int64_t start, int64_t next);
+
+    std::shared_ptr<GameTextIndex> index_;
+    int64_t offset_ = 0;        // where the next byte taken lies in the file
+    std::string partial_;       // the head of a line begun in an earlier piece
+    int64_t partialStart_ = -1; // where that line starts; -1: none
+    int64_t partialSize_ = 0;   // its bytes so far, CR included
+    bool ended_ = false;        // a byte 26 was handed over
+};
 
 // How long after the last change its stamp shows a file must have been
 // still before an index made of it is kept: longer where its times are

@@ -9,6 +9,7 @@
 #include "ui/Boxes.h"
 #include "ui/EditField.h"
 #include "ui/MessageBar.h"
+#include "ui/Text.h"
 
 namespace bw {
 LabelVerdict JudgeLabel(Editor& ed, const std::string& label, const std::string& own, const HeaderPassed& passed) {
@@ -17,26 +18,40 @@ LabelVerdict JudgeLabel(Editor& ed, const std::string& label, const std::string&
     const std::string wanted = UpperCase(label);
     if (!own.empty() && wanted == UpperCase(own)) return LabelVerdict::Usable;
     const GameTextIndex* index = CurrentGameTextIndex(ed);
-    if (index && index->labelsComplete) {
-        const uint32_t key = *LabelKey(wanted);
-        bool taken = std::binary_search(index->upperLabels.begin(), index->upperLabels.end(), key);
+    const uint32_t key = *LabelKey(wanted);
+    const bool listed =
+        index && std::binary_search(index->upperLabels.begin(), index->upperLabels.end(), key);
+    if (index && (index->labelsComplete || listed)) {
         // Every header passed draws the same thing: once is what the screen shows.
-        bool anyPassed = index->firstUpperLabel && (!taken || *index->firstUpperLabel != key);
+        bool anyPassed = index->firstUpperLabel && (!listed || *index->firstUpperLabel != key);
         if (passed && anyPassed) passed();
-        return taken ? LabelVerdict::InUse : LabelVerdict::Usable;
+        return listed ? LabelVerdict::InUse : LabelVerdict::Usable;
     }
+    // Past what the index holds the file is read through from the first
+    // header it left out, each line looked at where it lies; the box is
+    // drawn once at the end all the same.
+    bool anyPassed = false;
+    LabelVerdict verdict = LabelVerdict::Usable;
     TextReader in(ed.platform.Files(), ed.GameTextFileName);
+    if (index && index->unlistedFrom > 0 && in.Stamp() == index->stamp) {
+        // The recorded offset is used only where a header stands.
+        in.Seek(index->unlistedFrom);
+        bool header = !in.AtEnd() && IsModuleHeader(TrimmedView(in.ReadLineView()));
+        in.Seek(header ? index->unlistedFrom : 0);
+        anyPassed = header && index->firstUpperLabel;
+    }
     while (!in.AtEnd()) {
-        std::string line = TrimLeft(in.ReadLine());
+        std::string_view line = TrimmedView(in.ReadLineView());
         if (!IsModuleHeader(line)) continue;
-        if (UpperCase(Left(line, 4)) == wanted) {
-            in.Close();
-            return LabelVerdict::InUse;
+        if (UpperCase(std::string(line.substr(0, 4))) == wanted) {
+            verdict = LabelVerdict::InUse;
+            break;
         }
-        if (passed) passed();
+        anyPassed = true;
     }
     in.Close();
-    return LabelVerdict::Usable;
+    if (passed && anyPassed) passed();
+    return verdict;
 }
 
 std::string RefusalText(LabelVerdict verdict) {
@@ -52,11 +67,14 @@ std::string RefusalText(LabelVerdict verdict) {
 std::optional<std::string> AskLabel(Editor& ed, EscapeAtLabel escape,
                                     const std::function<LabelVerdict(const std::string&)>& judge) {
     std::string refusal;
+    // The prompt takes the bar: a kept result ("changes has been saved")
+    // goes, rather than show through beside it.
+    ed.MessageText.clear();
     for (;;) {
         // The field draws only glyph pixels: the bar is drawn anew (with the
-        // reason of a refusal, left of the prompt) so that a refused answer
-        // does not show through the next one.
-        if (!refusal.empty()) ShowMessage(ed, refusal);
+        // reason of a refusal, left of the prompt, or empty) so that nothing
+        // earlier, a refused answer included, shows through the next one.
+        ShowMessage(ed, refusal);
         DrawBox(ed, {116, 180, 34, 8}, "LABLE:", Filled(2, 10));
         ed.FieldPrefill = 0;
         EditField(ed, 148, 180, 5, 15);
@@ -64,6 +82,17 @@ std::optional<std::string> AskLabel(Editor& ed, EscapeAtLabel escape,
         refusal = RefusalText(judge(ed.InputText));
         if (refusal.empty()) return ed.InputText;
     }
+}
+
+void AskDescription(Editor& ed, const std::string& label) {
+    // A clean bar: the last refusal and the label check's "check" box have
+    // had their answer.
+    ShowMessage(ed, "");
+    DrawBox(ed, {116, 180, 34, 8}, "LABLE:", Filled(2, 10));
+    DrawText(ed, " " + label, 148, 180, 15, 0, 0);
+    DrawBox(ed, {176, 180, 34, 8}, "DESC:", Filled(2, 10));
+    ed.FieldPrefill = 0;
+    EditField(ed, 208, 180, 20, 15);
 }
 
 }  // namespace bw

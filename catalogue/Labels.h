@@ -39,4 +39,9 @@ std::string RefusalText(LabelVerdict verdict);
 std::optional<std::string> AskLabel(Editor& ed, EscapeAtLabel escape,
                                     const std::function<LabelVerdict(const std::string&)>& judge);
 
+// "DESC:" after an accepted label, on a bar drawn clean (no refusal, no
+// "check" box): the label prompt with its answer, then the description's
+// twenty-wide field. The answer is in InputText, the key in FieldExitKey.
+void AskDescription(Editor& ed, const std::string& label);
+
 }  // namespace bw

@@ -34,6 +34,15 @@ bool IsCloseLine(std::string_view trimmed) { return EqualsUpperCased(trimmed, kC
 
 bool IsEndMarker(std::string_view trimmed) { return EqualsUpperCased(trimmed.substr(0, 7), kEndMarker); }
 
+std::optional<std::string> BodyLineRefusal(std::string_view line) {
+    std::string_view trimmed = TrimmedView(line);
+    if (IsEndMarker(trimmed)) return std::nullopt;
+    if (IsDirectoryLine(trimmed)) return "a module line cannot read as a server line";
+    if (IsCloseLine(trimmed)) return "a module line cannot read as #CLOSE#";
+    if (IsModuleHeader(trimmed)) return "a module line cannot read as a module header";
+    return std::nullopt;
+}
+
 BodyLineKind ClassifyBodyLine(std::string_view trimmed) {
     if (IsEndMarker(trimmed)) return BodyLineKind::EndMarker;
     if (IsModuleHeader(trimmed) || IsCloseLine(trimmed) || IsDirectoryLine(trimmed)) return BodyLineKind::Outside;

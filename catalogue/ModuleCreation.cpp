@@ -26,8 +26,7 @@ void CreateModule(Editor& ed) {
         return;
     }
     ed.NewLabel = *label;
-    DrawBox(ed, {176, 180, 34, 8}, "DESC:", Filled(2, 10));
-    EditField(ed, 208, 180, 20, 15);
+    AskDescription(ed, ed.NewLabel);
     ed.NewDescription = ed.InputText;
     ed.NewHeader = ed.NewLabel + "**** " + ed.NewDescription;
 
@@ -64,8 +63,8 @@ void CreateModule(Editor& ed) {
         if (InsertPending == 1) insert(out);
     };
     bool written = WriteOrReport(ed, ed.GameTextFileName, [&] {
-        ChangePass(ed, step, wanted, atEnd);
-        CopyBackGameText(ed);
+        PassedFile passed = ChangePass(ed, step, wanted, atEnd);
+        CopyBackGameText(ed, passed);
     });
 
     if (written)

@@ -38,6 +38,7 @@ public:
         inner_->Truncate(size);
     }
     void TakePermissionsOf(const std::string& from) override { inner_->TakePermissionsOf(from); }
+    FileStamp Stamp() override { return inner_->Stamp(); }
 
 private:
     std::unique_ptr<RawFile> inner_;

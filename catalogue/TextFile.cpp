@@ -172,6 +172,7 @@ bool TextReader::AtEnd() {
     if (!Fill()) return true;
     if (buffer_[pos_] == kEndOfData) {
         eof_ = true;  // byte 26 ends the data for good
+        markSeen_ = true;
         size_ = pos_;
         return true;
     }
@@ -183,6 +184,7 @@ void TextReader::Seek(int64_t offset) {
     base_ = offset;
     pos_ = size_ = 0;
     eof_ = false;
+    markSeen_ = false;
 }
 
 std::string_view TextReader::ReadLineView() {
@@ -255,6 +257,7 @@ TextWriter::TextWriter(FileServices& files, const std::string& path, Start start
 void TextWriter::Spill() {
     if (pending_.empty()) return;
     file_->Write(reinterpret_cast<const uint8_t*>(pending_.data()), pending_.size());
+    if (watcher_) watcher_(reinterpret_cast<const uint8_t*>(pending_.data()), pending_.size());
     written_ += static_cast<int64_t>(pending_.size());
     pending_.clear();
 }
@@ -274,6 +277,7 @@ void TextWriter::WriteLineUpper(std::string_view line) {
 void TextWriter::WriteWholeLines(const uint8_t* bytes, size_t n) {
     Spill();
     file_->Write(bytes, n);
+    if (watcher_) watcher_(bytes, n);
     written_ += static_cast<int64_t>(n);
 }
 
@@ -282,12 +286,14 @@ RawFile& TextWriter::File() {
     return *file_;
 }
 
-void TextWriter::Commit() {
+FileStamp TextWriter::Commit() {
     Spill();
     if (cutAtClose_) file_->Truncate(written_);
     file_->Flush();
     file_->Sync();
+    FileStamp stamp = file_->Stamp();
     file_->Close();
+    return stamp;
 }
 
 void TextWriter::Close() {
@@ -358,6 +364,7 @@ void CopyLinesTrimmedUpper(TextReader& in, TextWriter& out) {
                     in.pos_ = static_cast<size_t>(p - in.buffer_.data());
                     in.size_ = in.pos_;
                     in.eof_ = true;
+                    in.markSeen_ = true;
                     hand();
                     return;
                 }

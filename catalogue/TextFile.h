@@ -10,6 +10,7 @@
 // first read.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -58,6 +59,8 @@ public:
     int64_t Offset() const { return base_ + static_cast<int64_t>(pos_); }
     // Goes on reading from `offset`, which must be where a line starts.
     void Seek(int64_t offset);
+    // True once a byte 26 has ended the data (false at the physical end).
+    bool MarkSeen() const { return markSeen_; }
     // The stamp of the file this reader reads (taken from its descriptor).
     FileStamp Stamp() { return file_->Stamp(); }
     void Close();
@@ -75,6 +78,7 @@ private:
     size_t pos_ = 0;
     size_t size_ = 0;
     bool eof_ = false;  // the physical end, or byte 26: nothing more is ever read
+    bool markSeen_ = false;
 };
 
 // The bytes the writer puts out for these lines, each with its CR LF: for
@@ -103,7 +107,12 @@ public:
     // The line upper-cased (a to z only) and CR LF.
     void WriteLineUpper(std::string_view line);
     // Flushes and syncs to disk, then closes: for files that replace others.
-    void Commit();
+    // Returns the stamp of the file as it was closed.
+    FileStamp Commit();
+    // Hands every byte that goes to the file through WriteLine, the
+    // copies and the sweeps to `watcher` as well, in order (not what is
+    // written through File() itself).
+    void Watch(std::function<void(const uint8_t* bytes, size_t n)> watcher) { watcher_ = std::move(watcher); }
     // Flushes and closes, reporting a late failure.
     void Close();
     // The file itself, with every line written so far handed to it (not
@@ -120,6 +129,7 @@ private:
     std::unique_ptr<RawFile> file_;
     std::string pending_;  // lines not yet handed to the file
     bool cutAtClose_ = false;
+    std::function<void(const uint8_t*, size_t)> watcher_;
     int64_t written_ = 0;  // bytes handed to the file so far
 };
 

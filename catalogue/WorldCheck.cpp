@@ -231,6 +231,7 @@ public:
         if (IsCloseLine(line)) return CloseLine(number);
         if (IsModuleHeader(line)) return Header(number, line);
         if (body_) return BodyLine(number, line);
+        if (IsEndMarker(line)) return StrayEndMarker(number);
         std::string upper = UpperCase(line);
         if (upper.rfind(kCloseLine, 0) == 0)
             Add(number, "looks like a close line but has more after \"#CLOSE#\"; the editor does not take it for one");
@@ -254,6 +255,7 @@ public:
         int at = next;
         if (body_) at = std::min(at, body_->header);
         if (server_) at = std::min(at, server_->line);
+        if (cut_) at = std::min(at, cut_->line);
         return at;
     }
 
@@ -291,7 +293,36 @@ private:
                             "'s body does not end here and it shows the line as a row of it");
     }
 
+    // A server's line or a close line that ended a body: when a stray
+    // ****END follows before the next module, it stood in the body (typed
+    // there by hand) and the file reads it as structure.
+    struct Cut {
+        int line = 0;
+        std::string label;
+        bool server = false;  // a server's line, else a close line
+    };
+
+    void NoteCut(int number, bool server) {
+        cut_.reset();
+        if (body_) cut_ = Cut{number, body_->label, server};
+    }
+
+    void StrayEndMarker(int number) {
+        if (!cut_) return;
+        if (cut_->server)
+            Add(cut_->line, "line reads as a server line inside module " + cut_->label +
+                                "'s body (its ****END is at line " + std::to_string(number) +
+                                "): the editor ends the body before it and lists it as a server");
+        else
+            Add(cut_->line, "line reads as #CLOSE# inside module " + cut_->label + "'s body (its ****END is at line " +
+                                std::to_string(number) +
+                                "): the editor ends the body and the server's block there, and no module list "
+                                "shows the modules after it");
+        cut_.reset();
+    }
+
     void DirectoryLine(int number, const std::string& line) {
+        NoteCut(number, true);
         EndBody("before line " + std::to_string(number) + " (the next server)");
         if (server_)
             Add(server_->line, "server's block has no #CLOSE# before the next server at line " +
@@ -326,12 +357,14 @@ private:
     }
 
     void CloseLine(int number) {
+        NoteCut(number, false);
         EndBody("before line " + std::to_string(number) + " (the close line)");
         if (!server_) Add(number, "close line outside any server's block; the editor ignores it");
         server_.reset();
     }
 
     void Header(int number, const std::string& line) {
+        cut_.reset();
         EndBody("before line " + std::to_string(number) + " (the next module header)");
         const std::string label = Chars(line, 1, 4);
         const std::string key = UpperCase(label);
@@ -421,6 +454,7 @@ private:
     int64_t length_ = 0;  // of the line being looked at
     std::optional<Server> server_;
     std::optional<Body> body_;
+    std::optional<Cut> cut_;
     int servers_ = 0;
     bool labelsFull_ = false;
     std::map<std::string, int> columns_;

@@ -133,7 +133,7 @@ void CopyAll(Editor& ed) {
 }
 
 void PasteAll(Editor& ed) {
-    RecordBodyChange(ed, "PASTE ALL", [&] { ed.ModuleLines.Replace(ed.ClipboardLines); });
+    RecordBodyChange(ed, "PASTE ALL", [&] { PutBody(ed, ed.ClipboardLines); });
     BackToBrowsing(ed);
 }
 

@@ -1,6 +1,7 @@
 #include "editor/ModuleBody.h"
 
 #include "core/Text.h"
+#include "ui/MessageBar.h"
 
 namespace bw {
 
@@ -61,24 +62,41 @@ bool HasUnsavedChanges(const Editor& ed) {
     return memo.unsaved;
 }
 
-void PutRowLine(Editor& ed, int row, std::string text) {
+bool PutRowLine(Editor& ed, int row, std::string text) {
+    // The one door every typed, template and pasted line comes through.
+    if (std::optional<std::string> refusal = BodyLineRefusal(text)) {
+        KeepMessage(ed, *refusal);
+        return false;
+    }
     OpenBody& body = ed.ModuleLines;
     int position = body.PositionOfRow(row);
     if (IsEndMarker(TrimLeft(text))) {
         // The file would end the body at this line: the editor shows what
         // the file will hold, the marker here and nothing of the body after it.
-        if (position > body.LineCount()) return;
+        if (position > body.LineCount()) return true;
         while (body.LineCount() >= position) body.EraseLine(body.LineCount());
         body.Replace({body.Value().lines, std::move(text)});
-        return;
+        return true;
     }
     if (position <= body.LineCount()) {
         body.SetLine(position, std::move(text));
-        return;
+        return true;
     }
-    if (position > body.EndPosition() && text.empty()) return;
+    if (position > body.EndPosition() && text.empty()) return true;
     while (body.LineCount() < position - 1) body.InsertLine(body.EndPosition(), "");
     body.InsertLine(body.EndPosition(), std::move(text));
+    return true;
+}
+
+bool PutBody(Editor& ed, BodyLines body) {
+    for (const std::string& line : body.lines) {
+        if (std::optional<std::string> refusal = BodyLineRefusal(line)) {
+            KeepMessage(ed, *refusal);
+            return false;
+        }
+    }
+    ed.ModuleLines.Replace(std::move(body));
+    return true;
 }
 
 void EraseRowLine(Editor& ed, int row) {

@@ -31,7 +31,9 @@ bool HasUnsavedChanges(const Editor& ed);
 
 // What the row commands do to the body line under `row` (1 to 19), wherever
 // the window stands. Every line the screen shows is one the save writes:
-//  - PutRowLine: `text` becomes the line under the row. Into the end row or
+//  - PutRowLine: `text` becomes the line under the row, unless it would read
+//    as file structure (BodyLineRefusal): then the bar says why, the line
+//    keeps its text and the answer is false. Into the end row or
 //    a row below it, a line extends the body to that row (the rows between
 //    become empty lines, the end marker moves to the row after it); an empty
 //    text below the end changes nothing. A text that files as an end marker
@@ -42,7 +44,10 @@ bool HasUnsavedChanges(const Editor& ed);
 //    (on the end row: before the end marker); below the end, nothing.
 //  - DeleteBlankRow: an empty body line goes and the lines after it move
 //    up; false (nothing done) when the row shows text.
-void PutRowLine(Editor& ed, int row, std::string text);
+bool PutRowLine(Editor& ed, int row, std::string text);
+// A whole body put in place (PASTE ALL) under the same rule: false, with the
+// bar saying why and the body as it was, when one of its lines is refused.
+bool PutBody(Editor& ed, BodyLines body);
 void EraseRowLine(Editor& ed, int row);
 void InsertBlankRow(Editor& ed, int row);
 bool DeleteBlankRow(Editor& ed, int row);

@@ -55,7 +55,8 @@ std::string Repointed(std::string_view line, const std::optional<LinkRepoint>& r
 bool WriteModule(Editor& ed, const std::optional<std::string>& header, const std::optional<LinkRepoint>& repoint) {
     FileServices& files = ed.platform.Files();
     TextReader in(files, ed.GameTextFileName);
-    TextWriter out(files, ed.ScratchFileName);
+    const FileStamp atStart = in.Stamp();
+    TextWriter out(files, ed.ScratchFileName, TextWriter::Start::Overwritten);
     // The header opening the module took: a later one with the same label,
     // in this server or another, is copied like any line.
     OpenModuleHeader open(ed.CurrentServer, ed.CurrentModule);
@@ -80,12 +81,13 @@ bool WriteModule(Editor& ed, const std::optional<std::string>& header, const std
         FileBody old = ReadModuleBody(in);
         if (old.after) out.WriteLine(*old.after);
     }
+    const PassedFile passed = PassedThrough(in, atStart);
     in.Close();
     out.Close();
     // Without its header the module has no place in the file (another
     // program changed it): the file stays as it is, the edit in memory.
     if (!open.Found()) return false;
-    CopyBackGameText(ed);
+    CopyBackGameText(ed, passed);
     return true;
 }
 
@@ -177,9 +179,7 @@ void ChangeHeader(Editor& ed) {
     }
     ed.PendingRelink = {};
     ed.NewLabel = AskNewLabel(ed);
-    DrawBox(ed, {176, 180, 34, 8}, "DESC:", Filled(2, 10));
-    ed.FieldPrefill = 0;
-    EditField(ed, 208, 180, 20, 15);
+    AskDescription(ed, ed.NewLabel);
     ed.NewDescription = ed.FieldExitKey == kFieldEscape ? "" : ed.InputText;
     ed.NewHeader = ed.NewLabel + "**** " + ed.NewDescription;
     const std::string header = ed.NewHeader;

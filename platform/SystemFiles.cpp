@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/Fatal.h"
@@ -171,6 +172,21 @@ private:
     std::vector<uint8_t> pending_;
 };
 
+// Lets go of an old version's last name without waiting for its blocks:
+// `fd` holds the version open, so removing its name only took the name,
+// and the file system frees the file (a large cached one costs
+// milliseconds) when the descriptor closes. That close happens on a thread
+// of its own, beside the action that goes on. Nothing is left behind by a
+// kill: the name is gone already, and the system closes what a dead
+// process held.
+void ReleaseAside(int fd) {
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (...) {
+        ::close(fd);  // no thread to be had: freed here, as before
+    }
+}
+
 std::string FolderOf(const std::string& path) {
     size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -263,8 +279,23 @@ public:
             Fail(errno, path);
         }
         // The old backup (or whatever link stands in its place) goes, never
-        // what it points to.
-        Unlink(backup);
+        // what it points to. A regular file is held open across its removal,
+        // so that freeing it does not hold up the replace (ReleaseAside).
+        // O_PATH: held without opening it, so a device planted there is
+        // never opened at all.
+        int held = ::open(backup.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        struct stat old {};
+        if (held >= 0 && (::fstat(held, &old) != 0 || !S_ISREG(old.st_mode))) {
+            ::close(held);
+            held = -1;
+        }
+        try {
+            Unlink(backup);
+        } catch (...) {
+            if (held >= 0) ::close(held);
+            throw;
+        }
+        if (held >= 0) ReleaseAside(held);
         // Not following a symbolic link: the backup is the entry replaced.
         if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, backup.c_str(), 0) == 0) return;
         CopyFile(path, backup);

@@ -11,6 +11,8 @@
 #include "support/Screens.h"
 #include "core/Text.h"
 #include "support/FaultyFiles.h"
+#include "ui/Boxes.h"
+#include "ui/Text.h"
 
 namespace bw {
 namespace {
@@ -434,6 +436,49 @@ TEST(ModuleCreation, ARefusedLabelIsWipedBeforeTheNextAnswer) {
     // of the caret after "I") hold nothing any more.
     for (int y = 181; y <= 187; ++y)
         for (int x = 164; x <= 172; ++x) EXPECT_EQ(w.platform.Pixel(x, y), 0) << x << "," << y;
+}
+
+// A prompt starts on a clean bar: no kept result beside "LABLE:", and at
+// "DESC:" neither a refusal's reason nor the label check's "check" box.
+TEST(ModuleCreation, PromptsStartOnACleanBar) {
+    const std::string world = "\r\n#010.016.000.1 ONE\r\nAB12**** OLD\r\n****END\r\n#CLOSE#\r\n";
+    auto bar = [](HeadlessWorld& w, int lastX) {
+        test::ScreenPixels screen = test::CopyScreen(w.platform);
+        test::Reference ref(w.ed);
+        DrawBox(ref.ed, {19, 180, 280, 8}, "", Filled(0, 15));
+        DrawBox(ref.ed, {116, 180, 34, 8}, "LABLE:", Filled(2, 10));
+        if (!w.ed.NewLabel.empty()) {
+            DrawText(ref.ed, " " + w.ed.NewLabel, 148, 180, 15, 0, 0);
+            DrawBox(ref.ed, {176, 180, 34, 8}, "DESC:", Filled(2, 10));
+        }
+        for (int y = 180; y <= 188; ++y)
+            for (int x = 19; x <= lastX; ++x)
+                if (screen[static_cast<size_t>(y * kScreenWidth + x)] != ref.platform.Pixel(x, y)) return false;
+        return true;
+    };
+    {
+        HeadlessWorld w(world);
+        w.Start();
+        OpenModuleListOfRow(w, 1);
+        ClickAddNewSubModule(w);
+        w.platform.QueueText("AB\rab12\rNEW1\r");  // too short, in use, then free
+        w.Run();
+        EXPECT_EQ(w.ed.NewLabel, "NEW1");
+        EXPECT_TRUE(bar(w, 207)) << "the bar at DESC: holds the label prompt and its answer only";
+    }
+    {
+        HeadlessWorld w(world);
+        w.Start();
+        OpenModuleListOfRow(w, 1);
+        w.Run();
+        w.ClickLabel("AB12**** OLD");
+        w.platform.QueueClick(282, 6);  // SAVE: "changes has been saved" is kept
+        w.Run();
+        ASSERT_EQ(w.ed.MessageText, "changes has been saved");
+        w.platform.QueueClick(258, 6);  // EDIT
+        w.Run();
+        EXPECT_TRUE(bar(w, 147)) << "nothing of the kept message beside LABLE:";
+    }
 }
 
 struct InsertCase {

@@ -118,7 +118,7 @@ TEST(LinkedGameText, EveryWriteGoesToTheFileTheLinkLeadsTo) {
 
 TEST(PlantedLinks, ScratchAndTemporaryFilesNeverWriteThroughALink) {
     OwnFolder own;
-    const char* planted[] = {"gamecode.dat", "gametext.dat.tmp", "company.dat.tmp"};
+    const char* planted[] = {"gamecode.dat", "gametext.dat.tmp", "company.dat.tmp", "gametext.dat.bak", "company.dat.bak"};
     CatalogueWorld w(kWorld);
     w.world.Write("company.dat", "OLD LIST\r\n");
     ::chmod((w.world.Folder() + "/company.dat").c_str(), 0644);

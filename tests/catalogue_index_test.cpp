@@ -12,6 +12,7 @@
 
 #include "app/EventLoop.h"
 #include "catalogue/GameTextIndex.h"
+#include "catalogue/Labels.h"
 #include "catalogue/ServerScreen.h"
 #include "editor/ModuleEditor.h"
 #include "support/World.h"
@@ -220,6 +221,147 @@ TEST(GameTextIndex, ASaveLandingAsTheModuleIsOpenedIsNotReadWithItsOffsets) {
     ShowModuleEditor(c.w.ed, "CD34", kLoadLines);
     EXPECT_FALSE(c.files.afterOpen);
     EXPECT_EQ(c.w.ed.ModuleLines.RowText(1), "OLD TEXT");
+}
+
+// A world with more headers than the index's table holds: the label check
+// still tells taken from free, the first header left out and the last one
+// included, and the "check" box is drawn once, as in a smaller world.
+TEST(GameTextIndex, PastTheLabelTableTheCheckAnswersAndDrawsOnce) {
+    static const char places[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    auto label = [](size_t n) {
+        return std::string{places[n / 46656 % 36], places[n / 1296 % 36], places[n / 36 % 36], places[n % 36]};
+    };
+    const size_t headers = GameTextIndex::kMaxLabels + 40;
+    std::string world = "\r\n#010.016.000.5 FIRST HUB\r\n";
+    for (size_t n = 0; n < headers; ++n) world += label(n) + "**** M\r\n****END\r\n";
+    world += "#CLOSE#\r\n";
+    test::HeadlessWorld w(world);
+    ASSERT_NE(CurrentGameTextIndex(w.ed), nullptr);
+    ASSERT_FALSE(CurrentGameTextIndex(w.ed)->labelsComplete);
+    struct Case {
+        std::string label;
+        LabelVerdict verdict;
+        int boxes;  // how often the "check" box is drawn
+    };
+    const Case cases[] = {
+        {label(0), LabelVerdict::InUse, 0},  // the first header: none passed before it
+        {label(1), LabelVerdict::InUse, 1},
+        {label(GameTextIndex::kMaxLabels - 1), LabelVerdict::InUse, 1},
+        {label(GameTextIndex::kMaxLabels), LabelVerdict::InUse, 1},  // the first one left out
+        {label(headers - 1), LabelVerdict::InUse, 1},
+        {"zzzz", LabelVerdict::Usable, 1},
+        {"@FRE", LabelVerdict::Usable, 1},
+    };
+    for (const Case& c : cases) {
+        int boxes = 0;
+        EXPECT_EQ(JudgeLabel(w.ed, c.label, "", [&] { ++boxes; }), c.verdict) << c.label;
+        EXPECT_EQ(boxes, c.boxes) << c.label;
+    }
+    // Written in lower case by hand, a label past the table is still taken.
+    Overwrite(label(headers - 2) + "****", "q0zz****");
+    int boxes = 0;
+    EXPECT_EQ(JudgeLabel(w.ed, "Q0ZZ", "", [&] { ++boxes; }), LabelVerdict::InUse);
+    EXPECT_EQ(boxes, 1);
+}
+
+// The system's files, counting how often the game text file is opened for
+// reading, with a file clock that can be set (0: the real one).
+class CountingFiles : public FileServices {
+public:
+    int reads = 0;
+    int64_t clockNs = 0;
+
+    std::unique_ptr<RawFile> Open(const std::string& path, OpenMode mode) override {
+        if (mode == OpenMode::Read && path == "gametext.dat") ++reads;
+        return real_.Open(path, mode);
+    }
+    bool Exists(const std::string& path) override { return real_.Exists(path); }
+    void Rename(const std::string& from, const std::string& to) override { real_.Rename(from, to); }
+    void Remove(const std::string& path) override { real_.Remove(path); }
+    void SyncFolderOf(const std::string& path) override { real_.SyncFolderOf(path); }
+    std::string ReplaceTarget(const std::string& path) override { return real_.ReplaceTarget(path); }
+    FileStamp Stamp(const std::string& path) override { return real_.Stamp(path); }
+    int64_t FileClockNs() override { return clockNs ? clockNs : real_.FileClockNs(); }
+    void KeepBackup(const std::string& path, const std::string& backup) override { real_.KeepBackup(path, backup); }
+
+private:
+    FileServices& real_ = SystemFiles();
+};
+
+int64_t LastChangeNs() {
+    FileStamp stamp = SystemFiles().Stamp("gametext.dat");
+    return std::max(stamp.modifiedNs, stamp.changedNs);
+}
+
+// An index made close to the file's last change is made again while the
+// file may still change within the same tick; once the file has been still
+// long enough, the next look at an unchanged stamp keeps it from then on.
+TEST(GameTextIndex, AnIndexMadeCloseToAChangeIsTrustedOnceTheFileHasBeenStill) {
+    test::HeadlessWorld w(kWorld);
+    CountingFiles files;
+    w.platform.SetFiles(files);
+    files.clockNs = LastChangeNs() + 10'000'000;
+    ASSERT_NE(CurrentGameTextIndex(w.ed), nullptr);
+    ASSERT_NE(CurrentGameTextIndex(w.ed), nullptr);
+    EXPECT_EQ(files.reads, 2);
+    files.clockNs = LastChangeNs() + GameTextIndex::kRacyNs + 10'000'000;
+    for (int i = 0; i < 3; ++i) ASSERT_NE(CurrentGameTextIndex(w.ed), nullptr);
+    EXPECT_EQ(files.reads, 2);
+    // A change after that shows in the stamp, as ever.
+    LetTheFileSettle();
+    Overwrite("SECOND HUB", "SECOND HUT");
+    files.clockNs = 0;
+    ShowServerScreen(w.ed, kDirectoryScreen);
+    EXPECT_EQ(w.ed.ServerEntries(2), "#020.016.000.6 SECOND HUT");
+}
+
+// After the editor's own write the index is the one that write made: the
+// screens after it, and the label check of the next new module, read no
+// file to find their lines, and show what the write put there.
+TEST(GameTextIndex, TheEditorsOwnWriteLeavesTheIndexItImplies) {
+    test::HeadlessWorld w(kWorld);
+    CountingFiles files;
+    w.platform.SetFiles(files);
+    w.Start();
+    w.ed.ActionText = w.ed.ServerEntries(2);
+    ShowServerScreen(w.ed, kModuleListScreen);
+    // Long after the world was made, as an author's clicks come.
+    files.clockNs = LastChangeNs() + GameTextIndex::kRacyNs + 10'000'000;
+    w.platform.QueueText("EF56\rNEW ONE\r");
+    w.ed.ActionText = "ADD NEW SUB MODULE";
+    const int before = files.reads;
+    Dispatch(w.ed);
+    // The label check and the change pass read the file; the module list
+    // after the write reads only the server's block.
+    EXPECT_EQ(files.reads, before + 2);
+    EXPECT_EQ(w.ed.ModuleEntries(2), "EF56**** NEW ONE");
+    const GameTextIndex* index = CurrentGameTextIndex(w.ed);
+    ASSERT_NE(index, nullptr);
+    EXPECT_TRUE(index->written);
+    EXPECT_EQ(files.reads, before + 2);
+    // Its label is taken at once for the next one.
+    w.platform.QueueText("EF56\rEF57\rNEXT\r");
+    w.ed.ActionText = "ADD NEW SUB MODULE";
+    Dispatch(w.ed);
+    EXPECT_EQ(w.ed.ModuleEntries(3), "EF57**** NEXT");
+    EXPECT_EQ(files.reads, before + 4);
+}
+
+// Where the file's clock ticks by whole seconds, what the editor wrote is
+// no proof that nothing changed since: another program's save of the same
+// size within that second shows on the next screen.
+TEST(GameTextIndex, WholeSecondTimesReadTheFileAgainAfterTheEditorsOwnWrite) {
+    CoarseWorld c;
+    c.w.ed.ActionText = c.w.ed.ServerEntries(1);
+    ShowServerScreen(c.w.ed, kModuleListScreen);
+    c.w.platform.QueueText("EF56\rNEW ONE\r");
+    c.w.ed.ActionText = "ADD NEW SUB MODULE";
+    Dispatch(c.w.ed);
+    std::string now = c.w.GameText();
+    now.replace(now.find("SECOND HUB"), 10, "SECOND HUT");
+    c.RewriteInPlace(now);
+    ShowServerScreen(c.w.ed, kDirectoryScreen);
+    EXPECT_EQ(c.w.ed.ServerEntries(2), "#020.016.000.6 SECOND HUT");
 }
 
 }  // namespace

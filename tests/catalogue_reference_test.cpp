@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalogue/GameText.h"
+#include "catalogue/GameTextIndex.h"
 #include "catalogue/TextFile.h"
 #include "support/World.h"
 #include "support/WorldCheck.h"
@@ -61,10 +62,14 @@ std::string ReferenceRewrite(const std::string& bytes) {
     return out + test::TailFromByte26(bytes);
 }
 
-std::string FastRewrite(const std::string& bytes) {
+// The rewrite as the actions run it (the copy-back told what the change pass
+// saw, so a file with no byte 26 is not read again for what lies behind
+// one), and without that knowledge; both must write the same bytes.
+std::string FastRewrite(const std::string& bytes, bool told = true) {
     test::HeadlessWorld w(bytes);
-    ChangePass(w.ed, [](const std::string& line, TextReader&, TextWriter& out) { out.WriteLine(line); });
-    CopyBackGameText(w.ed);
+    PassedFile passed =
+        ChangePass(w.ed, [](const std::string& line, TextReader&, TextWriter& out) { out.WriteLine(line); });
+    CopyBackGameText(w.ed, told ? passed : PassedFile{});
     return w.GameText();
 }
 
@@ -282,10 +287,79 @@ TEST(ReferenceRewrite, HandEditedOdditiesComeOutByteForByte) {
     for (const Oddity& o : oddities) {
         std::string bytes = o.make(world);
         EXPECT_EQ(FastRewrite(bytes), ReferenceRewrite(bytes)) << o.name;
+        EXPECT_EQ(FastRewrite(bytes, false), ReferenceRewrite(bytes)) << o.name << ", copy-back not told";
     }
     std::string longLines = "  " + longLine + "\r\n" + world.substr(0, 5000) + "   " + longLine + "\n" +
                             longLine + "\r" + longLine;
     EXPECT_EQ(FastRewrite(longLines), ReferenceRewrite(longLines)) << "very long lines";
+}
+
+// Everything an index says about its file, as text to compare.
+std::string Described(const GameTextIndex& index) {
+    std::string out = "lines " + std::to_string(index.directoryLines) + "\n";
+    for (const GameTextIndex::DirectoryLine& line : index.directory)
+        out += line.first50 + " @" + std::to_string(line.start) + ".." + std::to_string(line.next) + "\n";
+    out += "labels " + std::to_string(index.upperLabels.size()) + (index.labelsComplete ? " complete" : " cut at ") +
+           (index.labelsComplete ? "" : std::to_string(index.unlistedFrom)) + "\n";
+    uint64_t sum = 0;
+    for (uint32_t label : index.upperLabels) sum = sum * 1000003 + label;
+    out += "sum " + std::to_string(sum) + " first " +
+           (index.firstUpperLabel ? std::to_string(*index.firstUpperLabel) : std::string("none")) + "\n";
+    return out;
+}
+
+// The index made by reading the game text file as it is now.
+std::string IndexReadFromFile(test::HeadlessWorld& w) {
+    w.ed.GameTextLayout.reset();
+    const GameTextIndex* index = CurrentGameTextIndex(w.ed);
+    return index ? Described(*index) : "no index";
+}
+
+// The index a rewrite makes of the lines it writes is the one reading the
+// file it wrote makes: on generated worlds, hand-edited oddities, byte soup
+// and a world with more headers than the table holds.
+TEST(ReferenceIndex, TheIndexOfWhatWasWrittenIsTheIndexOfTheFile) {
+    const std::string world = World(23, 500 * 1024);
+    std::vector<std::string> inputs = {world, Replace(world, "\r\n", "\n"), Replace(world, "****", "*\0***"s),
+                                       world.substr(0, world.size() / 2) + "\x1a" + world.substr(world.size() / 2),
+                                       world + "  #999.999.000.1 last line without an end"};
+    const Lines pieces = {"AB12**** X\r\n", "#010.016.000.5 HUB\r\n", "****END\r\n", "  #x.y\r\n", "\n", "\r",
+                          "\0"s, " ", "q", "\x1a", "#CLOSE#\r\n", "ab****\r\n", "#AB.****\r\n", "********\r\n"};
+    std::mt19937 random(29);
+    for (int round = 0; round < 40; ++round) inputs.push_back(ByteSoup(random, round, pieces, 4));
+    std::string many = "\r\n#010.016.000.5 HUB\r\n";
+    for (size_t n = 0; n < GameTextIndex::kMaxLabels + 5; ++n) many += "L" + std::to_string(n % 1000) + "**** M\r\n";
+    inputs.push_back(many);
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        test::HeadlessWorld w(inputs[i]);
+        PassedFile passed =
+            ChangePass(w.ed, [](const std::string& line, TextReader&, TextWriter& out) { out.WriteLine(line); });
+        CopyBackGameText(w.ed, passed);
+        ASSERT_NE(w.ed.GameTextLayout, nullptr) << "input " << i;
+        ASSERT_TRUE(w.ed.GameTextLayout->written) << "input " << i;
+        const std::string written = Described(*w.ed.GameTextLayout);
+        ASSERT_EQ(written, IndexReadFromFile(w)) << "input " << i;
+    }
+}
+
+// Handed the written bytes in pieces of any size (a line, or a CR LF, cut
+// between two), the index comes out the same.
+TEST(ReferenceIndex, PiecesOfAnySizeMakeTheSameIndex) {
+    test::HeadlessWorld w(FastRewrite(World(31, 300 * 1024)) + "#CLOSE#\r\n#12");
+    const std::string bytes = w.GameText();
+    const std::string read = IndexReadFromFile(w);
+    std::mt19937 random(37);
+    for (int round = 0; round < 30; ++round) {
+        WrittenIndex written;
+        const size_t most = round % 3 == 0 ? 3 : round % 3 == 1 ? 70 : 300000;
+        for (size_t at = 0; at < bytes.size();) {
+            size_t n = std::min(bytes.size() - at, 1 + random() % most);
+            written.Take(reinterpret_cast<const uint8_t*>(bytes.data()) + at, n);
+            at += n;
+        }
+        written.Keep(w.ed, SystemFiles().Stamp("gametext.dat"));
+        ASSERT_EQ(Described(*w.ed.GameTextLayout), read) << "round " << round;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "catalogue/Deletion.h"
@@ -33,11 +35,11 @@ const char* kWorld =
 // A change pass that adds a line after every close line, the way module
 // insertion and saving use the frame.
 void RewriteAddingAfterClose(Editor& ed, const std::string& extra) {
-    ChangePass(ed, [&](const std::string& line, TextReader&, TextWriter& out) {
+    PassedFile passed = ChangePass(ed, [&](const std::string& line, TextReader&, TextWriter& out) {
         out.WriteLine(line);
         if (line == "#CLOSE#") out.WriteLine(extra);
     });
-    CopyBackGameText(ed);
+    CopyBackGameText(ed, passed);
 }
 
 std::string FileMode(const std::string& path) {
@@ -114,6 +116,21 @@ TEST(Rewrite, CarriesWhatLiesBehindTheFirstByte26) {
         const std::string again = w.GameText();
         EXPECT_EQ(again.substr(again.find('\x1a')), c.after.substr(c.after.find('\x1a'))) << c.what;
     }
+}
+
+// The change pass met no byte 26, but another program gave the file one
+// (and bytes behind it) before the copy-back: the copy-back sees the file
+// is no longer the one the pass read and carries them as ever.
+TEST(Rewrite, AMarkAddedAfterTheChangePassIsStillCarried) {
+    HeadlessWorld w(kWorld);
+    PassedFile passed =
+        ChangePass(w.ed, [](const std::string& line, TextReader&, TextWriter& out) { out.WriteLine(line); });
+    EXPECT_FALSE(passed.markSeen);
+    EXPECT_TRUE(passed.stamp.known);
+    w.world.Write("gametext.dat", std::string(kWorld) + "\x1a  hidden tail\r\n");
+    CopyBackGameText(w.ed, passed);
+    const std::string text = w.GameText();
+    EXPECT_EQ(text.substr(text.find('\x1a')), "\x1a  hidden tail\r\n");
 }
 
 TEST(Rewrite, WriteProtectedGameTextIsRefused) {
@@ -272,6 +289,47 @@ TEST(RewriteFailures, RewriteOverByte26ChangesAllOrNothing) {
                   [](Editor& ed) { RewriteAddingAfterClose(ed, "ADDED"); }, {"gametext.dat"});
 }
 
+// Runs `change` once to count its file operations, then, in a child process
+// for each one of them, again on a fresh world made by `setup`, the child
+// dying at that operation as a kill -9 ends it (nothing flushed, no clean-up
+// run); `check` then looks at what the dead child left. Returns the kills.
+template <typename Setup, typename Change, typename Check>
+int KillAtEveryStep(Setup setup, Change change, Check check) {
+    FaultyFiles counting;
+    {
+        HeadlessWorld w;
+        setup(w);
+        w.platform.SetFiles(counting);
+        change(w.ed);
+    }
+    int kills = 0;
+    for (int op = 0; op < FaultyFiles::kOpCount; ++op) {
+        for (int n = 1; n <= counting.Count(FaultyFiles::Op(op)); ++n) {
+            SCOPED_TRACE(std::string(test::OpName(FaultyFiles::Op(op))) + " #" + std::to_string(n));
+            HeadlessWorld w;
+            setup(w);
+            pid_t pid = ::fork();
+            if (pid == 0) {
+                FaultyFiles faulty;
+                faulty.KillAt(FaultyFiles::Op(op), n);
+                w.platform.SetFiles(faulty);
+                try {
+                    change(w.ed);
+                } catch (...) {
+                }
+                ::_exit(0);
+            }
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), FaultyFiles::kKilledStatus);
+            ++kills;
+            check(w);
+        }
+    }
+    return kills;
+}
+
 // A kill -9 at every file operation of a server creation, over a file with
 // old server-like lines behind a byte 26: gametext.dat is the old file or
 // the old file with the new block in front of the mark, never one in which
@@ -283,35 +341,13 @@ TEST(RewriteFailures, KilledServerCreationLeavesFilesThatAgree) {
     const std::string hidden = "\x1a#020.016.000.6 OLD BYTES\r\n#CLOSE#\r\n";
     const std::string old = head + hidden;
     const std::string added = head + kBlock + hidden;
-    auto create = [](Editor& ed) { RecordServer(ed, ReadDirectoryLines(ed), "#109.055.000.517 Northbank"); };
-    FaultyFiles counting;
-    {
-        HeadlessWorld w(old);
-        w.platform.SetFiles(counting);
-        create(w.ed);
-    }
-    int kills = 0;
-    for (int op = 0; op < FaultyFiles::kOpCount; ++op) {
-        for (int n = 1; n <= counting.Count(FaultyFiles::Op(op)); ++n) {
-            SCOPED_TRACE(std::string(test::OpName(FaultyFiles::Op(op))) + " #" + std::to_string(n));
-            HeadlessWorld w(old);
+    int kills = KillAtEveryStep(
+        [&](HeadlessWorld& w) {
+            w.world.Write("gametext.dat", old);
             w.world.Write("company.dat", "OLD LIST\r\n");
-            pid_t pid = ::fork();
-            if (pid == 0) {
-                FaultyFiles faulty;
-                faulty.KillAt(FaultyFiles::Op(op), n);
-                w.platform.SetFiles(faulty);
-                try {
-                    create(w.ed);
-                } catch (...) {
-                }
-                ::_exit(0);
-            }
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            ASSERT_TRUE(WIFEXITED(status));
-            EXPECT_EQ(WEXITSTATUS(status), FaultyFiles::kKilledStatus);
-            ++kills;
+        },
+        [](Editor& ed) { RecordServer(ed, ReadDirectoryLines(ed), "#109.055.000.517 Northbank"); },
+        [&](HeadlessWorld& w) {
             const std::string text = w.GameText();
             EXPECT_TRUE(text == old || text == added) << text;
             SettleCompanyList(w.ed);
@@ -320,8 +356,53 @@ TEST(RewriteFailures, KilledServerCreationLeavesFilesThatAgree) {
                           "\r\n010.016.000.5 FIRST\r\n109.055.000.517 NORTHBANK\r\n");
             else
                 EXPECT_EQ(w.world.Read("company.dat"), "OLD LIST\r\n");
-        }
+        });
+    EXPECT_GT(kills, 8);
+}
+
+// The names a world folder holds.
+std::set<std::string> NamesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+    return names;
+}
+
+// A kill -9 at every file operation of a rewrite whose world already has a
+// backup of its own (an earlier version): there is always a game text file,
+// old or new, and always a backup, the earlier version or the old one; the
+// old backup's removal leaves no name of its own behind, and no file but
+// the rewrite's own is ever there.
+TEST(RewriteFailures, KilledRewriteLeavesTheFileABackupAndNoStrayName) {
+    const std::string earlier = std::string(kWorld) + "EARLIER\r\n";
+    std::string old = kWorld;
+    for (int i = 0; i < 400; ++i) old += "LINE " + std::to_string(i) + " OF A WORLD LARGER THAN ONE WRITE\r\n";
+    std::string fresh;
+    {
+        HeadlessWorld w(old);
+        RewriteAddingAfterClose(w.ed, "ADDED");
+        fresh = w.GameText();
     }
+    std::set<std::string> before;
+    int kills = KillAtEveryStep(
+        [&](HeadlessWorld& w) {
+            w.world.Write("gametext.dat", old);
+            w.world.Write("gametext.dat.bak", earlier);
+            before = NamesIn(w.world.Folder());
+        },
+        [](Editor& ed) { RewriteAddingAfterClose(ed, "ADDED"); },
+        [&](HeadlessWorld& w) {
+            const std::string text = w.GameText();
+            EXPECT_TRUE(text == old || text == fresh) << text;
+            ASSERT_TRUE(w.world.Exists("gametext.dat.bak"));
+            const std::string backup = w.world.Read("gametext.dat.bak");
+            EXPECT_TRUE(backup == earlier || backup == old) << backup;
+            if (text == fresh) {
+                EXPECT_EQ(backup, old);
+            }
+            std::set<std::string> allowed = before;
+            allowed.insert({"gamecode.dat", "gametext.dat.tmp"});
+            for (const std::string& name : NamesIn(w.world.Folder())) EXPECT_TRUE(allowed.count(name)) << name;
+        });
     EXPECT_GT(kills, 8);
 }
 

@@ -94,6 +94,19 @@ TEST(WorldCheck, NamesEveryTrapWithWhatTheEditorDoes) {
          {"gametext.dat:6: looks like a module header, but its label \"ABCDE\" has 5 characters, not four; the "
           "editor does not take it for a header and no module list shows it"}},
         {"a script line with stars is no header", Replace(kAlpha, "HELLO", "(BIG)**** STARS ****"), {}},
+        {"a server's line typed into a body", Replace(kAlpha, "HELLO", "#1.2.3 SEE ALSO"),
+         {"gametext.dat:2: module AA01 has no ****END before line 3 (the next server); the editor ends its body "
+          "there, shows ****END after it and SAVE writes one",
+          "gametext.dat:1: server's block has no #CLOSE# before the next server at line 3; its module list runs on "
+          "into that server's modules, and a module added to it goes into that server's block",
+          "gametext.dat:3: line reads as a server line inside module AA01's body (its ****END is at line 4): the "
+          "editor ends the body before it and lists it as a server"}},
+        {"a close line typed into a body", Replace(kAlpha, "HELLO", "#CLOSE#"),
+         {"gametext.dat:2: module AA01 has no ****END before line 3 (the close line); the editor ends its body "
+          "there, shows ****END after it and SAVE writes one",
+          "gametext.dat:3: line reads as #CLOSE# inside module AA01's body (its ****END is at line 4): the editor "
+          "ends the body and the server's block there, and no module list shows the modules after it",
+          "gametext.dat:5: close line outside any server's block; the editor ignores it"}},
         {"a body with no end marker", Replace(kAlpha, "****END\r\n", ""),
          {"gametext.dat:2: module AA01 has no ****END before line 4 (the close line); the editor ends its body "
           "there, shows ****END after it and SAVE writes one"}},

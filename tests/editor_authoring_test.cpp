@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/LineCommands.h"
 #include "editor/ModuleBody.h"
 #include "app/EventLoop.h"
 #include "platform/Fatal.h"
@@ -69,6 +70,69 @@ TEST(KeptMessages, AResultStaysOnTheNextScreenUntilTheNextClick) {
     a.Click("WXYZ**** THIRD");
     a.Click("EDIT", "wxy2\rrenamed\r");
     EXPECT_TRUE(a.InBar("wxy2**** renamed sub has been changed", 189));
+}
+
+TEST(StructureInABody, ALineThatWouldReadAsFileStructureIsRefused) {
+    struct Way {
+        const char* what;
+        std::function<void(Authoring&, const std::string&)> put;  // puts the text into row 2
+    };
+    const std::string wipe(60, '\b');
+    const Way ways[] = {
+        {"typed", [&](Authoring& a, const std::string& t) { a.Tool(2, "MANUAL LINE EDIT", wipe + t + "\r"); }},
+        {"from a template",
+         [&](Authoring& a, const std::string& t) {
+             a.Click("ID: 2");
+             a.Click(">");
+             a.Click(kPaletteBarLabel, wipe + t + "\r");
+         }},
+        {"pasted",
+         [](Authoring& a, const std::string& t) {
+             a.ed.ClipboardLine = t;
+             a.Tool(2, "PASTE");
+         }},
+        {"in a pasted body",
+         [](Authoring& a, const std::string& t) {
+             a.ed.ClipboardLines = {{"A LINE", t, "ANOTHER"}, kEndMarker};
+             a.Tool(2, "PASTE ALL");
+         }},
+    };
+    struct Text {
+        const char* text;
+        const char* refusal;  // nullptr: taken
+    };
+    const Text texts[] = {
+        {"#1.2.3 SEE ALSO", "a module line cannot read as a server line"},
+        {"#close#", "a module line cannot read as #CLOSE#"},
+        {"  #CLOSE#", "a module line cannot read as #CLOSE#"},
+        {"ZZ99**** PHANTOM", "a module line cannot read as a module header"},
+        {"#CLOSE# NOW", nullptr},
+        {"(GO):ZZ99", nullptr},
+    };
+    for (const Way& way : ways) {
+        for (const Text& t : texts) {
+            SCOPED_TRACE(std::string(way.what) + ": " + t.text);
+            Authoring a;
+            a.Open();
+            const BodyLines before = a.ed.ModuleLines.Value();
+            way.put(a, t.text);
+            if (!t.refusal) {
+                EXPECT_NE(a.ed.ModuleLines.Value(), before);
+                continue;
+            }
+            EXPECT_EQ(a.ed.ModuleLines.Value(), before) << "the line keeps its old text";
+            EXPECT_TRUE(a.InBar(t.refusal));
+            EXPECT_LE(std::string(t.refusal).size(), 56u);
+            a.Click("SAVE");
+            EXPECT_EQ(a.GameText(), kWorld);
+        }
+    }
+    // An end marker keeps its meaning: it ends the body where it is put.
+    Authoring a;
+    a.Open();
+    a.Tool(2, "MANUAL LINE EDIT", wipe + "****END\r");
+    EXPECT_EQ(a.ed.ModuleLines.LineCount(), 1);
+    EXPECT_EQ(a.ed.ModuleLines.RowText(2), "****END");
 }
 
 TEST(KeptMessages, APlayerThatCannotRunIsSaidSoOnTheDirectory) {

@@ -211,6 +211,20 @@ TEST(ScrollingTheBody, CommandsActOnTheLineUnderTheRow) {
     }
 }
 
+// EDIT writes the same body as SAVE: every line, the one typed into the
+// end row of a long module included.
+TEST(ScrollingTheBody, EditWritesTheWholeBodyUnderItsNewHeader) {
+    Scrolling s(Numbered(40));
+    s.PageDown(2);
+    s.Tool(19, "MANUAL LINE EDIT", "\b\b\b\b\b\b\bafter\r");
+    s.ClickLabel("EDIT", "lng2\rrenamed\r");
+    Lines body = Numbered(40);
+    body.push_back("AFTER");
+    std::string expected = WorldWith(body);
+    expected.replace(expected.find("LONG**** LONG"), 13, "LNG2**** RENAMED");
+    EXPECT_EQ(s.GameText(), expected);
+}
+
 // The guard remembers its answer between changes (a scroll step must not
 // compare 10,000 lines); every change still asks again.
 TEST(ScrollingTheBody, TheGuardFollowsEveryChangeAndNoScroll) {
