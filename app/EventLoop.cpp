@@ -1,6 +1,8 @@
 #include "app/EventLoop.h"
 
 #include "app/Mouse.h"
+#include "catalogue/ServerScreen.h"
+#include "core/Limits.h"
 #include "catalogue/Find.h"
 #include "core/Limits.h"
 #include "core/Text.h"
@@ -113,6 +115,29 @@ void ClosedDuringAction(Editor& ed) {
     ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
 }
 
+// A read (or any other step) of an action failed: only start-up stops the
+// program. The error and its file go to the message bar; in the module
+// editor the open module comes back as it is in memory, edits and all;
+// elsewhere the directory is drawn again from what it last listed.
+void ActionFailed(Editor& ed, const FatalError& error) {
+    std::string text = error.what();
+    if (!error.detail.empty()) {
+        size_t slash = error.detail.rfind('/');
+        text += ": " + (slash == std::string::npos ? error.detail : error.detail.substr(slash + 1));
+    }
+    if (text.size() > static_cast<size_t>(kMessageChars)) text.resize(static_cast<size_t>(kMessageChars));
+    ed.FieldPrefill = 0;
+    ed.InputText.clear();
+    ed.ActionText.clear();
+    ed.MessageText = text;
+    if (ed.EditorActive == 1) {
+        ed.CurrentLine = 0;
+        ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+    } else {
+        ShowServerScreen(ed, kDirectoryScreen);
+    }
+}
+
 }  // namespace
 
 void EventLoop(Editor& ed) {
@@ -148,6 +173,9 @@ void EventLoop(Editor& ed) {
             ++ed.ClickNumber;
             ClosedDuringAction(ed);
             if (MayLeave(ed, kCloseWay)) WarnBeforeLeaving(ed, kCloseWay);
+            continue;
+        } catch (const FatalError& error) {
+            ActionFailed(ed, error);
             continue;
         }
         if (result == DispatchResult::RestartOuterLoop) return;

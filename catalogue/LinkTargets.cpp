@@ -7,6 +7,7 @@
 #include "catalogue/Links.h"
 #include "catalogue/TextFile.h"
 #include "core/Text.h"
+#include "platform/Fatal.h"
 
 namespace bw {
 
@@ -20,14 +21,20 @@ bool WorldHasLabel(Editor& ed, const std::string& label) {
     }
     FileServices& files = ed.platform.Files();
     if (!files.Exists(ed.GameTextFileName)) return false;
-    TextReader in(files, ed.GameTextFileName);
-    bool found = false;
-    while (!found && !in.AtEnd()) {
-        std::string_view line = TrimmedView(in.ReadLineView());
-        found = IsModuleHeader(line) && LinkKey(line.substr(0, 4)) == key;
+    // Asked while a screen draws: a world that cannot be read (a FIFO or a
+    // device in its place) has no module to name, as a missing one has not.
+    try {
+        TextReader in(files, ed.GameTextFileName);
+        bool found = false;
+        while (!found && !in.AtEnd()) {
+            std::string_view line = TrimmedView(in.ReadLineView());
+            found = IsModuleHeader(line) && LinkKey(line.substr(0, 4)) == key;
+        }
+        in.Close();
+        return found;
+    } catch (const FatalError&) {
+        return false;
     }
-    in.Close();
-    return found;
 }
 
 bool HasBrokenLink(Editor& ed, const std::string& line) {

@@ -7,6 +7,7 @@
 #include "catalogue/TextFile.h"
 #include "core/Limits.h"
 #include "core/Text.h"
+#include "platform/Fatal.h"
 #include "ui/Boxes.h"
 #include "ui/Display.h"
 #include "ui/Image.h"
@@ -29,7 +30,7 @@ void DrawCommonFrame(Editor& ed) {
 // Every directory line of the game text file into ServerEntries, in file
 // order. Lines beyond the table's 100 entries are left out; entries after
 // the last line found keep what they held.
-void LoadDirectory(Editor& ed) {
+void LoadDirectoryNow(Editor& ed) {
     if (const GameTextIndex* index = CurrentGameTextIndex(ed)) {
         int k = 0;
         for (const GameTextIndex::DirectoryLine& line : index->directory) {
@@ -47,6 +48,19 @@ void LoadDirectory(Editor& ed) {
         if (ed.ServerEntries.InRange(k)) ed.ServerEntries(k) = Left(line, kListedChars);
     }
     in.Close();
+}
+
+// At start-up a directory that cannot be read stops the program; later (a
+// redraw after an action, after "preview") the directory keeps what it
+// last listed and the bar says why.
+void LoadDirectory(Editor& ed) {
+    if (ed.ClickNumber == 0) return LoadDirectoryNow(ed);
+    try {
+        LoadDirectoryNow(ed);
+    } catch (const FatalError& error) {
+        if (ed.MessageText.empty())
+            ed.MessageText = Left(std::string(error.what()) + ": " + ed.GameTextFileName, kMessageChars);
+    }
 }
 
 // The module headers of CurrentServer's block into ModuleEntries from

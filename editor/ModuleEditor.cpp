@@ -95,6 +95,10 @@ void ScrollBody(Editor& ed, int rows) {
 void ShowModuleEditor(Editor& ed, const std::string& label, int keep) {
     // The caller may pass CurrentModule itself, which is assigned below.
     const std::string name = label;
+    // Read before anything changes: a read that fails leaves the screen,
+    // the open module and its lines as they were, so no body is ever shown
+    // (and saved) under another module's name.
+    if (keep == kLoadLines) LoadModule(ed, name);
     ed.EditorActive = 1;
     ClearScreen(ed);
     ed.CurrentModule = name;
@@ -118,7 +122,6 @@ void ShowModuleEditor(Editor& ed, const std::string& label, int keep) {
     DrawBox(ed, {268, 17, 30, 8}, name, Filled(14, 0));
     LoadImage(ed, "BACK.img", 8, 18, 100, kCopyMode);
 
-    if (keep == kLoadLines) LoadModule(ed, name);
 
     static_assert(OpenBody::kRows == kPageRows, "every row of the screen is a window row");
     for (int row = 1; row <= kPageRows; ++row) {

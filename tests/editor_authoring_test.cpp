@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -133,6 +135,76 @@ TEST(StructureInABody, ALineThatWouldReadAsFileStructureIsRefused) {
     a.Tool(2, "MANUAL LINE EDIT", wipe + "****END\r");
     EXPECT_EQ(a.ed.ModuleLines.LineCount(), 1);
     EXPECT_EQ(a.ed.ModuleLines.RowText(2), "****END");
+}
+
+TEST(FailedReads, AnActionThatCannotReadTheWorldSaysSoAndKeepsTheWork) {
+    struct Break {
+        const char* what;
+        std::function<void(const std::string& folder)> make;
+        const char* said;
+    };
+    const Break breaks[] = {
+        {"moved away", [](const std::string& f) { std::rename((f + "/gametext.dat").c_str(), (f + "/away").c_str()); },
+         "File not found: gametext.dat"},
+        {"a folder in its place",
+         [](const std::string& f) {
+             std::rename((f + "/gametext.dat").c_str(), (f + "/away").c_str());
+             ::mkdir((f + "/gametext.dat").c_str(), 0755);
+         },
+         "File not found: gametext.dat"},
+        {"a FIFO in its place",
+         [](const std::string& f) {
+             std::rename((f + "/gametext.dat").c_str(), (f + "/away").c_str());
+             ::mkfifo((f + "/gametext.dat").c_str(), 0644);
+         },
+         "Not a regular file: gametext.dat"},
+    };
+    struct Action {
+        const char* what;
+        std::function<void(Authoring&)> before;  // on the intact world
+        std::function<int(Authoring&)> act;      // on the broken one
+        bool inEditor;                           // where the author stays
+    };
+    const Action actions[] = {
+        {"EDIT's label check",
+         [](Authoring& a) {
+             a.Open();
+             a.Tool(2, "ERASE LINE");
+         },
+         [](Authoring& a) { return a.Click("EDIT", "QR77\rNEW NAME\r"); }, true},
+        {"opening a module", [](Authoring& a) { a.Click(kServer); },
+         [](Authoring& a) { return a.Click("ABCD**** FIRST MODULE"); }, false},
+        {"opening a module list", [](Authoring&) {}, [](Authoring& a) { return a.Click(kServer); }, false},
+        {"module creation", [](Authoring& a) { a.Click(kServer); },
+         [](Authoring& a) { return a.Click("ADD NEW SUB MODULE", "WXYZ\rTHIRD\r"); }, false},
+    };
+    for (const Break& b : breaks) {
+        for (const Action& action : actions) {
+            SCOPED_TRACE(std::string(action.what) + ", gametext.dat " + b.what);
+            Authoring a;
+            action.before(a);
+            b.make(a.world.Folder());
+            EXPECT_EQ(action.act(a), -1) << "the editor goes on";
+            EXPECT_EQ(a.ed.MessageText, b.said);
+            EXPECT_EQ(a.ed.EditorActive, action.inEditor ? 1 : 0);
+            if (action.inEditor) {
+                EXPECT_EQ(a.ed.CurrentModule, "ABCD");
+                EXPECT_EQ(a.ed.ModuleLines.RowText(2), "") << "the edit is kept";
+                EXPECT_TRUE(a.InBar(b.said));
+            } else {
+                EXPECT_NE(a.Find("Server Directory"), 0);
+                EXPECT_EQ(a.ed.ServerEntries(1), kServer) << "listed as before";
+            }
+            // The world back in place: the work goes on where it stood.
+            std::filesystem::remove(a.world.Folder() + "/gametext.dat");
+            std::rename((a.world.Folder() + "/away").c_str(), (a.world.Folder() + "/gametext.dat").c_str());
+            EXPECT_EQ(a.GameText(), kWorld);
+            if (action.inEditor) {
+                a.Click("SAVE");
+                EXPECT_EQ(a.GameText().find("HELLO"), std::string::npos) << "the kept edit is saved";
+            }
+        }
+    }
 }
 
 TEST(KeptMessages, APlayerThatCannotRunIsSaidSoOnTheDirectory) {
