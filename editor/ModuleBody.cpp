@@ -85,6 +85,9 @@ bool PutRowLine(Editor& ed, int row, std::string text) {
     if (position > body.EndPosition() && text.empty()) return true;
     while (body.LineCount() < position - 1) body.InsertLine(body.EndPosition(), "");
     body.InsertLine(body.EndPosition(), std::move(text));
+    // Put into the last row, the line pushes the end marker below the
+    // window: one row up brings it into view, where the body now ends.
+    body.Reveal(body.EndPosition());
     return true;
 }
 
@@ -106,8 +109,11 @@ void EraseRowLine(Editor& ed, int row) {
 
 void InsertBlankRow(Editor& ed, int row) {
     OpenBody& body = ed.ModuleLines;
-    if (body.KindOfRow(row) == RowKind::BelowEnd) return;
+    RowKind kind = body.KindOfRow(row);
+    if (kind == RowKind::BelowEnd) return;
     body.InsertLine(body.PositionOfRow(row), "");
+    // As for a line put into the end row: the end marker stays in view.
+    if (kind == RowKind::EndMarker) body.Reveal(body.EndPosition());
 }
 
 bool DeleteBlankRow(Editor& ed, int row) {

@@ -35,13 +35,15 @@ bool HasUnsavedChanges(const Editor& ed);
 //    as file structure (BodyLineRefusal): then the bar says why, the line
 //    keeps its text and the answer is false. Into the end row or
 //    a row below it, a line extends the body to that row (the rows between
-//    become empty lines, the end marker moves to the row after it); an empty
+//    become empty lines, the end marker moves to the row after it, and the
+//    window moves one row up when that was below the last row); an empty
 //    text below the end changes nothing. A text that files as an end marker
 //    ends the body there, as the file would read it.
 //  - EraseRowLine: the line becomes empty; on the end row an empty line is
 //    put there (the end marker moves down); below the end, nothing.
 //  - InsertBlankRow: an empty line comes in before the line under the row
-//    (on the end row: before the end marker); below the end, nothing.
+//    (on the end row: before the end marker, kept in view); below the end,
+//    nothing.
 //  - DeleteBlankRow: an empty body line goes and the lines after it move
 //    up; false (nothing done) when the row shows text.
 bool PutRowLine(Editor& ed, int row, std::string text);

@@ -120,6 +120,38 @@ TEST(ScrollingTheBody, TheScreenShowsTheWindow) {
     EXPECT_TRUE(test::ShowsBox(s.ed, screen, 18, 8 * 19 + 17, 280, 8, "****END", 120, 14));
 }
 
+// A line put into the last row when it holds the end marker (or below the
+// end, in a short module) pushes the marker out: the window follows by one.
+TEST(ScrollingTheBody, ALineInTheLastRowKeepsTheEndMarkerInView) {
+    struct Case {
+        const char* what;
+        int lines;
+        std::function<void(Scrolling&)> edit;
+        int first;
+    };
+    const Case cases[] = {
+        {"typed into the end row of a long module", 40,
+         [](Scrolling& s) { s.PageDown(2); s.Tool(19, "MANUAL LINE EDIT", "\b\b\b\b\b\b\bafter\r"); }, 24},
+        {"erased on the end row", 40, [](Scrolling& s) { s.PageDown(2); s.Tool(19, "ERASE LINE"); }, 24},
+        {"a blank line inserted on the end row", 40,
+         [](Scrolling& s) { s.PageDown(2); s.Tool(19, "INSERT BLANK LINE"); }, 24},
+        {"typed into row 19 below a short module's end", 3,
+         [](Scrolling& s) { s.Tool(19, "MANUAL LINE EDIT", "last\r"); }, 2},
+        {"typed into row 18: the marker fits in row 19", 3,
+         [](Scrolling& s) { s.Tool(18, "MANUAL LINE EDIT", "last\r"); }, 1},
+        {"a blank line inserted on a body line in the last row", 40,
+         [](Scrolling& s) { s.Tool(19, "INSERT BLANK LINE"); }, 1},
+    };
+    for (const Case& c : cases) {
+        Scrolling s(Numbered(c.lines));
+        c.edit(s);
+        EXPECT_EQ(s.First(), c.first) << c.what;
+        if (c.first != 1) {
+            EXPECT_EQ(s.ed.ModuleLines.RowText(19), "****END") << c.what;
+        }
+    }
+}
+
 TEST(ScrollingTheBody, NothingScrollsWhileALineIsSelected) {
     Scrolling s(Numbered(40));
     s.ClickLabel("ID: 2");

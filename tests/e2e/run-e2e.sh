@@ -742,7 +742,9 @@ case_scrolling() {
   for i in 1 2 3 4 5 6 7; do xdotool key BackSpace; sleep 0.05; done
   type_text "tail line"
   press Return
-  wait_for "the typed line in row 19" "${on_editor[@]}" "$(row_bg 19) $black" "${save_marked[@]}"
+  # The window follows the end marker by one row: the line in row 18.
+  wait_for "the typed line, then the end marker" "${on_editor[@]}" "$(row_bg 17) $dark_green" \
+    "$(row_bg 18) $black" "$(row_bg 19) $dark_green" "${save_marked[@]}"
   click 282 6 "SAVE"
   wait_for "saved" "${on_editor[@]}" "${save_clean[@]}"
 
