@@ -9,6 +9,8 @@
 // server: each deletion takes what it names and nothing else, Ctrl+Z gives
 // the file back byte for byte and Ctrl+Y the deletion again. Last, a find
 // for a piece of the first line opens each result on its own line.
+// Every line's links keep to their line and repoint field by field; in each
+// module, F4 on its first link line and F3 come back to it, the file as it was.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,7 +19,9 @@
 #include "app/EventLoop.h"
 #include "app/Program.h"
 #include "catalogue/Find.h"
+#include "catalogue/Links.h"
 #include "core/Text.h"
+#include "editor/LinkFollow.h"
 #include "editor/ModuleEditor.h"
 #include "platform/Fatal.h"
 #include "support/WorldCheck.h"
@@ -38,6 +42,32 @@ void Click(bw::Editor& ed, const std::string& label) {
     bw::Dispatch(ed);
 }
 
+// The link rule on one line: each field lies inside the line and is its
+// target, and pointing the links of one target elsewhere changes those
+// fields and no other.
+void CheckLinkRule(const std::string& line) {
+    const std::vector<bw::LineLink> links = bw::LinksOf(line);
+    for (const bw::LineLink& link : links) {
+        if (link.begin > link.end || link.end > line.size()) bw::fuzz::Finding("a link field outside its line: " + line);
+        if (link.present && line.compare(link.begin, link.end - link.begin, link.target) != 0)
+            bw::fuzz::Finding("a link's target is not its field: " + line);
+    }
+    for (const bw::LineLink& link : links) {
+        if (!link.present) continue;
+        const std::string moved = bw::RepointLinks(line, link.target, "QQ77");
+        const std::vector<bw::LineLink> after = bw::LinksOf(moved);
+        if (after.size() != links.size()) {
+            bw::fuzz::Finding("repointing changed how many links a line has: " + line);
+            continue;
+        }
+        for (size_t i = 0; i < links.size(); ++i) {
+            const bool named = links[i].present && bw::LinkKey(links[i].target) == bw::LinkKey(link.target);
+            if (after[i].target != (named ? "QQ77" : links[i].target))
+                bw::fuzz::Finding("repointing changed another field: " + line + " -> " + moved);
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -45,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bw::fuzz::FuzzEditor f;
     bw::Editor& ed = *f.ed;
     f.files.Put("gametext.dat", std::string(reinterpret_cast<const char*>(data), size));
+    for (const std::string& line : bw::test::DataLines(f.files.Get("gametext.dat"))) CheckLinkRule(line);
     try {
         bw::StartUp(ed);
         bw::OuterLoopHead(ed);
@@ -74,6 +105,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 Click(ed, "ERASE LINE");
                 Click(ed, bw::kUndoKey);
                 if (!(ed.ModuleLines.Value() == shown)) bw::fuzz::Finding("ERASE LINE undone left another body");
+                // F4 on the first row with a link, then F3: back in this
+                // module, nothing written.
+                for (int row = 1; row <= bw::OpenBody::kRows; ++row) {
+                    if (ed.ModuleLines.KindOfRow(row) != bw::RowKind::Line ||
+                        bw::LinksOf(ed.ModuleLines.RowText(row)).empty())
+                        continue;
+                    Click(ed, "ID: " + std::to_string(row));
+                    Click(ed, bw::kFollowLinkLabel);
+                    if (ed.CurrentLine != 0) Click(ed, "CANCLE");  // the guard kept it here
+                    if (!ed.FollowedLinks.steps.empty()) Click(ed, bw::kLinkBackLabel);
+                    if (ed.CurrentModule != label || ed.CurrentServer != openServer)
+                        bw::fuzz::Finding("F4 and F3 from " + label + " left " + ed.CurrentModule + " open");
+                    if (f.files.Get("gametext.dat") != before) bw::fuzz::Finding("following a link wrote the file");
+                    break;
+                }
                 Click(ed, "SAVE");
                 std::string after = f.files.Get("gametext.dat");
                 std::string problem = bw::test::ChangedOutsideModule(before, after, openServer, label);

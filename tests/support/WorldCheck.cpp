@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "catalogue/Links.h"
 #include "catalogue/TextFile.h"
 #include "core/Text.h"
 #include "support/MemoryFiles.h"
@@ -59,6 +60,28 @@ std::vector<ServerModel> ParseWorld(const std::vector<std::string>& lines) {
     return servers;
 }
 
+namespace {
+// Two bodies alike but for link fields that named `label` and now name one
+// other label: what EDIT leaves when it points the links along.
+bool SameButRepointed(const std::vector<std::string>& was, const std::vector<std::string>& now,
+                      const std::string& label) {
+    if (label.empty() || was.size() != now.size()) return false;
+    std::string to;
+    for (size_t i = 0; i < was.size(); ++i) {
+        if (was[i] == now[i]) continue;
+        const std::vector<LineLink> a = LinksOf(was[i]), b = LinksOf(now[i]);
+        if (a.size() != b.size()) return false;
+        for (size_t k = 0; k < a.size(); ++k)
+            if (a[k].present && LinkKey(a[k].target) == LinkKey(label) && b[k].present) {
+                if (to.empty()) to = b[k].target;
+                if (b[k].target != to) return false;
+            }
+        if (to.empty() || RepointLinks(was[i], label, to) != now[i]) return false;
+    }
+    return true;
+}
+}  // namespace
+
 std::vector<std::string> LostData(const std::string& before, const std::string& after,
                                   const std::string& openServer, const std::string& openLabel) {
     std::vector<std::string> wasLines = DataLines(before);
@@ -99,7 +122,8 @@ std::vector<std::string> LostData(const std::string& before, const std::string& 
                 problems.push_back("module lost: " + m.header + " in " + s.line);
                 continue;
             }
-            if (!changed && (n->body != m.body || n->ended != m.ended))
+            if (!changed && (!(n->body == m.body || SameButRepointed(m.body, n->body, openLabel)) ||
+                             n->ended != m.ended))
                 problems.push_back("module body changed: " + m.header + " in " + s.line);
         }
     }
