@@ -134,6 +134,14 @@ const GameTextIndex* CurrentGameTextIndex(Editor& ed) {
     return IndexFor(ed, ed.platform.Files().Stamp(ed.GameTextFileName));
 }
 
+void SeekUnlisted(const GameTextIndex* index, TextReader& in) {
+    if (!index || index->labelsComplete || index->unlistedFrom <= 0 || !(in.Stamp() == index->stamp)) return;
+    // The recorded offset is used only where a header stands.
+    in.Seek(index->unlistedFrom);
+    bool header = !in.AtEnd() && IsModuleHeader(TrimmedView(in.ReadLineView()));
+    in.Seek(header ? index->unlistedFrom : 0);
+}
+
 void KeepIndexAfterAppend(Editor& ed, const FileStamp& read, int64_t start, const std::string& directoryLine,
                           const FileStamp& now) {
     GameTextIndex* old = ed.GameTextLayout.get();

@@ -104,6 +104,12 @@ private:
 void KeepIndexAfterAppend(Editor& ed, const FileStamp& read, int64_t start, const std::string& directoryLine,
                           const FileStamp& now);
 
+// Where a reader looking for labels the index's table does not hold starts
+// reading: at the first header the table left out, when `in` (at the file's
+// start) reads the version the index stands for and a header stands there;
+// else at the start. `in` is left there.
+void SeekUnlisted(const GameTextIndex* index, TextReader& in);
+
 // How long after the last change its stamp shows a file must have been
 // still before an index made of it is kept: longer where its times are
 // whole seconds.

@@ -30,16 +30,11 @@ LabelVerdict JudgeLabel(Editor& ed, const std::string& label, const std::string&
     // Past what the index holds the file is read through from the first
     // header it left out, each line looked at where it lies; the box is
     // drawn once at the end all the same.
-    bool anyPassed = false;
     LabelVerdict verdict = LabelVerdict::Usable;
     TextReader in(ed.platform.Files(), ed.GameTextFileName);
-    if (index && index->unlistedFrom > 0 && in.Stamp() == index->stamp) {
-        // The recorded offset is used only where a header stands.
-        in.Seek(index->unlistedFrom);
-        bool header = !in.AtEnd() && IsModuleHeader(TrimmedView(in.ReadLineView()));
-        in.Seek(header ? index->unlistedFrom : 0);
-        anyPassed = header && index->firstUpperLabel;
-    }
+    SeekUnlisted(index, in);
+    // Read from past the table: its first header was passed.
+    bool anyPassed = in.Offset() > 0 && index->firstUpperLabel;
     while (!in.AtEnd()) {
         std::string_view line = TrimmedView(in.ReadLineView());
         if (!IsModuleHeader(line)) continue;

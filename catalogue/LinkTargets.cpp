@@ -15,9 +15,11 @@ bool WorldHasLabel(Editor& ed, const std::string& label) {
     const std::string key = LinkKey(label);
     // Every header's label has four characters.
     if (key.size() != 4) return false;
-    if (const GameTextIndex* index = CurrentGameTextIndex(ed); index && index->labelsComplete) {
+    const GameTextIndex* index = CurrentGameTextIndex(ed);
+    if (index) {
         const std::optional<uint32_t> number = LabelKey(key);
-        return number && std::binary_search(index->upperLabels.begin(), index->upperLabels.end(), *number);
+        if (number && std::binary_search(index->upperLabels.begin(), index->upperLabels.end(), *number)) return true;
+        if (index->labelsComplete) return false;
     }
     FileServices& files = ed.platform.Files();
     if (!files.Exists(ed.GameTextFileName)) return false;
@@ -25,6 +27,8 @@ bool WorldHasLabel(Editor& ed, const std::string& label) {
     // device in its place) has no module to name, as a missing one has not.
     try {
         TextReader in(files, ed.GameTextFileName);
+        // Only the headers past the index's table are read.
+        SeekUnlisted(index, in);
         bool found = false;
         while (!found && !in.AtEnd()) {
             std::string_view line = TrimmedView(in.ReadLineView());

@@ -13,6 +13,7 @@
 #include "app/EventLoop.h"
 #include "catalogue/GameTextIndex.h"
 #include "catalogue/Labels.h"
+#include "catalogue/LinkTargets.h"
 #include "catalogue/ServerScreen.h"
 #include "editor/ModuleEditor.h"
 #include "support/World.h"
@@ -257,6 +258,8 @@ TEST(GameTextIndex, PastTheLabelTableTheCheckAnswersAndDrawsOnce) {
         EXPECT_EQ(JudgeLabel(w.ed, c.label, "", [&] { ++boxes; }), c.verdict) << c.label;
         EXPECT_EQ(boxes, c.boxes) << c.label;
     }
+    // A link names a module past the table as surely as one within it.
+    for (const Case& c : cases) EXPECT_EQ(WorldHasLabel(w.ed, c.label), c.verdict == LabelVerdict::InUse) << c.label;
     // Written in lower case by hand, a label past the table is still taken.
     Overwrite(label(headers - 2) + "****", "q0zz****");
     int boxes = 0;
