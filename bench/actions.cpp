@@ -357,7 +357,7 @@ BENCHMARK(open_module)->Unit(benchmark::kMillisecond);
 BENCHMARK(back_to_directory)->Unit(benchmark::kMillisecond);
 BENCHMARK(save)->Unit(benchmark::kMillisecond);
 BENCHMARK(edit)->Unit(benchmark::kMillisecond);
-BENCHMARK(screen_after_save)->Unit(benchmark::kMillisecond);
+BENCHMARK(screen_after_save)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(new_module)->Unit(benchmark::kMillisecond);
 BENCHMARK(new_server)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(redraw_module)->Unit(benchmark::kMillisecond);

@@ -26,10 +26,14 @@ constexpr const char* kCompanyHeadEnd = ": w/ brasswhirl v1";
 // closed with: the rename may move its change time on, nothing else): its
 // index is the one made as it was written. Any other file there (another
 // program replaced it meanwhile) is left for the next screen to read.
+bool SameWrite(const FileStamp& made, const FileStamp& now) {
+    return made.known && now.known && now.device == made.device && now.inode == made.inode &&
+           now.size == made.size && now.modifiedNs == made.modifiedNs;
+}
+
 void KeepWrittenIndex(Editor& ed, WrittenIndex& written, const FileStamp& made) {
     FileStamp now = ed.platform.Files().Stamp(ed.GameTextFileName);
-    if (made.known && now.known && now.device == made.device && now.inode == made.inode && now.size == made.size &&
-        now.modifiedNs == made.modifiedNs) {
+    if (SameWrite(made, now)) {
         written.Keep(ed, now);
     } else {
         ed.GameTextLayout.reset();
@@ -46,8 +50,9 @@ using ByteSink = std::function<void(const uint8_t* bytes, size_t n)>;
 // the mark (the size when there is none). `data` may be empty: the bytes are
 // then only looked through.
 int64_t SplitAtMark(FileServices& files, const std::string& path, const ByteSink& data,
-                    const std::function<void()>& atMark, const ByteSink& tail) {
+                    const std::function<void()>& atMark, const ByteSink& tail, FileStamp* read = nullptr) {
     std::unique_ptr<RawFile> in = files.Open(path, OpenMode::Read);
+    const FileStamp atStart = in->Stamp();
     std::vector<uint8_t> buffer(kCopyBlock);
     int64_t offset = 0;
     bool marked = false;
@@ -71,6 +76,7 @@ int64_t SplitAtMark(FileServices& files, const std::string& path, const ByteSink
         }
         offset += static_cast<int64_t>(n);
     }
+    if (read) *read = in->Stamp() == atStart ? atStart : FileStamp{};
     in->Close();
     if (!marked) {
         mark = offset;
@@ -211,14 +217,24 @@ AppendedBlock AppendServerBlock(Editor& ed, const std::string& directoryLine) {
     Replacement r = BeginReplace(files, path);
     TextWriter& out = r.out;
     try {
+        FileStamp read;
         if (block.created) {
             out.File().Write(block.bytes);
         } else {
             block.start = SplitAtMark(
-                files, path, WriteTo(out.File()), [&] { out.File().Write(block.bytes); }, WriteTo(out.File()));
+                files, path, WriteTo(out.File()), [&] { out.File().Write(block.bytes); }, WriteTo(out.File()),
+                &read);
         }
-        out.Commit();
+        const FileStamp made = out.Commit();
         FinishReplace(ed, path, &r);
+        // The screens' index: the one kept for the version read, with the
+        // new server's line where the block put it.
+        FileStamp now = files.Stamp(path);
+        if (SameWrite(made, now)) {
+            KeepIndexAfterAppend(ed, read, block.start, UpperCase(directoryLine), now);
+        } else {
+            ed.GameTextLayout.reset();
+        }
     } catch (...) {
         AbandonReplace(files, path);
         throw;

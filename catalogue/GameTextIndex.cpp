@@ -134,6 +134,29 @@ const GameTextIndex* CurrentGameTextIndex(Editor& ed) {
     return IndexFor(ed, ed.platform.Files().Stamp(ed.GameTextFileName));
 }
 
+void KeepIndexAfterAppend(Editor& ed, const FileStamp& read, int64_t start, const std::string& directoryLine,
+                          const FileStamp& now) {
+    GameTextIndex* old = ed.GameTextLayout.get();
+    // A line of the old file that ran to `start` without a line end would
+    // now end two bytes later: such a file is read again instead.
+    auto endsThere = [&](const GameTextIndex::DirectoryLine& line) { return line.next == start; };
+    if (!old || !read.known || !(old->stamp == read) || !Stands(ed, *old, read) ||
+        std::any_of(old->directory.begin(), old->directory.end(), endsThere)) {
+        ed.GameTextLayout.reset();
+        return;
+    }
+    auto index = std::make_shared<GameTextIndex>(*old);
+    // The block: an empty line (or the end of a last line), the directory
+    // line, the close line.
+    const int64_t at = start + 2;
+    AddLine(*index, directoryLine, at, at + static_cast<int64_t>(directoryLine.size()) + 2);
+    index->stamp = now;
+    index->builtNs = ed.platform.Files().FileClockNs();
+    index->written = true;
+    index->settled = false;
+    ed.GameTextLayout = std::move(index);
+}
+
 WrittenIndex::WrittenIndex() : index_(std::make_shared<GameTextIndex>()) {}
 
 void WrittenIndex::Line(std::string_view line, int64_t start, int64_t next) { AddLine(*index_, line, start, next); }

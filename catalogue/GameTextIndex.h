@@ -97,6 +97,13 @@ private:
     bool ended_ = false;        // a byte 26 was handed over
 };
 
+// After a server block went in at `start` of the version of the file whose
+// stamp was `read`, the file now having the stamp `now`: the index kept for
+// that version, while it stands, with `directoryLine` (as written) added
+// where the block put it. Any other index is dropped, to be made again.
+void KeepIndexAfterAppend(Editor& ed, const FileStamp& read, int64_t start, const std::string& directoryLine,
+                          const FileStamp& now);
+
 // How long after the last change its stamp shows a file must have been
 // still before an index made of it is kept: longer where its times are
 // whole seconds.

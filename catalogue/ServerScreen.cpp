@@ -72,12 +72,13 @@ void LoadModuleList(Editor& ed) {
     TextReader in(ed.platform.Files(), ed.GameTextFileName);
     bool found = EnterServerBlock(ed, in, ed.CurrentServer);
     int k = 0;
-    while (found && !in.AtEnd()) {
-        std::string line = TrimLeft(in.ReadLine());
+    // Once the table is full the rest of the block could change nothing:
+    // a large server's block is not read to its end.
+    while (found && ed.ModuleEntries.InRange(ed.DirectoryScroll + k + 1) && !in.AtEnd()) {
+        std::string_view line = TrimmedView(in.ReadLineView());
         if (IsModuleHeader(line)) {
             ++k;
-            if (ed.ModuleEntries.InRange(ed.DirectoryScroll + k))
-                ed.ModuleEntries(ed.DirectoryScroll + k) = Left(line, kListedChars);
+            ed.ModuleEntries(ed.DirectoryScroll + k) = std::string(line.substr(0, kListedChars));
         }
         if (IsCloseLine(line)) break;
     }

@@ -362,5 +362,49 @@ TEST(ReferenceIndex, PiecesOfAnySizeMakeTheSameIndex) {
     }
 }
 
+// The system's files with a file clock seconds ahead: every index made
+// stands as made long after the file's last change.
+class LateClockFiles : public FileServices {
+public:
+    std::unique_ptr<RawFile> Open(const std::string& path, OpenMode mode) override { return real_.Open(path, mode); }
+    bool Exists(const std::string& path) override { return real_.Exists(path); }
+    void Rename(const std::string& from, const std::string& to) override { real_.Rename(from, to); }
+    void Remove(const std::string& path) override { real_.Remove(path); }
+    void SyncFolderOf(const std::string& path) override { real_.SyncFolderOf(path); }
+    std::string ReplaceTarget(const std::string& path) override { return real_.ReplaceTarget(path); }
+    FileStamp Stamp(const std::string& path) override { return real_.Stamp(path); }
+    int64_t FileClockNs() override { return real_.FileClockNs() + 10'000'000'000; }
+    void KeepBackup(const std::string& path, const std::string& backup) override { real_.KeepBackup(path, backup); }
+
+private:
+    FileServices& real_ = SystemFiles();
+};
+
+// A new server's block added to the index kept for the file before it gives
+// the index reading the file after it makes, whatever the old file's last
+// line and whatever lies behind a byte 26.
+TEST(ReferenceIndex, AnAppendedServerGivesTheIndexOfTheFile) {
+    const std::string server = "\r\n#010.016.000.5 FIRST\r\nAB12**** X\r\n****END\r\n#CLOSE#\r\n";
+    const std::vector<std::string> before = {"", "#CLOSE#\r\n", "#CLOSE#", "#CLOSE#\r", "#CLOSE#\n",
+                                             server, server + "\x1a#020.016.000.6 OLD\r\n", server + "#030.016.000.7 LAST",
+                                             server + "#030.016.000.7 LAST\r", server + "#030.016.000.7 LAST\x1aT",
+                                             server + "  ab13**** lower\r\n"};
+    size_t keptCount = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+        test::HeadlessWorld w(before[i]);
+        LateClockFiles files;
+        w.platform.SetFiles(files);
+        ASSERT_NE(CurrentGameTextIndex(w.ed), nullptr) << "input " << i;
+        AppendServerBlock(w.ed, "#109.055.000.517 Northbank");
+        // Kept where it can be; where it was dropped (a server's line ran
+        // to the old end), the next screen reads the file.
+        if (!w.ed.GameTextLayout) continue;
+        ++keptCount;
+        const std::string kept = Described(*w.ed.GameTextLayout);
+        EXPECT_EQ(kept, IndexReadFromFile(w)) << "input " << i;
+    }
+    EXPECT_EQ(keptCount, before.size() - 3);
+}
+
 }  // namespace
 }  // namespace bw
