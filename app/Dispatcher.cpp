@@ -98,10 +98,14 @@ void WarnBeforeLeaving(Editor& ed, const std::string& way) {
 DispatchResult Dispatch(Editor& ed) {
     const std::string& a = ed.ActionText;
     const int& inEditor = ed.EditorActive;
-    // An open offer of EDIT's about links is answered by this action: any
+    // An open offer of EDIT's about links is answered by this click: any
     // but EDIT right after writes the new header alone. Being the answer,
     // it does nothing else, except QUIT, which still ends the program.
-    if (const std::string action = a; SettleRelinkOffer(ed, action)) {
+    // A key is no answer: it gives the EDIT up, nothing written, and then
+    // does what it does (Ctrl+Z then undoes a line edit, not a write).
+    if (a == kUndoKey || a == kRedoKey || a == kFindKey || a == kFollowLinkLabel || a == kLinkBackLabel) {
+        DropRelinkOffer(ed);
+    } else if (const std::string action = a; SettleRelinkOffer(ed, action)) {
         if (action != "QUIT") return DispatchResult::Continue;
         ed.ActionText = action;
     }

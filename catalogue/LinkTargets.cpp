@@ -8,6 +8,7 @@
 #include "catalogue/TextFile.h"
 #include "core/Text.h"
 #include "platform/Fatal.h"
+#include "platform/Fatal.h"
 
 namespace bw {
 
@@ -42,8 +43,13 @@ bool WorldHasLabel(Editor& ed, const std::string& label) {
 }
 
 bool HasBrokenLink(Editor& ed, const std::string& line) {
-    for (const LineLink& link : LinksOf(line))
-        if (!link.present || link.target.empty() || !WorldHasLabel(ed, link.target)) return true;
+    try {
+        for (const LineLink& link : LinksOf(line))
+            if (!link.present || link.target.empty() || !WorldHasLabel(ed, link.target)) return true;
+    } catch (const FatalError&) {
+        // A mark is a hint: a file that cannot be read just now marks
+        // nothing, and the redraw goes on.
+    }
     return false;
 }
 

@@ -14,7 +14,7 @@ bool WorldHasLabel(Editor& ed, const std::string& label);
 
 // A line whose links do not all lead to a module: a link to a label no
 // header carries, or a link line that stops before its link field or
-// leaves it empty.
+// leaves it empty. Never throws: when the file cannot be read, false.
 bool HasBrokenLink(Editor& ed, const std::string& line);
 
 struct LinkedModule {

@@ -169,6 +169,12 @@ bool SettleRelinkOffer(Editor& ed, const std::string& action) {
     return true;
 }
 
+void DropRelinkOffer(Editor& ed) {
+    if (!ed.PendingRelink.open) return;
+    ed.PendingRelink = {};
+    KeepMessage(ed, "EDIT given up: nothing written");
+}
+
 void ChangeHeader(Editor& ed) {
     if (ed.PendingRelink.open && ed.PendingRelink.click == ed.ClickNumber - 1) {
         // The answer to the offer: the header and the links in one rewrite.

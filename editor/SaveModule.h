@@ -32,4 +32,6 @@ int CountLinksNaming(Editor& ed, const std::string& label);
 // it: the header change is written without the links (as EDIT always did),
 // the offer closed. True when it wrote (or tried to).
 bool SettleRelinkOffer(Editor& ed, const std::string& action);
+// Gives EDIT up while its offer is open: nothing written, the bar says so.
+void DropRelinkOffer(Editor& ed);
 }  // namespace bw

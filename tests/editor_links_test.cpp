@@ -271,6 +271,20 @@ TEST(EditRepointsLinks, AnyOtherAnswerWritesTheHeaderAloneAndNoOfferWithoutLinks
         EXPECT_EQ(e.GameText(), Renaming::Filed(Swap(kWeb, "GR03**** ROUTES", "GR07**** NEW ROUTES")));
     }
     {
+        // A key is no answer: it gives the EDIT up, nothing written, and
+        // then does its own work (Ctrl+Z on a body with nothing to undo).
+        Renaming e;
+        e.ClickLabel("EDIT", "GR07\rnew routes\r");
+        e.platform.QueueKey(CtrlKeyBytes('Z', false));
+        e.Run();
+        EXPECT_EQ(e.GameText(), kWeb);
+        EXPECT_FALSE(e.ed.PendingRelink.open);
+        EXPECT_EQ(e.ed.EditorActive, 1);
+        EXPECT_EQ(e.ed.CurrentModule, "GR03");
+        e.ClickLabel("EDIT", "GR08\rx\r");
+        EXPECT_EQ(e.ed.MessageText, "5 links name GR03: EDIT again points them to GR08") << "asks afresh";
+    }
+    {
         // The same label (a new description), or a module no link names:
         // EDIT writes at once, as it always did.
         Renaming e;

@@ -307,6 +307,12 @@ row_bg() { echo "250 $((8 * $1 + 24))"; }      # an inner pixel of row r below i
 
 case_authoring() {
   cp "$here/authoring/gametext.dat" "$world/gametext.dat"
+  # The author's own player, named by BRASSWHIRL_PLAYER and kept outside the
+  # world folder; a program in the world folder is never run directly.
+  mkdir -p "$artifacts/player"
+  printf '#!/bin/sh\necho "ran with $# arguments in $(pwd)" > player-ran.txt\nsleep 1\n' >"$artifacts/player/play"
+  chmod +x "$artifacts/player/play"
+  export BRASSWHIRL_PLAYER="$artifacts/player/play"
   start_program
   wait_for "directory" "${on_directory[@]}"
   # The palette: heading box colour 14, ADD NEW SERVER box colour 2, black.
@@ -320,9 +326,10 @@ case_authoring() {
   press X
   wait_until "debug readout" readout_shown
 
-  # "preview" runs the game player from the world folder, without arguments,
-  # waits for it and comes back to the directory.
-  printf '#!/bin/sh\necho "ran with $# arguments in $(pwd)" > player-ran.txt\nsleep 1\n' >"$world/ironveil.exe"
+  # "preview" runs the author's player in the world folder, without
+  # arguments, waits for it and comes back to the directory. An
+  # ironveil.exe planted in the world folder is not what runs.
+  printf '#!/bin/sh\necho planted > planted-ran.txt\n' >"$world/ironveil.exe"
   chmod +x "$world/ironveil.exe"
   click 269 6 "preview"
   local tries
@@ -336,6 +343,7 @@ case_authoring() {
   # also wipes the readout.
   wait_until "directory redrawn after preview" readout_gone
   wait_for "directory after preview" "${on_directory[@]}"
+  [[ ! -e "$world/planted-ran.txt" ]] || fail "preview ran the ironveil.exe planted in the world folder"
   rm "$world/ironveil.exe" "$world/player-ran.txt"
 
   # A map column that a server already uses is refused and nothing changes.
