@@ -50,8 +50,20 @@ void AddLine(GameTextIndex& index, std::string_view line, int64_t start, int64_t
     }
 }
 
+// Sorted in two passes of sixteen bits each (least significant first),
+// each a stable counting pass: a write's index is made at every write, and
+// a comparison sort of tens of thousands of labels costs a good part of it.
 void SortLabels(GameTextIndex& index) {
-    std::sort(index.upperLabels.begin(), index.upperLabels.end());
+    std::vector<uint32_t>& labels = index.upperLabels;
+    std::vector<uint32_t> other(labels.size());
+    std::vector<uint32_t> counts(65537);
+    for (int shift : {0, 16}) {
+        std::fill(counts.begin(), counts.end(), 0);
+        for (uint32_t label : labels) ++counts[((label >> shift) & 0xFFFFu) + 1];
+        for (size_t i = 1; i < counts.size(); ++i) counts[i] += counts[i - 1];
+        for (uint32_t label : labels) other[counts[(label >> shift) & 0xFFFFu]++] = label;
+        labels.swap(other);
+    }
     index.upperLabels.erase(std::unique(index.upperLabels.begin(), index.upperLabels.end()), index.upperLabels.end());
     index.upperLabels.shrink_to_fit();
 }

@@ -4,6 +4,8 @@
 // byte 26, very long lines), and on random byte soup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -303,6 +305,10 @@ std::string Described(const GameTextIndex& index) {
            (index.labelsComplete ? "" : std::to_string(index.unlistedFrom)) + "\n";
     uint64_t sum = 0;
     for (uint32_t label : index.upperLabels) sum = sum * 1000003 + label;
+    // Sorted and each once, as the label checks' binary search needs.
+    if (std::adjacent_find(index.upperLabels.begin(), index.upperLabels.end(), std::greater_equal<uint32_t>()) !=
+        index.upperLabels.end())
+        out += "labels out of order\n";
     out += "sum " + std::to_string(sum) + " first " +
            (index.firstUpperLabel ? std::to_string(*index.firstUpperLabel) : std::string("none")) + "\n";
     return out;
@@ -338,6 +344,7 @@ TEST(ReferenceIndex, TheIndexOfWhatWasWrittenIsTheIndexOfTheFile) {
         ASSERT_NE(w.ed.GameTextLayout, nullptr) << "input " << i;
         ASSERT_TRUE(w.ed.GameTextLayout->written) << "input " << i;
         const std::string written = Described(*w.ed.GameTextLayout);
+        ASSERT_EQ(written.find("out of order"), std::string::npos) << "input " << i;
         ASSERT_EQ(written, IndexReadFromFile(w)) << "input " << i;
     }
 }
