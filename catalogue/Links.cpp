@@ -194,6 +194,12 @@ std::string LinkKey(std::string_view target) {
     return key;
 }
 
+bool LabelFitsLinkField(std::string_view label) {
+    for (char c : label)
+        if (IsSeparator(c)) return false;
+    return true;
+}
+
 std::string RepointLinks(std::string_view line, std::string_view from, const std::string& to, int* count) {
     std::string out(line);
     std::vector<LineLink> links = LinksOf(line);

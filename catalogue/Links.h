@@ -35,6 +35,10 @@ std::vector<int> LinkFieldsOfSlot(int slot);
 // What a link target is compared by: labels are case-blind.
 std::string LinkKey(std::string_view target);
 
+// Whether a link field can name `label` and stay one field: a label that
+// holds ":" or "," would cut the line into other fields than the template's.
+bool LabelFitsLinkField(std::string_view label);
+
 // The line with every link field that names `from` (case-blind) replaced by
 // `to`, every other byte as it was; `count` (when given) grows by how many.
 std::string RepointLinks(std::string_view line, std::string_view from, const std::string& to, int* count = nullptr);

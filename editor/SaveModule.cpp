@@ -193,7 +193,9 @@ void ChangeHeader(Editor& ed) {
     ed.NewHeader = "";
     ed.NewLabel = "";
     ed.NewDescription = "";
-    if (LinkKey(newLabel) != LinkKey(ed.CurrentModule)) {
+    // A label holding a field separator cannot be pointed to: the links are
+    // left as they are (the row marks and --check show them).
+    if (LinkKey(newLabel) != LinkKey(ed.CurrentModule) && LabelFitsLinkField(newLabel)) {
         int links = 0;
         if (!WriteOrReport(ed, ed.GameTextFileName, [&] { links = CountLinksNaming(ed, ed.CurrentModule); })) {
             ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);

@@ -297,6 +297,14 @@ TEST(EditRepointsLinks, AnyOtherAnswerWritesTheHeaderAloneAndNoOfferWithoutLinks
         EXPECT_NE(e.GameText().find("SC09**** X\r\n"), std::string::npos);
         EXPECT_FALSE(e.ed.PendingRelink.open);
     }
+    for (const char* label : {"G,07", "G:07"}) {
+        // A label holding a field separator would cut every link pointed to
+        // it into other fields: no offer, the header alone, the links left.
+        Renaming e;
+        e.ClickLabel("EDIT", std::string(label) + "\rx\r");
+        EXPECT_FALSE(e.ed.PendingRelink.open) << label;
+        EXPECT_EQ(e.GameText(), Renaming::Filed(Swap(kWeb, "GR03**** ROUTES", std::string(label) + "**** X"))) << label;
+    }
 }
 
 }  // namespace
