@@ -170,6 +170,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string first = bw::test::DataLines(f.files.Get("gametext.dat")).empty()
                                 ? std::string()
                                 : bw::TrimLeft(bw::test::DataLines(f.files.Get("gametext.dat")).front()).substr(0, 3);
+        // Only what a field takes as typed text: a control byte would reach
+        // it as a key (8 is Backspace) and the prompt would hold other text.
+        for (size_t i = 0; i < first.size(); ++i)
+            if (static_cast<unsigned char>(first[i]) < 32 || first[i] == 127) first.resize(i);
         if (!first.empty()) {
             f.platform.QueueText(first);
             f.platform.QueueKey("\r");
