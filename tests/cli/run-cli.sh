@@ -69,7 +69,9 @@ expect 2 "" "brasswhirl: world folder '$work/missing': No such file or directory
 # limit is set only for a plain build (the sanitizer build checks the rest).
 mkdir -p "$work/lfs"
 head -c 30000000 /dev/zero | tr '\0' '\n' >"$work/lfs/gametext.dat"
-if ldd "$program" 2>/dev/null | grep -q libasan; then limit=unlimited; else limit=400000; fi
+# (ldd's whole answer is taken first: grep -q leaving early would end ldd
+# by SIGPIPE, and the pipeline would count as no match.)
+if [[ "$(ldd "$program" 2>/dev/null)" == *libasan* ]]; then limit=unlimited; else limit=400000; fi
 (ulimit -v "$limit" && cd "$work/here" && "$program" --check "$work/lfs") >"$work/out" 2>"$work/err"
 status=$?
 [[ $status -eq 1 && "$(tail -n 1 "$work/out")" == "$work/lfs/gametext.dat: 1 finding" ]] ||
