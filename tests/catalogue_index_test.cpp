@@ -16,6 +16,7 @@
 #include "catalogue/LinkTargets.h"
 #include "catalogue/ServerScreen.h"
 #include "editor/ModuleEditor.h"
+#include "support/PassThroughFiles.h"
 #include "support/World.h"
 
 namespace bw {
@@ -107,7 +108,7 @@ TEST(GameTextIndex, TheLabelCheckSeesALabelAddedMeanwhile) {
 // second, so another program's save that keeps the inode and the size
 // keeps the whole stamp. `afterOpen` runs once, right after the game text
 // file is next opened for reading: another program's save landing there.
-class CoarseFiles : public FileServices {
+class CoarseFiles : public test::PassThroughFiles {
 public:
     static constexpr int64_t kFileSecondNs = 1'000'000'000'000;
     int64_t clockNs = kFileSecondNs + 500'000'000;  // within that second
@@ -122,16 +123,8 @@ public:
         }
         return file;
     }
-    bool Exists(const std::string& path) override { return real_.Exists(path); }
-    void Rename(const std::string& from, const std::string& to) override { real_.Rename(from, to); }
-    void Remove(const std::string& path) override { real_.Remove(path); }
-    void SyncFolderOf(const std::string& path) override { real_.SyncFolderOf(path); }
-    std::string ReplaceTarget(const std::string& path) override { return real_.ReplaceTarget(path); }
     FileStamp Stamp(const std::string& path) override { return Coarse(real_.Stamp(path)); }
     int64_t FileClockNs() override { return clockNs; }
-    void KeepBackup(const std::string& path, const std::string& backup) override {
-        real_.KeepBackup(path, backup);
-    }
 
 private:
     static FileStamp Coarse(FileStamp stamp) {
@@ -152,7 +145,6 @@ private:
         FileStamp Stamp() override { return Coarse(real->Stamp()); }
         std::unique_ptr<RawFile> real;
     };
-    FileServices& real_ = SystemFiles();
 };
 
 // The same world with one byte moved from the first block to the second:
@@ -269,7 +261,7 @@ TEST(GameTextIndex, PastTheLabelTableTheCheckAnswersAndDrawsOnce) {
 
 // The system's files, counting how often the game text file is opened for
 // reading, with a file clock that can be set (0: the real one).
-class CountingFiles : public FileServices {
+class CountingFiles : public test::PassThroughFiles {
 public:
     int reads = 0;
     int64_t clockNs = 0;
@@ -278,17 +270,7 @@ public:
         if (mode == OpenMode::Read && path == "gametext.dat") ++reads;
         return real_.Open(path, mode);
     }
-    bool Exists(const std::string& path) override { return real_.Exists(path); }
-    void Rename(const std::string& from, const std::string& to) override { real_.Rename(from, to); }
-    void Remove(const std::string& path) override { real_.Remove(path); }
-    void SyncFolderOf(const std::string& path) override { real_.SyncFolderOf(path); }
-    std::string ReplaceTarget(const std::string& path) override { return real_.ReplaceTarget(path); }
-    FileStamp Stamp(const std::string& path) override { return real_.Stamp(path); }
     int64_t FileClockNs() override { return clockNs ? clockNs : real_.FileClockNs(); }
-    void KeepBackup(const std::string& path, const std::string& backup) override { real_.KeepBackup(path, backup); }
-
-private:
-    FileServices& real_ = SystemFiles();
 };
 
 int64_t LastChangeNs() {

@@ -13,6 +13,7 @@
 #include "catalogue/GameText.h"
 #include "catalogue/GameTextIndex.h"
 #include "catalogue/TextFile.h"
+#include "support/PassThroughFiles.h"
 #include "support/World.h"
 #include "support/WorldCheck.h"
 #include "tools/worldgen/WorldGen.h"
@@ -371,20 +372,9 @@ TEST(ReferenceIndex, PiecesOfAnySizeMakeTheSameIndex) {
 
 // The system's files with a file clock seconds ahead: every index made
 // stands as made long after the file's last change.
-class LateClockFiles : public FileServices {
+class LateClockFiles : public test::PassThroughFiles {
 public:
-    std::unique_ptr<RawFile> Open(const std::string& path, OpenMode mode) override { return real_.Open(path, mode); }
-    bool Exists(const std::string& path) override { return real_.Exists(path); }
-    void Rename(const std::string& from, const std::string& to) override { real_.Rename(from, to); }
-    void Remove(const std::string& path) override { real_.Remove(path); }
-    void SyncFolderOf(const std::string& path) override { real_.SyncFolderOf(path); }
-    std::string ReplaceTarget(const std::string& path) override { return real_.ReplaceTarget(path); }
-    FileStamp Stamp(const std::string& path) override { return real_.Stamp(path); }
     int64_t FileClockNs() override { return real_.FileClockNs() + 10'000'000'000; }
-    void KeepBackup(const std::string& path, const std::string& backup) override { real_.KeepBackup(path, backup); }
-
-private:
-    FileServices& real_ = SystemFiles();
 };
 
 // A new server's block added to the index kept for the file before it gives
