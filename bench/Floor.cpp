@@ -73,9 +73,10 @@ int CreateNew(const std::string& path) {
     return OpenOrFail(path, O_WRONLY | O_CREAT | O_EXCL);
 }
 
-}  // namespace
-
-void RewriteFloor(const std::string& file, const std::string& scratch) {
+// The rewrite floor's steps; `copyBack` is how the scratch file's bytes go
+// to the temporary file.
+template <typename CopyBack>
+void Rewrite(const std::string& file, const std::string& scratch, CopyBack copyBack) {
     std::vector<uint8_t> buffer(kBlock);
     int in = OpenOrFail(file, O_RDONLY);
     int out = OpenOrFail(scratch, O_WRONLY | O_CREAT);
@@ -87,12 +88,40 @@ void RewriteFloor(const std::string& file, const std::string& scratch) {
     const std::string temp = file + ".tmp";
     in = OpenOrFail(scratch, O_RDONLY);
     out = CreateNew(temp);
-    Pump(in, out, buffer, temp);
+    copyBack(in, out, buffer, temp);
     ::close(in);
     if (::fsync(out) != 0) Fail("fsync", temp);
     ::close(out);
     RenameOrFail(temp, file);
     SyncFolder(file);
+}
+
+void UpperCase(uint8_t* p, size_t n) {
+    // No branch per byte: the compiler makes this a vector loop.
+    for (size_t i = 0; i < n; ++i) p[i] = static_cast<uint8_t>(p[i] - (static_cast<uint8_t>(p[i] - 'a') < 26 ? 32 : 0));
+}
+
+}  // namespace
+
+void RewriteFloor(const std::string& file, const std::string& scratch) {
+    Rewrite(file, scratch, [](int in, int out, std::vector<uint8_t>& buffer, const std::string& temp) {
+        Pump(in, out, buffer, temp);
+    });
+}
+
+void RewriteFloorUpperCased(const std::string& file, const std::string& scratch) {
+    Rewrite(file, scratch, [](int in, int out, std::vector<uint8_t>& buffer, const std::string& temp) {
+        for (;;) {
+            ssize_t got = ::read(in, buffer.data(), buffer.size());
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                Fail("read", temp);
+            }
+            if (got == 0) return;
+            UpperCase(buffer.data(), static_cast<size_t>(got));
+            WriteAll(out, buffer.data(), static_cast<size_t>(got), temp);
+        }
+    });
 }
 
 void AppendFloor(const std::string& file, const std::string& list) {

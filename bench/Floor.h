@@ -15,6 +15,15 @@ namespace bw::bench {
 //   the folder.
 void RewriteFloor(const std::string& file, const std::string& scratch);
 
+// The same steps, with the one piece of work the file's format asks of
+// every rewrite done as cheaply as it can be: each byte copied back to
+// FILE.tmp is upper-cased on its way (a to z), in one pass over each block.
+// (The editor also trims each line and puts CR LF at its end, which costs a
+// look at each line, and takes the screens' index and the undo's checksum;
+// this floor does none of that.) What a rewrite costs beyond it is the
+// editor's own.
+void RewriteFloorUpperCased(const std::string& file, const std::string& scratch);
+
 // Every step, in order, of the append floor (a new server):
 //   write a two-line list to LIST.tmp (a new file), fsync it,
 //   read FILE, write its bytes and a three-line block to FILE.tmp (a new

@@ -61,12 +61,19 @@ std::string FirstModule() { return session->ed.ModuleEntries(session->ed.Directo
 // The floors work on files of their own, copies of the world's bytes.
 constexpr const char* kFloorWorld = "floor.dat";
 constexpr const char* kFloorScratch = "floor.code";
+constexpr const char* kFloorUpperWorld = "floor-upper.dat";
+constexpr const char* kFloorUpperScratch = "floor-upper.code";
 constexpr const char* kFloorAppendWorld = "floor-append.dat";
 constexpr const char* kFloorList = "floor-company.dat";
 
 void floor_rewrite(benchmark::State& state) {
     bw::bench::CopyForFloor("gametext.dat", kFloorWorld);
     for (auto _ : state) bw::bench::RewriteFloor(kFloorWorld, kFloorScratch);
+}
+
+void floor_rewrite_upper(benchmark::State& state) {
+    bw::bench::CopyForFloor("gametext.dat", kFloorUpperWorld);
+    for (auto _ : state) bw::bench::RewriteFloorUpperCased(kFloorUpperWorld, kFloorUpperScratch);
 }
 
 void floor_append(benchmark::State& state) {
@@ -349,6 +356,7 @@ void link_check(benchmark::State& state) {
 }
 
 BENCHMARK(floor_rewrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(floor_rewrite_upper)->Unit(benchmark::kMillisecond);
 BENCHMARK(floor_append)->Unit(benchmark::kMillisecond);
 BENCHMARK(directory_page)->Unit(benchmark::kMillisecond);
 BENCHMARK(link_check)->Unit(benchmark::kMillisecond);

@@ -183,7 +183,7 @@ void WrittenIndex::Line(std::string_view line, int64_t start, int64_t next) { Ad
 
 // The whole lines in [from, to): `from` starts a line and `to` follows a
 // line feed. Only a line that begins with "#" or has "*" in its fifth
-// column can be a directory line or a header; sixteen bytes at a time, the
+// column can be a directory line or a header; many bytes at a time, the
 // line starts are found from the line feeds and only those lines are looked
 // at.
 void WrittenIndex::Lines(const uint8_t* from, const uint8_t* to) {
@@ -208,22 +208,31 @@ void WrittenIndex::Lines(const uint8_t* from, const uint8_t* to) {
     };
     const uint8_t* p = from;
 #if defined(__SSE2__)
-    unsigned carryStart = 1;  // `from` starts a line
-    unsigned lastStarts = 0;  // the line starts of the sixteen bytes before
-    for (; to - p >= 16; p += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        auto lanes = [&v](char b) {
-            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(b))));
-        };
-        const unsigned lf = lanes('\n');
-        const unsigned starts = ((lf << 1) | carryStart) & 0xFFFFu;
-        const unsigned fourAfter = ((starts << 4) | (lastStarts >> 12)) & 0xFFFFu;
-        unsigned hits = (lanes('#') & starts) | (lanes('*') & fourAfter);
+    // Sixty-four bytes a step, as 64-bit lane masks: the line feeds give the
+    // line starts, and the "#" and "*" tests ride along, so that the sweep
+    // costs about what one copy of the bytes does.
+    uint64_t carryStart = 1;  // `from` starts a line
+    uint64_t lastStarts = 0;  // the line starts of the sixty-four bytes before
+    const __m128i lfs = _mm_set1_epi8('\n'), hashes = _mm_set1_epi8('#'), stars = _mm_set1_epi8('*');
+    auto bits = [](__m128i v, __m128i c, int i) {
+        return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)))) << (16 * i);
+    };
+    for (; to - p >= 64; p += 64) {
+        uint64_t lf = 0, hash = 0, star = 0;
+        for (int i = 0; i < 4; ++i) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+            lf |= bits(v, lfs, i);
+            hash |= bits(v, hashes, i);
+            star |= bits(v, stars, i);
+        }
+        const uint64_t starts = (lf << 1) | carryStart;
+        const uint64_t fourAfter = (starts << 4) | (lastStarts >> 60);
+        uint64_t hits = (hash & starts) | (star & fourAfter);
         while (hits != 0) {
-            candidate(p + __builtin_ctz(hits));
+            candidate(p + __builtin_ctzll(hits));
             hits &= hits - 1;
         }
-        carryStart = lf >> 15;
+        carryStart = lf >> 63;
         lastStarts = starts;
     }
 #endif

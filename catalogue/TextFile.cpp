@@ -1,5 +1,6 @@
 #include "catalogue/TextFile.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -64,36 +65,53 @@ inline uint8_t UpperByte(uint8_t c) { return static_cast<uint8_t>(c - (static_ca
 // The end of the run of whole lines from `p` (a line's start) that are in
 // the written form and begin with none of `firstBytes`: every line in
 // [p, result) is ended by CR LF and holds no NUL or byte 26, and no line
-// there begins with a space or a wanted byte. Each sixteen bytes are tested
-// with masks and no branch per line: the first
-// byte that breaks a rule ends the run at the start of its line.
-const uint8_t* PlainLinesEnd(const uint8_t* p, const uint8_t* end, std::string_view firstBytes) {
-    const uint8_t* const start = p;
-    const uint8_t* broken = end;
-    unsigned carryCr = 0;  // the byte before was a CR: a LF must follow
-    unsigned carryLf = 1;  // the byte before ended a line: the next one starts one
+// there begins with a space or a wanted byte. The bytes are tested as lane
+// masks, sixty-four at a time, with no branch per line: the first byte that
+// breaks a rule ends the run at the start of its line.
+//
+// With kUpper, the bytes looked at sixty-four at a time are upper-cased where
+// they lie as well (a to z, which changes no rule), also some past the
+// run's end; `*upperedTo` says how far. For a copy that upper-cases every
+// byte it writes anyway, so that the bytes are gone through once, not twice.
+template <bool kUpper>
+uint8_t* PlainLinesEndT(uint8_t* p, uint8_t* const end, std::string_view firstBytes, uint8_t** upperedTo) {
+    uint8_t* const start = p;
+    uint8_t* broken = end;
+    uint64_t carryCr = 0;  // the byte before was a CR: a LF must follow
+    uint64_t carryLf = 1;  // the byte before ended a line: the next one starts one
 #if defined(__SSE2__)
-    for (; end - p >= 16; p += 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        auto lanes = [&v](uint8_t b) {
-            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(b)))));
-        };
-        unsigned cr = lanes(kCr), lf = lanes(kLf);
-        unsigned starts = ((lf << 1) | carryLf) & 0xFFFFu;
-        unsigned first = lanes(' ');
-        for (char b : firstBytes) first |= lanes(static_cast<uint8_t>(b));
-        unsigned bad = lanes(kNul) | lanes(kEndOfData) | (lf ^ (((cr << 1) | carryCr) & 0xFFFFu)) | (first & starts);
+    const __m128i crs = _mm_set1_epi8(static_cast<char>(kCr)), lfs = _mm_set1_epi8(static_cast<char>(kLf));
+    const __m128i nuls = _mm_setzero_si128(), marks = _mm_set1_epi8(static_cast<char>(kEndOfData));
+    const __m128i spaces = _mm_set1_epi8(' ');
+    auto bits = [](__m128i v, __m128i c, int i) {
+        return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)))) << (16 * i);
+    };
+    for (; end - p >= 64; p += 64) {
+        uint64_t cr = 0, lf = 0, odd = 0, first = 0;
+        for (int i = 0; i < 4; ++i) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+            cr |= bits(v, crs, i);
+            lf |= bits(v, lfs, i);
+            odd |= bits(v, nuls, i) | bits(v, marks, i);
+            first |= bits(v, spaces, i);
+            for (char b : firstBytes) first |= bits(v, _mm_set1_epi8(b), i);
+            if constexpr (kUpper) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16 * i), UpperLanes(v));
+        }
+        const uint64_t starts = (lf << 1) | carryLf;
+        const uint64_t bad = odd | (lf ^ ((cr << 1) | carryCr)) | (first & starts);
         if (bad != 0) {
-            broken = p + __builtin_ctz(bad);
+            broken = p + __builtin_ctzll(bad);
+            p += 64;
             break;
         }
-        carryCr = cr >> 15;
-        carryLf = lf >> 15;
+        carryCr = cr >> 63;
+        carryLf = lf >> 63;
     }
 #endif
+    if (upperedTo) *upperedTo = p;
     if (broken == end) {
         for (; p < end; ++p) {
-            unsigned cr = *p == kCr, lf = *p == kLf;
+            uint64_t cr = *p == kCr, lf = *p == kLf;
             bool first = *p == ' ' || firstBytes.find(static_cast<char>(*p)) != std::string_view::npos;
             if (*p == kNul || *p == kEndOfData || (lf ^ carryCr) != 0 || (first && carryLf != 0)) {
                 broken = p;
@@ -106,7 +124,12 @@ const uint8_t* PlainLinesEnd(const uint8_t* p, const uint8_t* end, std::string_v
     // Only lines ended before the broken byte count (a LF there is itself
     // the fault, so it is not looked at).
     const void* lastLf = ::memrchr(start, kLf, static_cast<size_t>(broken - start));
-    return lastLf ? static_cast<const uint8_t*>(lastLf) + 1 : start;
+    return lastLf ? static_cast<uint8_t*>(const_cast<void*>(lastLf)) + 1 : start;
+}
+
+const uint8_t* PlainLinesEnd(const uint8_t* p, const uint8_t* end, std::string_view firstBytes) {
+    // Nothing is written through these when kUpper is false.
+    return PlainLinesEndT<false>(const_cast<uint8_t*>(p), const_cast<uint8_t*>(end), firstBytes, nullptr);
 }
 
 // Upper-cases [p, p + n) where it lies.
@@ -352,8 +375,9 @@ void CopyLinesTrimmedUpper(TextReader& in, TextWriter& out) {
                         continue;
                     }
                 }
-                if (auto* run = const_cast<uint8_t*>(PlainLinesEnd(p, end, {})); run > p) {
-                    UpperInPlace(p, static_cast<size_t>(run - p));
+                uint8_t* uppered = p;
+                if (uint8_t* run = PlainLinesEndT<true>(p, end, {}, &uppered); run > p) {
+                    if (uppered < run) UpperInPlace(std::max(p, uppered), static_cast<size_t>(run - std::max(p, uppered)));
                     hand();
                     out.WriteWholeLines(p, static_cast<size_t>(run - p));
                     p = run;

@@ -80,7 +80,17 @@ void Unlink(const std::string& path) {
 
 class SystemFile : public RawFile {
 public:
-    SystemFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    // How a file's written bytes go to the disk before it is synced.
+    enum class Writeback {
+        Lazy,   // when the system pleases
+        // Started as each piece is complete, while the writer goes on: for
+        // a new file that is synced once it is whole (the replace's
+        // temporary file), so that the sync at its end waits only for the
+        // last piece instead of for the whole file.
+        Early,
+    };
+    SystemFile(int fd, std::string path, Writeback writeback = Writeback::Lazy)
+        : fd_(fd), path_(std::move(path)), early_(writeback == Writeback::Early) {}
     ~SystemFile() override {
         if (fd_ >= 0) ::close(fd_);  // an unwinding close reports nothing
     }
@@ -89,7 +99,10 @@ public:
         Flush();
         for (;;) {
             ssize_t got = ::read(fd_, buffer, n);
-            if (got >= 0) return static_cast<size_t>(got);
+            if (got >= 0) {
+                MovedTo(position_ + got);
+                return static_cast<size_t>(got);
+            }
             if (errno != EINTR) Fail(errno, path_);
         }
     }
@@ -135,6 +148,7 @@ public:
     void Seek(int64_t position) override {
         Flush();
         if (::lseek(fd_, position, SEEK_SET) < 0) Fail(errno, path_);
+        MovedTo(position);
     }
     void Truncate(int64_t size) override {
         Flush();
@@ -163,13 +177,32 @@ private:
             }
             done += static_cast<size_t>(put);
         }
+        position_ += static_cast<int64_t>(n);
+        if (early_ && position_ - writebackFrom_ >= kWritebackStep) {
+#if defined(__linux__)
+            // Only a start: a failure of the disk shows at the sync, which
+            // still waits for every byte.
+            ::sync_file_range(fd_, writebackFrom_, position_ - writebackFrom_, SYNC_FILE_RANGE_WRITE);
+#endif
+            writebackFrom_ = position_;
+        }
+    }
+    // Reading or seeking moves where the next write lands: the writeback
+    // starts from there.
+    void MovedTo(int64_t position) {
+        position_ = position;
+        writebackFrom_ = position;
     }
 
     // Small writes are gathered up to this size; larger ones go straight out.
     static constexpr size_t kBufferSize = 64 * 1024;
+    static constexpr int64_t kWritebackStep = 1024 * 1024;
     int fd_;
     std::string path_;
     std::vector<uint8_t> pending_;
+    bool early_;
+    int64_t position_ = 0;       // where the next byte written lands
+    int64_t writebackFrom_ = 0;  // the first byte written since the last start
 };
 
 // Lets go of an old version's last name without waiting for its blocks:
@@ -201,7 +234,8 @@ public:
         std::signal(SIGXFSZ, SIG_IGN);
     }
     std::unique_ptr<RawFile> Open(const std::string& path, OpenMode mode) override {
-        if (mode == OpenMode::Write) return Create(path);
+        // What is written new is written to be synced and put in place.
+        if (mode == OpenMode::Write) return Create(path, SystemFile::Writeback::Early);
         if (mode == OpenMode::Reuse) return Reuse(path);
         int flags = O_CLOEXEC | O_NONBLOCK | (mode == OpenMode::Read ? O_RDONLY : O_RDWR | O_CREAT);
         int fd;
@@ -322,19 +356,20 @@ private:
     // Removes what is at `path` and creates a new, empty file there. O_EXCL
     // and O_NOFOLLOW make sure it is the file just created that is written:
     // a link put back in between is refused, not followed.
-    std::unique_ptr<RawFile> Create(const std::string& path) {
+    std::unique_ptr<RawFile> Create(const std::string& path,
+                                    SystemFile::Writeback writeback = SystemFile::Writeback::Lazy) {
         Remove(path);
         int fd;
         do fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         while (fd < 0 && errno == EINTR);
         if (fd < 0) Fail(errno, path);
-        return std::make_unique<SystemFile>(fd, path);
+        return std::make_unique<SystemFile>(fd, path, writeback);
     }
     // Where links fail (a file system without them, a link count at its
     // limit): the bytes, into a file created anew, with the same permissions.
     void CopyFile(const std::string& from, const std::string& to) {
         std::unique_ptr<RawFile> in = Open(from, OpenMode::Read);
-        std::unique_ptr<RawFile> out = Create(to);
+        std::unique_ptr<RawFile> out = Create(to, SystemFile::Writeback::Early);
         try {
             out->TakePermissionsOf(from);
             std::vector<uint8_t> buffer(64 * 1024);
