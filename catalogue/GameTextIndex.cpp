@@ -55,6 +55,15 @@ void AddLine(GameTextIndex& index, std::string_view line, int64_t start, int64_t
 // a comparison sort of tens of thousands of labels costs a good part of it.
 void SortLabels(GameTextIndex& index) {
     std::vector<uint32_t>& labels = index.upperLabels;
+    // Below some thousands of labels a comparison sort is done before the
+    // counting passes have cleared their tables.
+    constexpr size_t kCountingFrom = 16384;
+    if (labels.size() < kCountingFrom) {
+        std::sort(labels.begin(), labels.end());
+        labels.erase(std::unique(labels.begin(), labels.end()), labels.end());
+        labels.shrink_to_fit();
+        return;
+    }
     std::vector<uint32_t> other(labels.size());
     std::vector<uint32_t> counts(65537);
     for (int shift : {0, 16}) {

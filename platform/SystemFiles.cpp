@@ -196,7 +196,7 @@ private:
 
     // Small writes are gathered up to this size; larger ones go straight out.
     static constexpr size_t kBufferSize = 64 * 1024;
-    static constexpr int64_t kWritebackStep = 1024 * 1024;
+    static constexpr int64_t kWritebackStep = 256 * 1024;
     int fd_;
     std::string path_;
     std::vector<uint8_t> pending_;
@@ -212,6 +212,7 @@ private:
 // of its own, beside the action that goes on. Nothing is left behind by a
 // kill: the name is gone already, and the system closes what a dead
 // process held.
+constexpr off_t kReleaseAsideFrom = 4 * 1024 * 1024;
 void ReleaseAside(int fd) {
     try {
         std::thread([fd] { ::close(fd); }).detach();
@@ -329,7 +330,11 @@ public:
             if (held >= 0) ::close(held);
             throw;
         }
-        if (held >= 0) ReleaseAside(held);
+        if (held >= 0) {
+            // A small file is freed at once for less than a thread costs.
+            if (old.st_size >= kReleaseAsideFrom) ReleaseAside(held);
+            else ::close(held);
+        }
         // Not following a symbolic link: the backup is the entry replaced.
         if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, backup.c_str(), 0) == 0) return;
         CopyFile(path, backup);
