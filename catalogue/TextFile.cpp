@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 #include "platform/Fatal.h"
 
@@ -83,18 +84,25 @@ uint8_t* PlainLinesEndT(uint8_t* p, uint8_t* const end, std::string_view firstBy
     const __m128i crs = _mm_set1_epi8(static_cast<char>(kCr)), lfs = _mm_set1_epi8(static_cast<char>(kLf));
     const __m128i nuls = _mm_setzero_si128(), marks = _mm_set1_epi8(static_cast<char>(kEndOfData));
     const __m128i spaces = _mm_set1_epi8(' ');
-    auto bits = [](__m128i v, __m128i c, int i) {
-        return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)))) << (16 * i);
+    auto bits = [](__m128i hits, int i) {
+        return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits))) << (16 * i);
     };
-    for (; end - p >= 64; p += 64) {
+    // The wanted bytes, each in every lane (a few at most).
+    __m128i wanted[4];
+    const size_t wantedCount = std::min(firstBytes.size(), std::size(wanted));
+    for (size_t w = 0; w < wantedCount; ++w) wanted[w] = _mm_set1_epi8(firstBytes[w]);
+    // More than that are left to the byte-by-byte loop below.
+    uint8_t* const wideEnd = firstBytes.size() > std::size(wanted) ? p : end;
+    for (; wideEnd - p >= 64; p += 64) {
         uint64_t cr = 0, lf = 0, odd = 0, first = 0;
         for (int i = 0; i < 4; ++i) {
             __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-            cr |= bits(v, crs, i);
-            lf |= bits(v, lfs, i);
-            odd |= bits(v, nuls, i) | bits(v, marks, i);
-            first |= bits(v, spaces, i);
-            for (char b : firstBytes) first |= bits(v, _mm_set1_epi8(b), i);
+            cr |= bits(_mm_cmpeq_epi8(v, crs), i);
+            lf |= bits(_mm_cmpeq_epi8(v, lfs), i);
+            odd |= bits(_mm_or_si128(_mm_cmpeq_epi8(v, nuls), _mm_cmpeq_epi8(v, marks)), i);
+            __m128i starting = _mm_cmpeq_epi8(v, spaces);
+            for (size_t w = 0; w < wantedCount; ++w) starting = _mm_or_si128(starting, _mm_cmpeq_epi8(v, wanted[w]));
+            first |= bits(starting, i);
             if constexpr (kUpper) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16 * i), UpperLanes(v));
         }
         const uint64_t starts = (lf << 1) | carryLf;
