@@ -205,14 +205,16 @@ private:
     int64_t writebackFrom_ = 0;  // the first byte written since the last start
 };
 
+constexpr off_t kReleaseAsideFrom = 4 * 1024 * 1024;
+
 // Lets go of an old version's last name without waiting for its blocks:
 // `fd` holds the version open, so removing its name only took the name,
 // and the file system frees the file (a large cached one costs
 // milliseconds) when the descriptor closes. That close happens on a thread
 // of its own, beside the action that goes on. Nothing is left behind by a
 // kill: the name is gone already, and the system closes what a dead
-// process held.
-constexpr off_t kReleaseAsideFrom = 4 * 1024 * 1024;
+// process held. A file smaller than kReleaseAsideFrom is freed at once: that
+// costs less than starting a thread.
 void ReleaseAside(int fd) {
     try {
         std::thread([fd] { ::close(fd); }).detach();
@@ -331,7 +333,6 @@ public:
             throw;
         }
         if (held >= 0) {
-            // A small file is freed at once for less than a thread costs.
             if (old.st_size >= kReleaseAsideFrom) ReleaseAside(held);
             else ::close(held);
         }
