@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -178,7 +179,12 @@ private:
             done += static_cast<size_t>(put);
         }
         position_ += static_cast<int64_t>(n);
-        if (early_ && position_ - writebackFrom_ >= kWritebackStep) {
+        // The step grows with the file, so that a large file is not handed
+        // to the disk in thousands of small requests (each one costs a
+        // virtual machine's disk a trip to its host), while a small one still
+        // has most of its bytes on their way before its sync.
+        const int64_t step = std::clamp(position_ / 8, kWritebackStep, kWritebackStepMost);
+        if (early_ && position_ - writebackFrom_ >= step) {
 #if defined(__linux__)
             // Only a start: a failure of the disk shows at the sync, which
             // still waits for every byte.
@@ -197,6 +203,7 @@ private:
     // Small writes are gathered up to this size; larger ones go straight out.
     static constexpr size_t kBufferSize = 64 * 1024;
     static constexpr int64_t kWritebackStep = 256 * 1024;
+    static constexpr int64_t kWritebackStepMost = 4 * 1024 * 1024;
     int fd_;
     std::string path_;
     std::vector<uint8_t> pending_;
