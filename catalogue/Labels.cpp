@@ -35,7 +35,10 @@ LabelVerdict JudgeLabel(Editor& ed, const std::string& label, const std::string&
     SeekUnlisted(index, in);
     // Read from past the table: its first header was passed.
     bool anyPassed = in.Offset() > 0 && index->firstUpperLabel;
-    while (!in.AtEnd()) {
+    for (;;) {
+        // Only a line with a star in its fifth column needs a look of its own.
+        SkipLinesWithoutFifthStar(in);
+        if (in.AtEnd()) break;
         std::string_view line = TrimmedView(in.ReadLineView());
         if (!IsModuleHeader(line)) continue;
         if (UpperCase(std::string(line.substr(0, 4))) == wanted) {

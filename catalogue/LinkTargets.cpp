@@ -31,7 +31,9 @@ bool WorldHasLabel(Editor& ed, const std::string& label) {
         // Only the headers past the index's table are read.
         SeekUnlisted(index, in);
         bool found = false;
-        while (!found && !in.AtEnd()) {
+        while (!found) {
+            SkipLinesWithoutFifthStar(in);
+            if (in.AtEnd()) break;
             std::string_view line = TrimmedView(in.ReadLineView());
             found = IsModuleHeader(line) && LinkKey(line.substr(0, 4)) == key;
         }

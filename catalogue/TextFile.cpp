@@ -437,4 +437,55 @@ void CopyUnwantedLines(TextReader& in, TextWriter& out, std::string_view firstBy
     }
 }
 
+namespace {
+
+// The start of the first line in [p, end) (`p` a line's start, `end` just
+// past a line feed) with a "*" as its fifth byte, or `end`. A line found
+// may still be none with a star there (a shorter line ending within the
+// four bytes before it is not told apart): the caller looks at it whole.
+const uint8_t* FirstFifthStarLine(const uint8_t* p, const uint8_t* end) {
+    const uint8_t* const from = p;
+#if defined(__SSE2__)
+    uint64_t carryStart = 1;  // `from` starts a line
+    uint64_t lastStarts = 0;  // the line starts of the sixty-four bytes before
+    const __m128i lfs = _mm_set1_epi8(static_cast<char>(kLf)), stars = _mm_set1_epi8('*');
+    for (; end - p >= 64; p += 64) {
+        uint64_t lf = 0, star = 0;
+        for (int i = 0; i < 4; ++i) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+            lf |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lfs)))) << (16 * i);
+            star |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, stars)))) << (16 * i);
+        }
+        const uint64_t starts = (lf << 1) | carryStart;
+        const uint64_t fourAfter = (starts << 4) | (lastStarts >> 60);
+        if (const uint64_t hits = star & fourAfter; hits != 0) return p + __builtin_ctzll(hits) - 4;
+        carryStart = lf >> 63;
+        lastStarts = starts;
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p == '*' && p - from >= 4 && (p - 4 == from || p[-5] == kLf)) return p - 4;
+    return end;
+}
+
+}  // namespace
+
+void SkipLinesWithoutFifthStar(TextReader& in) {
+    while (in.Fill()) {
+        const uint8_t* p = in.buffer_.data() + in.pos_;
+        const uint8_t* blockEnd = in.buffer_.data() + in.size_;
+        const void* lastLf = ::memrchr(p, kLf, static_cast<size_t>(blockEnd - p));
+        if (!lastLf) return;  // no whole line left in the block
+        const uint8_t* whole = static_cast<const uint8_t*>(lastLf) + 1;
+        // The first line that may be a header, found from the line feeds
+        // alone; then only the lines before it are checked for the
+        // writer's form, which makes their line feeds the reader's line
+        // ends (so the line found does start where the reader's would).
+        const uint8_t* candidate = FirstFifthStarLine(p, whole);
+        const uint8_t* run = PlainLinesEnd(p, candidate, {});
+        in.pos_ = static_cast<size_t>(run - in.buffer_.data());
+        if (run < candidate || candidate < whole || whole < blockEnd) return;
+    }
+}
+
 }  // namespace bw

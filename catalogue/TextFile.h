@@ -68,6 +68,7 @@ public:
 private:
     friend void CopyLinesTrimmedUpper(TextReader& in, TextWriter& out);
     friend void CopyUnwantedLines(TextReader& in, TextWriter& out, std::string_view firstBytes);
+    friend void SkipLinesWithoutFifthStar(TextReader& in);
     // Makes sure a byte is waiting at pos_ unless the data has ended.
     bool Fill();
 
@@ -149,5 +150,14 @@ void CopyLinesTrimmedUpper(TextReader& in, TextWriter& out);
 // another form, or crosses the end of the read block, and at the end of
 // the data: the caller reads that line itself.
 void CopyUnwantedLines(TextReader& in, TextWriter& out, std::string_view firstBytes);
+
+// From where `in` is (a line's start) on, passes over the lines in the
+// writer's form (as above) that have no "*" as their fifth byte, so cannot
+// be module headers, sixty-four bytes a step. Stops at the start of the
+// first line that may be a header, has another form or crosses the end of
+// the read block, and at the end of the data: the caller reads that line
+// itself. For a search through the headers of a file too large for the
+// screens' index.
+void SkipLinesWithoutFifthStar(TextReader& in);
 
 }  // namespace bw

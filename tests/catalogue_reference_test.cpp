@@ -12,6 +12,7 @@
 
 #include "catalogue/GameText.h"
 #include "catalogue/GameTextIndex.h"
+#include "catalogue/LineKinds.h"
 #include "catalogue/TextFile.h"
 #include "support/PassThroughFiles.h"
 #include "support/World.h"
@@ -173,7 +174,7 @@ TEST(ReferenceChangePass, UnwantedLinesAreCopiedAsTheStepWouldWriteThem) {
     inputs.push_back(world);
     inputs.push_back(Replace(world, "\r\n", "\n"));
     inputs.push_back(world.substr(0, world.size() / 3) + "\x1a" + world.substr(world.size() / 3));
-    for (const char* firstBytes : {"", "#", "#A", "*q"}) {
+    for (const char* firstBytes : {"", "#", "#A", "*q", "#AB*q"}) {
         for (size_t i = 0; i < inputs.size(); ++i) {
             const std::string& bytes = inputs[i];
             test::HeadlessWorld w(bytes);
@@ -198,6 +199,34 @@ TEST(ReferenceChangePass, UnwantedLinesAreCopiedAsTheStepWouldWriteThem) {
                 if (wanted(line)) got.push_back(line);
             ASSERT_EQ(got, expected) << "input " << i << ", wanted \"" << firstBytes << "\"";
         }
+    }
+}
+
+// The search through headers past the index's table passes over lines
+// sixty-four bytes a step: it must still stop at every header, indented,
+// cut by a NUL, across a block's edge or after a bare CR.
+TEST(ReferenceLabels, PassingLinesWithoutAFifthStarMissesNoHeader) {
+    const Lines pieces = {"AB12**** X\r\n", "(GO):X\r\n", "****END\r\n", "  CD34**** Y\r\n", "********\r\n",
+                          "ab*\r\n",        "abcd*\r\n",  "\n",         "\r",                "\0"s,
+                          " ",               "\x1a",       "E\0F56**** Z\r\n"};
+    std::vector<std::string> inputs;
+    std::mt19937 random(41);
+    for (int round = 0; round < 120; ++round) inputs.push_back(ByteSoup(random, round, pieces, 3));
+    inputs.push_back(World(43, 600 * 1024));
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        test::TempWorld world(nullptr);
+        world.Write("in.txt", inputs[i]);
+        std::vector<std::string> expected, got;
+        for (const std::string& line : ReferenceLines(inputs[i]))
+            if (IsModuleHeader(TrimmedView(line))) expected.emplace_back(TrimmedView(line));
+        TextReader in(SystemFiles(), "in.txt");
+        for (;;) {
+            SkipLinesWithoutFifthStar(in);
+            if (in.AtEnd()) break;
+            std::string_view line = TrimmedView(in.ReadLineView());
+            if (IsModuleHeader(line)) got.emplace_back(line);
+        }
+        ASSERT_EQ(got, expected) << "input " << i;
     }
 }
 
