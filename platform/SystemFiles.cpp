@@ -179,12 +179,13 @@ private:
             done += static_cast<size_t>(put);
         }
         position_ += static_cast<int64_t>(n);
+        if (!early_) return;
         // The step grows with the file, so that a large file is not handed
-        // to the disk in thousands of small requests (each one costs a
+        // to the disk in hundreds of small requests (each one costs a
         // virtual machine's disk a trip to its host), while a small one still
         // has most of its bytes on their way before its sync.
         const int64_t step = std::clamp(position_ / 8, kWritebackStep, kWritebackStepMost);
-        if (early_ && position_ - writebackFrom_ >= step) {
+        if (position_ - writebackFrom_ >= step) {
 #if defined(__linux__)
             // Only a start: a failure of the disk shows at the sync, which
             // still waits for every byte.
