@@ -11,6 +11,12 @@
 # listens on no TCP port and lets in only clients that hold its cookie.
 # When it cannot start, start_xvfb says so on stderr, naming Xvfb and
 # quoting its last words, and returns 1.
+#
+# -noreset: by default an X server starts over when its last client leaves.
+# SDL opens the display once to see that it is there, closes it and opens it
+# again at once; with no other client the second open meets the server in the
+# middle of starting over and fails ("No available video device"), about one
+# start in fifteen on a loaded machine. A desktop always has other clients.
 
 bw_xvfb_pid=
 bw_xvfb_dir=
@@ -30,7 +36,7 @@ start_xvfb() {
     echo "xvfb: xauth could not write $bw_xvfb_dir/auth; no X server started" >&2
     return 1
   }
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -auth "$bw_xvfb_dir/auth" \
+  Xvfb -displayfd 3 -noreset -screen 0 "$screen" -nolisten tcp -auth "$bw_xvfb_dir/auth" \
     3>"$bw_xvfb_dir/display" >"$bw_xvfb_dir/log" 2>&1 &
   bw_xvfb_pid=$!
   for ((tries = 0; tries < 200; tries++)); do
