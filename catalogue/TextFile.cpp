@@ -189,6 +189,8 @@ void AppendUpper(std::string& out, std::string_view line) {
 TextReader::TextReader(FileServices& files, const std::string& path)
     : file_(files.Open(path, OpenMode::Read)), buffer_(TextReader::kBlockSize) {}
 
+TextReader::TextReader(std::unique_ptr<RawFile> file) : file_(std::move(file)), buffer_(TextReader::kBlockSize) {}
+
 bool TextReader::Fill() {
     if (pos_ < size_) return true;
     if (eof_) return false;
@@ -486,6 +488,28 @@ void SkipLinesWithoutFifthStar(TextReader& in) {
         in.pos_ = static_cast<size_t>(run - in.buffer_.data());
         if (run < candidate || candidate < whole || whole < blockEnd) return;
     }
+}
+
+int64_t PassPlainLines(TextReader& in, std::string_view firstBytes, TextWriter* out) {
+    int64_t lines = 0;
+    while (in.Fill()) {
+        const uint8_t* p = in.buffer_.data() + in.pos_;
+        const uint8_t* blockEnd = in.buffer_.data() + in.size_;
+        const void* lastLf = ::memrchr(p, kLf, static_cast<size_t>(blockEnd - p));
+        if (!lastLf) return lines;  // no whole line left in the block
+        const uint8_t* whole = static_cast<const uint8_t*>(lastLf) + 1;
+        // As in SkipLinesWithoutFifthStar: the first line that may be a
+        // header bounds the run, whose lines are then checked for the form.
+        const uint8_t* candidate = FirstFifthStarLine(p, whole);
+        const uint8_t* run = PlainLinesEnd(p, candidate, firstBytes);
+        if (run > p) {
+            lines += std::count(p, run, kLf);
+            if (out) out->WriteWholeLines(p, static_cast<size_t>(run - p));
+            in.pos_ = static_cast<size_t>(run - in.buffer_.data());
+        }
+        if (run < candidate || candidate < whole || whole < blockEnd) return lines;
+    }
+    return lines;
 }
 
 }  // namespace bw

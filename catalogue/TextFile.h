@@ -61,6 +61,8 @@ public:
     void Seek(int64_t offset);
     // True once a byte 26 has ended the data (false at the physical end).
     bool MarkSeen() const { return markSeen_; }
+    // The same on a file opened by the caller.
+    explicit TextReader(std::unique_ptr<RawFile> file);
     // The stamp of the file this reader reads (taken from its descriptor).
     FileStamp Stamp() { return file_->Stamp(); }
     void Close();
@@ -69,6 +71,15 @@ private:
     friend void CopyLinesTrimmedUpper(TextReader& in, TextWriter& out);
     friend void CopyUnwantedLines(TextReader& in, TextWriter& out, std::string_view firstBytes);
     friend void SkipLinesWithoutFifthStar(TextReader& in);
+
+// From where `in` is (a line's start) on, passes over the lines in the
+// writer's form that cannot be structure of the file or wanted: no "*" as
+// their fifth byte, and a first byte that is none of `firstBytes` (nor a
+// space), sixty-four bytes a step, handing them to `out` (when given) as
+// whole byte ranges. Stops as SkipLinesWithoutFifthStar stops. Returns how
+// many lines it passed. The wide step of WorldReader.
+int64_t PassPlainLines(TextReader& in, std::string_view firstBytes, TextWriter* out);
+    friend int64_t PassPlainLines(TextReader& in, std::string_view firstBytes, TextWriter* out);
     // Makes sure a byte is waiting at pos_ unless the data has ended.
     bool Fill();
 
@@ -123,6 +134,7 @@ public:
 private:
     friend void CopyLinesTrimmedUpper(TextReader& in, TextWriter& out);
     friend void CopyUnwantedLines(TextReader& in, TextWriter& out, std::string_view firstBytes);
+    friend int64_t PassPlainLines(TextReader& in, std::string_view firstBytes, TextWriter* out);
     void Spill();
     // Bytes that already are whole lines in the written form.
     void WriteWholeLines(const uint8_t* bytes, size_t n);
@@ -159,5 +171,13 @@ void CopyUnwantedLines(TextReader& in, TextWriter& out, std::string_view firstBy
 // itself. For a search through the headers of a file too large for the
 // screens' index.
 void SkipLinesWithoutFifthStar(TextReader& in);
+
+// From where `in` is (a line's start) on, passes over the lines in the
+// writer's form that cannot be structure of the file or wanted: no "*" as
+// their fifth byte, and a first byte that is none of `firstBytes` (nor a
+// space), sixty-four bytes a step, handing them to `out` (when given) as
+// whole byte ranges. Stops as SkipLinesWithoutFifthStar stops. Returns how
+// many lines it passed. The wide step of WorldReader.
+int64_t PassPlainLines(TextReader& in, std::string_view firstBytes, TextWriter* out);
 
 }  // namespace bw

@@ -1,0 +1,80 @@
+#include "catalogue/WorldReader.h"
+
+#include "catalogue/LineKinds.h"
+
+namespace bw {
+namespace {
+
+// The first bytes a sweep must stop at: those that can begin a line of
+// structure (a directory or close line "#", an end marker "*"; a header is
+// told by its fifth byte), and the wanted ones.
+std::string SweepStops(const WantedLines& wanted) {
+    std::string stops = "#*";
+    for (char c : wanted.firstBytes)
+        if (stops.find(c) == std::string::npos) stops += c;
+    return stops;
+}
+
+bool Wanted(const WantedLines& wanted, std::string_view trimmed) {
+    if (wanted.every) return true;
+    return !trimmed.empty() && wanted.firstBytes.find(trimmed[0]) != std::string::npos;
+}
+
+}  // namespace
+
+WorldReader::WorldReader(FileServices& files, const std::string& path) : in_(files, path) {}
+
+WorldReader::WorldReader(std::unique_ptr<RawFile> file) : in_(std::move(file)) {}
+
+void WorldReader::Want(Context context, const WantedLines& wanted) {
+    (context == Body ? body_ : outside_) = wanted;
+    (context == Body ? bodyStops_ : outsideStops_) = SweepStops(wanted);
+}
+
+void WorldReader::Resume(int64_t linesBefore, bool inBody) {
+    number_ = linesBefore;
+    inBody_ = inBody;
+}
+
+bool WorldReader::Next(WorldLine& line) {
+    for (;;) {
+        const bool body = inBody_;
+        const WantedLines& wanted = body ? body_ : outside_;
+        if (!wanted.every) number_ += PassPlainLines(in_, body ? bodyStops_ : outsideStops_, copy_);
+        if (in_.AtEnd()) return false;
+        const int64_t start = in_.Offset();
+        const std::string_view text = TrimmedView(in_.ReadLineView());
+        ++number_;
+        WorldLineKind kind = body ? WorldLineKind::Body : WorldLineKind::Outside;
+        bool cut = false;
+        if (body && IsEndMarker(text)) {
+            kind = WorldLineKind::End;
+            inBody_ = false;
+        } else if (IsModuleHeader(text)) {
+            kind = WorldLineKind::Header;
+            cut = body;
+            inBody_ = true;
+        } else if (IsCloseLine(text)) {
+            kind = WorldLineKind::Close;
+            cut = body;
+            inBody_ = false;
+        } else if (IsDirectoryLine(text)) {
+            kind = WorldLineKind::Directory;
+            cut = body;
+            inBody_ = false;
+        }
+        if ((kind == WorldLineKind::Body || kind == WorldLineKind::Outside) && !Wanted(wanted, text)) {
+            if (copy_) copy_->WriteLine(text);
+            continue;
+        }
+        line.kind = kind;
+        line.text = text;
+        line.start = start;
+        line.next = in_.Offset();
+        line.number = number_;
+        line.cutBody = cut;
+        return true;
+    }
+}
+
+}  // namespace bw
