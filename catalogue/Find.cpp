@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "catalogue/LineKinds.h"
-#include "catalogue/TextFile.h"
+#include "catalogue/WorldReader.h"
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "ui/Boxes.h"
@@ -18,8 +18,6 @@ namespace {
 // Characters a result row shows: the row is 280 pixels of 5-pixel cells.
 constexpr size_t kRowChars = 55;
 constexpr size_t kServerChars = 12;
-
-inline char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 // `line` holds `upper` (already upper-cased), letters in either case. The
 // first byte is looked for with memchr, in both cases for a letter.
@@ -37,7 +35,7 @@ bool Holds(std::string_view line, const std::string& upper) {
         const char* at = !a ? b : !b ? a : std::min(a, b);
         if (!at) return false;
         size_t i = 1;
-        while (i < n && Upper(at[i]) == upper[i]) ++i;
+        while (i < n && UpperChar(at[i]) == upper[i]) ++i;
         if (i == n) return true;
         p = at + 1;
     }
@@ -84,10 +82,12 @@ void SearchWorld(Editor& ed, FindState& state) {
     std::string upper = UpperCase(state.query);
     FileServices& files = ed.platform.Files();
     if (upper.empty() || !files.Exists(ed.GameTextFileName)) return;
-    TextReader in(files, ed.GameTextFileName);
+    WorldReader world(files, ed.GameTextFileName);
+    // Lines outside every body are no module's text and are not searched.
+    world.Want(WorldReader::Outside, {false, ""});
     std::string server, label;
-    bool inBody = false, moduleCounted = false;
-    int bodyLine = 0;
+    bool moduleCounted = false;
+    int64_t headerNumber = 0;
     auto found = [&](std::string_view line, int number) {
         // Lines before the first server's line belong to no server: no
         // screen reaches them, so no result could open them.
@@ -100,34 +100,31 @@ void SearchWorld(Editor& ed, FindState& state) {
         if (state.listed.size() < FindState::kMaxListed)
             state.listed.push_back({server, label, number, std::string(line.substr(0, kRowChars))});
     };
-    while (!in.AtEnd()) {
-        std::string_view line = TrimmedView(in.ReadLineView());
-        if (inBody) {
-            // A body ends where opening the module ends it: at its end
-            // marker, or at a line of the file's structure, which then
-            // counts as what it is.
-            BodyLineKind kind = ClassifyBodyLine(line);
-            if (kind == BodyLineKind::Script) {
-                ++bodyLine;
-                if (Holds(line, upper)) found(line, bodyLine);
-                continue;
-            }
-            inBody = false;
-            label.clear();
-            if (kind == BodyLineKind::EndMarker) continue;
-        }
-        if (IsDirectoryLine(line)) {
-            server.assign(line.substr(0, kListedChars));
-            if (Holds(line, upper)) found(line, 0);
-        } else if (IsModuleHeader(line)) {
-            label.assign(line.substr(0, 4));
-            moduleCounted = false;
-            inBody = true;
-            bodyLine = 0;
-            if (Holds(line, upper)) found(line, 0);
+    for (WorldLine line; world.Next(line);) {
+        switch (line.kind) {
+            case WorldLineKind::Body:
+                // Numbered from the body's first line, as the editor shows it.
+                if (Holds(line.text, upper)) found(line.text, static_cast<int>(line.number - headerNumber));
+                break;
+            case WorldLineKind::Directory:
+                label.clear();
+                server.assign(line.text.substr(0, kListedChars));
+                if (Holds(line.text, upper)) found(line.text, 0);
+                break;
+            case WorldLineKind::Header:
+                label.assign(line.text.substr(0, 4));
+                moduleCounted = false;
+                headerNumber = line.number;
+                if (Holds(line.text, upper)) found(line.text, 0);
+                break;
+            case WorldLineKind::End:
+            case WorldLineKind::Close:
+            case WorldLineKind::Outside:
+                label.clear();
+                break;
         }
     }
-    in.Close();
+    world.Close();
 }
 
 void ShowFindResults(Editor& ed) {

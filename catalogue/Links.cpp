@@ -3,12 +3,12 @@
 #include <array>
 
 #include "catalogue/Templates.h"
+#include "core/Text.h"
 
 namespace bw {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool IsSeparator(char c) { return c == ':' || c == ','; }
 
 // [begin, end) of s without the blanks at either end.
@@ -20,7 +20,7 @@ void Trim(std::string_view s, size_t& begin, size_t& end) {
 bool SameCaseBlind(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (Upper(a[i]) != Upper(b[i])) return false;
+        if (UpperChar(a[i]) != UpperChar(b[i])) return false;
     return true;
 }
 
@@ -79,7 +79,7 @@ struct TagRule {
 
 std::string UpperTag(const Shape& s) {
     std::string tag;
-    for (char c : s.pieces[0]) tag.push_back(Upper(c));
+    for (char c : s.pieces[0]) tag.push_back(UpperChar(c));
     return tag;
 }
 
@@ -190,7 +190,7 @@ std::vector<int> LinkFieldsOfSlot(int slot) {
 std::string LinkKey(std::string_view target) {
     std::string key;
     key.reserve(target.size());
-    for (char c : target) key.push_back(Upper(c));
+    for (char c : target) key.push_back(UpperChar(c));
     return key;
 }
 

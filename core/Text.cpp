@@ -16,8 +16,7 @@ std::string TrimRight(const std::string& s) {
 
 std::string UpperCase(const std::string& s) {
     std::string out = s;
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (char& c : out) c = UpperChar(c);
     return out;
 }
 

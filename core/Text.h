@@ -12,6 +12,8 @@ std::string TrimLeft(const std::string& s);
 std::string TrimRight(const std::string& s);
 // a..z to A..Z, every other byte unchanged.
 std::string UpperCase(const std::string& s);
+// The same for one byte.
+constexpr char UpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 // Characters a to b (1-based, inclusive) of s; fewer when s is shorter.
 std::string Chars(const std::string& s, int a, int b);
 // The first n characters.
