@@ -46,8 +46,9 @@ BodyLineKind ClassifyBodyLine(std::string_view trimmed);
 // Why a line may not go into a module body: written, it would read as file
 // structure (a server's line, a close line or a module header), adding a
 // server or moving every later module out of its block. The message fits
-// the bar; nothing for a script line and for an end marker, which ends the
-// body as it always did. `line` is the text as entered (the copy-back
+// the bar; nothing for a script line and for the end marker typed exactly
+// ("****END"), which ends the body where it is put, as it always did. Any
+// other line that reads as the end marker is refused. `line` is the text as entered (the copy-back
 // trims it).
 std::optional<std::string> BodyLineRefusal(std::string_view line);
 

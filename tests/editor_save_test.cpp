@@ -140,8 +140,11 @@ TEST(SaveModule, WritesTheBodyInMemoryInPlaceOfTheOldOne) {
         {"typed lines come out upper-cased", [](Editing& e) { e.TypeLine(2, "\bbee\r"); },
          {"A", "BEE", "C", "****END"}},
         {"a typed end marker ends the body as the file will read it",
-         [](Editing& e) { e.TypeLine(2, "\b****end here\r"); },
+         [](Editing& e) { e.TypeLine(2, "\b****end\r"); },
          {"A", "****END"}},
+        {"a typed line that only starts like the end marker is refused",
+         [](Editing& e) { e.TypeLine(2, "\b****end here\r"); },
+         {"A", "B", "C", "****END"}},
     };
     for (const Case& c : cases) {
         Editing e(world);
