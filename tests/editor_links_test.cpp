@@ -252,6 +252,44 @@ TEST(EditRepointsLinks, EditAgainPointsEveryLinkAndOnlyLinksInOneWrite) {
     EXPECT_EQ(e.GameText(), kWeb);
 }
 
+// Two servers hold a GR03 each. A link leads to its own server's GR03
+// first, else to the first GR03 of the file (North's): renaming one of them
+// counts and takes along only the links that lead to it.
+TEST(EditRepointsLinks, OnlyLinksThatLeadToTheRenamedModule) {
+    const std::string world =
+        "\r\n#010.010.000.1 NORTH\r\nGR01**** GATE\r\n(GO):GR03\r\n****END\r\nGR03**** ROUTES\r\n****END\r\n#CLOSE#\r\n"
+        "\r\n#030.030.000.3 EAST\r\nEA01**** DOCK\r\n(GO):GR03\r\n****END\r\nGR03**** EAST ROUTES\r\n(BACK)(B):GR03\r\n"
+        "****END\r\n#CLOSE#\r\n"
+        "\r\n#020.020.000.2 SOUTH\r\nSC01**** SHOP\r\n(PLOTCHEK):004:GR03\r\n****END\r\n#CLOSE#\r\n";
+    struct Case {
+        const char* server;
+        const char* module;
+        const char* to;
+        std::vector<std::pair<std::string, std::string>> changes;  // what the rewrite changes
+    } cases[] = {
+        {"#010.010.000.1 NORTH", "GR03**** ROUTES", "GR07",
+         {{"GR01**** GATE\r\n(GO):GR03", "GR01**** GATE\r\n(GO):GR07"},
+          {"GR03**** ROUTES", "GR07**** X"},
+          {"004:GR03", "004:GR07"}}},
+        {"#030.030.000.3 EAST", "GR03**** EAST ROUTES", "GR09",
+         {{"EA01**** DOCK\r\n(GO):GR03", "EA01**** DOCK\r\n(GO):GR09"},
+          {"GR03**** EAST ROUTES\r\n(BACK)(B):GR03", "GR09**** X\r\n(BACK)(B):GR09"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.server);
+        test::HeadlessWorld e(world);
+        e.Start();
+        e.ClickLabel(c.server);
+        e.ClickLabel(c.module);
+        e.ClickLabel("EDIT", std::string(c.to) + "\rx\r");
+        EXPECT_EQ(e.ed.MessageText, std::string("2 links name GR03: EDIT again points them to ") + c.to);
+        e.ClickLabel("EDIT");
+        std::string want = world;
+        for (const auto& [from, to] : c.changes) want = Swap(want, from, to);
+        EXPECT_EQ(e.GameText(), want);
+    }
+}
+
 TEST(EditRepointsLinks, AnyOtherAnswerWritesTheHeaderAloneAndNoOfferWithoutLinks) {
     {
         Renaming e;
