@@ -124,6 +124,51 @@ TEST(LinkKeys, FollowOpensTheNamedModuleInItsServerAndBackReturns) {
     EXPECT_EQ(e.ed.CurrentModule, "AA01");
 }
 
+// The back key after another program took the module come from away: the
+// bar says so, and no module opens empty.
+TEST(LinkKeys, BackToAModuleNoLongerThereSaysSo) {
+    {
+        Editing e;
+        e.ClickLabel("ID: 4");
+        e.Key(kFollow);
+        std::string text = e.GameText();
+        const size_t from = text.find("AA01**** GATE"), to = text.find("AB02**** HALL");
+        text.erase(from, to - from);
+        e.world.Write("gametext.dat", text);
+        e.Key(kBack);
+        EXPECT_EQ(e.ed.CurrentModule, "BB01") << "stays where it is";
+        EXPECT_EQ(e.ed.MessageText, "AA01 is no longer in its server: nothing opened");
+        EXPECT_TRUE(e.ed.FollowedLinks.steps.empty());
+    }
+}
+
+// Lines put in above the window's first line since the link was followed:
+// back finds that line again by its text, not by its old number.
+TEST(LinkKeys, BackShowsTheLinesTheWindowShowed) {
+    std::string world = "\r\n#010.010.000.1 ALPHA\r\nLONG**** LONG\r\n";
+    for (int i = 1; i <= 40; ++i) world += i == 30 ? std::string("(GO):BB01\r\n") : "LINE " + std::to_string(i) + "\r\n";
+    world += "****END\r\nBB01**** DOOR\r\n****END\r\n#CLOSE#\r\n";
+    test::HeadlessWorld e(world);
+    e.Start();
+    e.ClickLabel("#010.010.000.1 ALPHA");
+    e.ClickLabel("LONG**** LONG");
+    e.ed.ModuleLines.ScrollTo(21);
+    ShowModuleEditor(e.ed, e.ed.CurrentModule, kKeepLines);
+    e.ClickLabel("ID: 10");
+    ASSERT_EQ(e.ed.ModuleLines.RowText(10), "(GO):BB01");
+    e.platform.QueueKey(kFollow);
+    e.Run();
+    ASSERT_EQ(e.ed.CurrentModule, "BB01");
+    std::string text = e.GameText();
+    text.replace(text.find("LINE 1\r\n"), 8, "NEW A\r\nNEW B\r\nLINE 1\r\n");
+    e.world.Write("gametext.dat", text);
+    e.platform.QueueKey(kBack);
+    e.Run();
+    EXPECT_EQ(e.ed.CurrentModule, "LONG");
+    EXPECT_EQ(e.ed.ModuleLines.First(), 23);
+    EXPECT_EQ(e.ed.ModuleLines.RowText(1), "LINE 21");
+}
+
 TEST(LinkKeys, LinesThatLeadNowhereSaySoAndStay) {
     struct Case {
         const char* row;
