@@ -4,7 +4,7 @@
 // failure at any point leaves the old file or the complete new one.
 //
 // What is deleted is found the way the module list found what it showed:
-// the server's block is the one the first 16 characters of its directory
+// the server's block is the one the first kServerKeyChars characters of its directory
 // line lead to, its modules are the headers from there to its close line,
 // counted in file order.
 #pragma once

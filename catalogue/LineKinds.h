@@ -21,8 +21,10 @@ inline constexpr const char* kCloseLine = "#CLOSE#";
 // What the directory and module list keep of a line, and what module
 // insertion knows a server's line by.
 inline constexpr int kListedChars = 50;
-// A server's block is found by the first 16 characters of its line.
-inline constexpr int kServerKeyChars = 16;
+// A server's block is found by its whole line as the directory keeps it:
+// two servers whose lines share a shorter start (the same address, names
+// that begin alike) are two servers.
+inline constexpr int kServerKeyChars = kListedChars;
 
 // "#" in column 1 and "." in column 5: a server's line ("#123.045.000.77 NAME").
 bool IsDirectoryLine(std::string_view trimmed);
@@ -65,7 +67,7 @@ FileBody ReadModuleBody(TextReader& in);
 
 // Where the open module's header is: in the block of the open server, the
 // first header of the label. The block is found as the module list finds it
-// (the first line whose first 16 characters are those of CurrentServer) and
+// (the first line whose first kServerKeyChars characters are those of CurrentServer) and
 // runs to its close line; a module of the same label in another server
 // (hand-edited files) is never the open one. Opening a module and writing
 // it back both ask here, fed every trimmed line of the file in order.

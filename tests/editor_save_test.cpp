@@ -163,6 +163,29 @@ TEST(SaveModule, WritesTheBodyInMemoryInPlaceOfTheOldOne) {
     }
 }
 
+// Two servers whose lines share their first 16 characters (one address, a
+// name that begins the other's): each keeps its own modules through saves
+// and deletions, whichever was rewritten last.
+TEST(SaveModule, ServersWhoseLinesBeginAlikeStayApart) {
+    const std::string first = "\r\n#010.016.000.1 HUB\r\nAA01**** ONE\r\nFIRST\r\n****END\r\n#CLOSE#\r\n";
+    const std::string twin = "\r\n#010.016.000.1 HUB TWO\r\nAA01**** ONE\r\nTWIN\r\n****END\r\n#CLOSE#\r\n";
+    HeadlessWorld w(first + twin);
+    w.Start();
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        w.ClickLabel("#010.016.000.1 HUB TWO");
+        w.ClickLabel("AA01**** ONE");
+        ASSERT_EQ(w.ed.ModuleLines.Line(1), round == 1 ? "TWIN" : "TWIN 1");
+        w.ed.ModuleLines.SetLine(1, "TWIN " + std::to_string(round));
+        w.ClickLabel("SAVE");
+        EXPECT_EQ(w.ed.MessageText, "changes has been saved");
+        EXPECT_EQ(w.GameText(), first + "\r\n#010.016.000.1 HUB TWO\r\nAA01**** ONE\r\nTWIN " + std::to_string(round) +
+                                    "\r\n****END\r\n#CLOSE#\r\n");
+        w.ClickLabel(w.ed.CurrentServer);
+        w.ClickLabel("BACK");
+    }
+}
+
 // A hand-written lower-case file: its lower-case close line still ends the
 // body, and the save leaves every line trimmed and upper-cased.
 TEST(SaveModule, UpperCasesAndTrimsTheWholeFile) {
