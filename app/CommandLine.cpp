@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "catalogue/LastWrite.h"
 #include "catalogue/WorldCheck.h"
 #include "catalogue/WorldGraph.h"
 #include "platform/Fatal.h"
@@ -83,6 +84,9 @@ int RunWorldCheck(const std::string& folder, std::ostream& out, std::ostream& er
     const std::string shown = folder == "." || folder == "./" ? name
                               : folder.back() == '/'         ? folder + name
                                                              : folder + "/" + name;
+    // A swap a kill stopped is finished first, as a start would: the check
+    // reads the world the editor will show.
+    if (std::string said = FinishUnfinishedSwap(SystemFiles(), name); !said.empty()) out << shown << ": " << said << "\n";
     WorldCheck check;
     try {
         // Each finding goes out as it is found: the report of a file of
@@ -106,7 +110,8 @@ int RunWorldCheck(const std::string& folder, std::ostream& out, std::ostream& er
 namespace {
 // The world's own files, which a picture must never take the place of.
 constexpr const char* kWorldFiles[] = {"gametext.dat", "gamecode.dat", "company.dat", "gametext.dat.bak",
-                                       "company.dat.bak", "gametext.dat.tmp", "company.dat.tmp"};
+                                       "company.dat.bak", "gametext.dat.tmp", "company.dat.tmp",
+                                       "gametext.dat.bak.tmp", "company.dat.bak.tmp", "gametext.dat.undo"};
 }  // namespace
 
 int RunWorldGraph(const std::string& folder, const std::string& outName, std::ostream& out, std::ostream& err,

@@ -6,6 +6,7 @@
 
 #include "catalogue/GameText.h"
 #include "catalogue/LineKinds.h"
+#include "catalogue/Replace.h"
 #include "catalogue/TextFile.h"
 #include "core/Text.h"
 
@@ -36,6 +37,19 @@ BlockLine ClassifyBlockLine(std::string_view trimmed) {
     if (IsDirectoryLine(trimmed)) return BlockLine::NextServer;
     return BlockLine::Inside;
 }
+
+// A checksum of a block's lines as a pass reads them, line ends included.
+class BlockSum {
+public:
+    void Add(std::string_view line) {
+        hash_.Add(reinterpret_cast<const uint8_t*>(line.data()), line.size());
+        hash_.Add(reinterpret_cast<const uint8_t*>("\n"), 1);
+    }
+    uint64_t Value() const { return hash_.Value(); }
+
+private:
+    ContentHash hash_;
+};
 
 }  // namespace
 
@@ -74,28 +88,40 @@ bool DeleteModule(Editor& ed, const std::string& server, int ordinal, const std:
     return true;
 }
 
-int ModulesOfServer(Editor& ed, const std::string& server) {
+int ModulesOfServer(Editor& ed, const std::string& server, uint64_t* block) {
     const std::string key = Left(server, kServerKeyChars);
     if (key.empty() || !ed.platform.Files().Exists(ed.GameTextFileName)) return -1;
     TextReader in(ed.platform.Files(), ed.GameTextFileName);
     int modules = -1;
+    BlockSum sum;
     while (!in.AtEnd()) {
         std::string_view line = TrimmedView(in.ReadLineView());
         if (modules < 0) {
-            if (IsServerLine(line, key)) modules = 0;
+            if (IsServerLine(line, key)) {
+                modules = 0;
+                sum.Add(line);
+            }
             continue;
         }
         BlockLine kind = ClassifyBlockLine(line);
-        if (kind != BlockLine::Inside) break;
+        if (kind == BlockLine::NextServer) break;
+        sum.Add(line);
+        if (kind == BlockLine::Close) break;
         if (IsModuleHeader(line)) ++modules;
     }
     in.Close();
+    if (block) *block = sum.Value();
     return modules;
 }
 
 bool DeleteServer(Editor& ed, const std::string& server) {
+    return DeleteServerAsAsked(ed, server, std::nullopt) == ServerDeletion::Deleted;
+}
+
+ServerDeletion DeleteServerAsAsked(Editor& ed, const std::string& server, std::optional<uint64_t> asked) {
     const std::string key = Left(server, kServerKeyChars);
-    if (ModulesOfServer(ed, server) < 0) return false;
+    if (ModulesOfServer(ed, server) < 0) return ServerDeletion::NotFound;
+    BlockSum sum;
 
     // The company list as it will be: every server but this one.
     std::vector<std::string> servers = ReadDirectoryLines(ed);
@@ -110,12 +136,17 @@ bool DeleteServer(Editor& ed, const std::string& server) {
     // An empty line is held back until the next line shows whether it is
     // the one server creation put before the block.
     bool emptyHeld = false;
+    // Empty lines at the end of a block without a close line: the last of
+    // them is the one server creation put before the next server's line,
+    // and stays with that server.
+    int emptiesInBlock = 0;
     auto step = [&](const std::string& line, TextReader&, TextWriter& out) {
         switch (stage) {
             case Stage::SeekingServer:
                 if (IsServerLine(line, key)) {
                     stage = Stage::InBlock;
                     emptyHeld = false;
+                    sum.Add(line);
                     return;
                 }
                 if (emptyHeld) out.WriteLine("");
@@ -125,12 +156,16 @@ bool DeleteServer(Editor& ed, const std::string& server) {
             case Stage::InBlock:
                 switch (ClassifyBlockLine(line)) {
                     case BlockLine::Inside:
+                        sum.Add(line);
+                        emptiesInBlock = line.empty() ? emptiesInBlock + 1 : 0;
                         return;
                     case BlockLine::Close:
+                        sum.Add(line);
                         stage = Stage::Done;
                         return;
                     case BlockLine::NextServer:
                         stage = Stage::Done;
+                        if (emptiesInBlock > 0) out.WriteLine("");
                         break;
                 }
                 break;
@@ -151,6 +186,12 @@ bool DeleteServer(Editor& ed, const std::string& server) {
     WriteCompanyList(ed, servers);
     try {
         PassedFile passed = ChangePass(ed, step, wanted, atEnd);
+        // The block is no longer the one the question counted (another
+        // program changed it since): nothing is written.
+        if (asked && sum.Value() != *asked) {
+            DiscardCompanyList(ed);
+            return ServerDeletion::Changed;
+        }
         CopyBackGameText(ed, passed);
     } catch (...) {
         DiscardCompanyList(ed);
@@ -162,7 +203,7 @@ bool DeleteServer(Editor& ed, const std::string& server) {
         PutBackGameText(ed);
         throw;
     }
-    return true;
+    return ServerDeletion::Deleted;
 }
 
 }  // namespace bw
