@@ -8,6 +8,7 @@
 #include "catalogue/LineKinds.h"
 #include "catalogue/Replace.h"
 #include "catalogue/TextFile.h"
+#include "catalogue/WorldReader.h"
 #include "core/Text.h"
 
 namespace bw {
@@ -91,25 +92,29 @@ bool DeleteModule(Editor& ed, const std::string& server, int ordinal, const std:
 int ModulesOfServer(Editor& ed, const std::string& server, uint64_t* block) {
     const std::string key = Left(server, kServerKeyChars);
     if (key.empty() || !ed.platform.Files().Exists(ed.GameTextFileName)) return -1;
-    TextReader in(ed.platform.Files(), ed.GameTextFileName);
+    WorldReader world(ed.platform.Files(), ed.GameTextFileName);
+    // Until the server's line only directory lines matter; in its block
+    // every line goes into the sum.
+    world.Want(WorldReader::Body, {false, ""});
+    world.Want(WorldReader::Outside, {false, ""});
     int modules = -1;
     BlockSum sum;
-    while (!in.AtEnd()) {
-        std::string_view line = TrimmedView(in.ReadLineView());
+    for (WorldLine line; world.Next(line);) {
         if (modules < 0) {
-            if (IsServerLine(line, key)) {
+            if (line.kind == WorldLineKind::Directory && IsServerLine(line.text, key)) {
                 modules = 0;
-                sum.Add(line);
+                sum.Add(line.text);
+                world.Want(WorldReader::Body, {});
+                world.Want(WorldReader::Outside, {});
             }
             continue;
         }
-        BlockLine kind = ClassifyBlockLine(line);
-        if (kind == BlockLine::NextServer) break;
-        sum.Add(line);
-        if (kind == BlockLine::Close) break;
-        if (IsModuleHeader(line)) ++modules;
+        if (line.kind == WorldLineKind::Directory) break;
+        sum.Add(line.text);
+        if (line.kind == WorldLineKind::Close) break;
+        if (line.kind == WorldLineKind::Header) ++modules;
     }
-    in.Close();
+    world.Close();
     if (block) *block = sum.Value();
     return modules;
 }
@@ -120,17 +125,9 @@ bool DeleteServer(Editor& ed, const std::string& server) {
 
 ServerDeletion DeleteServerAsAsked(Editor& ed, const std::string& server, std::optional<uint64_t> asked) {
     const std::string key = Left(server, kServerKeyChars);
-    if (ModulesOfServer(ed, server) < 0) return ServerDeletion::NotFound;
+    if (key.empty() || !ed.platform.Files().Exists(ed.GameTextFileName)) return ServerDeletion::NotFound;
     BlockSum sum;
-
-    // The company list as it will be: every server but this one.
-    std::vector<std::string> servers = ReadDirectoryLines(ed);
-    for (auto it = servers.begin(); it != servers.end(); ++it) {
-        if (IsServerLine(*it, key)) {
-            servers.erase(it);
-            break;
-        }
-    }
+    bool found = false;
 
     Stage stage = Stage::SeekingServer;
     // An empty line is held back until the next line shows whether it is
@@ -145,6 +142,7 @@ ServerDeletion DeleteServerAsAsked(Editor& ed, const std::string& server, std::o
             case Stage::SeekingServer:
                 if (IsServerLine(line, key)) {
                     stage = Stage::InBlock;
+                    found = true;
                     emptyHeld = false;
                     sum.Add(line);
                     return;
@@ -174,24 +172,38 @@ ServerDeletion DeleteServerAsAsked(Editor& ed, const std::string& server, std::o
         }
         out.WriteLine(line);
     };
+    // One pass: before the block only the lines that could be the server's
+    // (a "#" first) and empty ones (the one before the block goes with it)
+    // come to the step, and every line once an empty one is held, so that
+    // it goes out before whatever follows; in the block every line, for the
+    // sum; after it none.
     auto wanted = [&] {
         WantedLines lines;
-        lines.every = stage != Stage::Done;
+        lines.every = stage == Stage::InBlock || (stage == Stage::SeekingServer && emptyHeld);
+        if (stage == Stage::SeekingServer) lines.firstBytes = key.substr(0, 1) + "\r";
         return lines;
     };
     auto atEnd = [&](TextWriter& out) {
         if (emptyHeld) out.WriteLine("");
     };
 
+    // The directory lines as the screens' index knows them, read before the
+    // pass (after it, the index would have to be made again).
+    std::vector<std::string> servers = ReadDirectoryLines(ed);
+    PassedFile passed = ChangePass(ed, step, wanted, atEnd);
+    if (!found) return ServerDeletion::NotFound;
+    // The block is no longer the one the question counted (another program
+    // changed it since): nothing is written.
+    if (asked && sum.Value() != *asked) return ServerDeletion::Changed;
+    // The company list as it will be: every server but this one.
+    for (auto it = servers.begin(); it != servers.end(); ++it) {
+        if (IsServerLine(*it, key)) {
+            servers.erase(it);
+            break;
+        }
+    }
     WriteCompanyList(ed, servers);
     try {
-        PassedFile passed = ChangePass(ed, step, wanted, atEnd);
-        // The block is no longer the one the question counted (another
-        // program changed it since): nothing is written.
-        if (asked && sum.Value() != *asked) {
-            DiscardCompanyList(ed);
-            return ServerDeletion::Changed;
-        }
         CopyBackGameText(ed, passed);
     } catch (...) {
         DiscardCompanyList(ed);
