@@ -45,9 +45,9 @@ struct World {
 World ReadWorld(FileServices& files, const std::string& path) {
     World w;
     WorldReader reader(files, path);
-    // Only a command's line can hold a link; outside the bodies nothing counts
-    // but the structure.
-    reader.Want(WorldReader::Body, {false, "("});
+    // Only a command's line can hold a link (the link rule lets blanks lead
+    // it); outside the bodies nothing counts but the structure.
+    reader.Want(WorldReader::Body, {false, "(\t"});
     reader.Want(WorldReader::Outside, {false, ""});
     int server = kNone;
     for (WorldLine line; reader.Next(line);) {

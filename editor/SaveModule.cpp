@@ -8,6 +8,7 @@
 #include "catalogue/Links.h"
 #include "catalogue/ServerScreen.h"
 #include "catalogue/TextFile.h"
+#include "catalogue/WorldReader.h"
 #include "core/Text.h"
 #include "editor/ModuleBody.h"
 #include "editor/ModuleEditor.h"
@@ -68,21 +69,23 @@ class LinksToOpenModule {
 public:
     LinksToOpenModule(Editor& ed, const std::string& label) : own_(ServerKey(ed.CurrentServer)) {
         const std::string key = LinkKey(label);
-        TextReader in(ed.platform.Files(), ed.GameTextFileName);
+        // Headers, directory and close lines: every other line is passed over.
+        WorldReader world(ed.platform.Files(), ed.GameTextFileName);
+        world.Want(WorldReader::Body, {false, ""});
+        world.Want(WorldReader::Outside, {false, ""});
         std::optional<std::string> block;
-        while (!in.AtEnd()) {
-            std::string_view line = TrimmedView(in.ReadLineView());
-            if (IsModuleHeader(line)) {
-                if (!block || LinkKey(line.substr(0, 4)) != key) continue;
+        for (WorldLine line; world.Next(line);) {
+            if (line.kind == WorldLineKind::Header) {
+                if (!block || LinkKey(line.text.substr(0, 4)) != key) continue;
                 holders_.insert(*block);
                 if (!first_) first_ = *block;
-            } else if (IsDirectoryLine(line)) {
-                block = ServerKey(line);
-            } else if (IsCloseLine(line)) {
+            } else if (line.kind == WorldLineKind::Directory) {
+                block = ServerKey(line.text);
+            } else if (line.kind == WorldLineKind::Close) {
                 block.reset();
             }
         }
-        in.Close();
+        world.Close();
     }
     // Whether a link in a module of `block` (none: outside every block)
     // leads to the open module.
@@ -164,22 +167,23 @@ int CountLinksNaming(Editor& ed, const std::string& label) {
             if (link.present && LinkKey(link.target) == LinkKey(label)) ++count;
     };
     const LinksToOpenModule leads(ed, label);
-    TextReader in(ed.platform.Files(), ed.GameTextFileName);
+    WorldReader world(ed.platform.Files(), ed.GameTextFileName);
+    // Module lines that can be link lines (the link rule lets blanks lead);
+    // nothing outside the bodies.
+    world.Want(WorldReader::Body, {false, "(\t"});
+    world.Want(WorldReader::Outside, {false, ""});
     OpenModuleHeader open(ed.CurrentServer, ed.CurrentModule);
-    ModuleLineTracker modules;
     BlockTracker blocks;
-    while (!in.AtEnd()) {
-        std::string_view view = TrimmedView(in.ReadLineView());
-        blocks.Take(view);
-        if (open.Is(view)) {
-            // The open module's lines are the ones in memory.
-            ReadModuleBody(in);
-            modules.BodyRead();
-        } else if (modules.Take(view) && leads.From(blocks.Block())) {
-            countLine(view);
+    bool inOpen = false;  // in the open module's body, whose lines are the ones in memory
+    for (WorldLine line; world.Next(line);) {
+        if (line.kind == WorldLineKind::Body) {
+            if (!inOpen && leads.From(blocks.Block())) countLine(line.text);
+            continue;
         }
+        blocks.Take(line.text);
+        inOpen = open.Is(line.text);
     }
-    in.Close();
+    world.Close();
     for (const std::string& line : BodyToWrite(ed)) countLine(line);
     return count;
 }
