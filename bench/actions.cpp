@@ -8,6 +8,7 @@
 //   brasswhirl_bench_actions [--benchmark_... options]
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -27,6 +28,7 @@
 #include "core/Text.h"
 #include "editor/ModuleBody.h"
 #include "editor/ModuleEditor.h"
+#include "catalogue/DeletionPrompt.h"
 #include "catalogue/Find.h"
 #include "catalogue/LinkCheck.h"
 #include "core/OpenBody.h"
@@ -43,7 +45,10 @@ struct Session {
 };
 Session* session = nullptr;
 
+// One click: its own number, as the event loop counts them (the deletion's
+// question and the last write's record go by it).
 void Dispatch(const std::string& label) {
+    ++session->ed.ClickNumber;
     session->ed.ActionText = label;
     bw::Dispatch(session->ed);
 }
@@ -232,6 +237,161 @@ void new_module(benchmark::State& state) {
     Dispatch("BACK");
 }
 
+// The world's files as a case found them, put back untimed after each
+// deletion as another program would put them back; then the file is left
+// still long enough for the index made of it to be trusted, as an author's
+// clicks are far apart.
+struct WorldBytes {
+    std::string gameText, companyList;
+    bool hadCompanyList = false;
+};
+
+std::string ReadAll(const std::string& name) {
+    std::string bytes;
+    std::unique_ptr<bw::RawFile> in = session->platform.Files().Open(name, bw::OpenMode::Read);
+    uint8_t block[1 << 16];
+    for (size_t got; (got = in->Read(block, sizeof block)) > 0;) bytes.append(reinterpret_cast<const char*>(block), got);
+    in->Close();
+    return bytes;
+}
+
+WorldBytes TakeWorld() {
+    WorldBytes w;
+    w.gameText = ReadAll("gametext.dat");
+    w.hadCompanyList = session->platform.Files().Exists(bw::kCompanyFileName);
+    if (w.hadCompanyList) w.companyList = ReadAll(bw::kCompanyFileName);
+    return w;
+}
+
+void PutBack(const WorldBytes& w) {
+    bw::FileServices& files = session->platform.Files();
+    auto write = [&](const char* name, const std::string& bytes) {
+        std::unique_ptr<bw::RawFile> out = files.Open(name, bw::OpenMode::Write);
+        out->Write(bytes);
+        out->Close();
+    };
+    write("gametext.dat", w.gameText);
+    if (w.hadCompanyList) write(bw::kCompanyFileName, w.companyList);
+    // On the disk before the timed write, whose syncs would wait for it too.
+    ::sync();
+    std::this_thread::sleep_for(std::chrono::nanoseconds(bw::GameTextIndex::kRacyNs) + std::chrono::milliseconds(10));
+}
+
+// DEL of the first module of the server: "DEL", its row and "DEL" again;
+// only the last click writes and is timed.
+void AskToDeleteFirstModule() {
+    Dispatch(bw::kDeleteLabel);
+    Dispatch(bw::DeleteRowLabel(1));
+}
+
+void del_module(benchmark::State& state) {
+    const WorldBytes world = TakeWorld();
+    Dispatch(session->server);
+    if (FirstModule().empty()) state.SkipWithError("the server has no module");
+    for (auto _ : state) {
+        Untimed(state, [] { AskToDeleteFirstModule(); });
+        Dispatch(bw::kDeleteLabel);
+        Untimed(state, [&] {
+            PutBack(world);
+            Dispatch(session->ed.CurrentServer);
+        });
+    }
+    Dispatch("BACK");
+}
+
+// DEL of the whole server: the directory's last filled entry, so the pass
+// reads most of the file before the block.
+void del_server(benchmark::State& state) {
+    const WorldBytes world = TakeWorld();
+    for (auto _ : state) {
+        Untimed(state, [] {
+            Dispatch(session->server);
+            Dispatch(bw::kDeleteLabel);
+            Dispatch(bw::kDeleteServerLabel);
+        });
+        Dispatch(bw::kDeleteLabel);
+        Untimed(state, [&] { PutBack(world); });
+    }
+}
+
+// The last write's undo and redo, in turn after one SAVE, each a case of its
+// own (the other step untimed).
+void UndoRedo(benchmark::State& state, bool timeRedo) {
+    Dispatch(session->server);
+    Dispatch(FirstModule());
+    Dispatch("SAVE");
+    Dispatch(session->ed.CurrentServer);
+    for (auto _ : state) {
+        if (timeRedo) Untimed(state, [] { Dispatch(bw::kUndoKey); });
+        Dispatch(timeRedo ? bw::kRedoKey : bw::kUndoKey);
+        if (!timeRedo) Untimed(state, [] { Dispatch(bw::kRedoKey); });
+    }
+    Dispatch("BACK");
+}
+void undo_write(benchmark::State& state) { UndoRedo(state, false); }
+void redo_write(benchmark::State& state) { UndoRedo(state, true); }
+
+// The first screen after a write: the server's first module opened (its
+// link marks looked up) right after `write` left the editor on the
+// server's module list. Only the opening is timed.
+template <typename Write>
+void ScreenAfter(benchmark::State& state, Write write) {
+    Dispatch(session->server);
+    if (FirstModule().empty()) state.SkipWithError("the server has no module");
+    for (auto _ : state) {
+        Untimed(state, [&] { write(); });
+        const std::string module = FirstModule();
+        Dispatch(module);
+        Untimed(state, [] { Dispatch(session->ed.CurrentServer); });
+    }
+    Dispatch("BACK");
+}
+
+void screen_after_edit(benchmark::State& state) {
+    ScreenAfter(state, [] {
+        const std::string label = bw::Left(FirstModule(), 4);
+        Dispatch(FirstModule());
+        session->platform.QueueText(label + "\rEDITED\r");
+        Dispatch("EDIT");
+    });
+}
+
+void screen_after_new_module(benchmark::State& state) {
+    ScreenAfter(state, [] {
+        static const char places[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        int n = session->added++;
+        std::string label = {'@', places[n / 1296 % 36], places[n / 36 % 36], places[n % 36]};
+        session->platform.QueueText(label + "\rBENCH MODULE\r");
+        Dispatch("ADD NEW SUB MODULE");
+    });
+}
+
+void screen_after_del_module(benchmark::State& state) {
+    // The module of the round before comes back first, so the DEL is the
+    // last write before the screen and the world keeps its modules.
+    const WorldBytes world = TakeWorld();
+    bool deleted = false;
+    ScreenAfter(state, [&] {
+        if (deleted) {
+            PutBack(world);
+            Dispatch(session->ed.CurrentServer);
+        }
+        AskToDeleteFirstModule();
+        Dispatch(bw::kDeleteLabel);
+        deleted = true;
+    });
+    if (deleted) PutBack(world);
+}
+
+void screen_after_undo(benchmark::State& state) {
+    ScreenAfter(state, [] {
+        Dispatch(FirstModule());
+        Dispatch("SAVE");
+        Dispatch(session->ed.CurrentServer);
+        Dispatch(bw::kUndoKey);
+    });
+}
+
 // The editor screen drawn again from memory: the peer of a scroll step.
 void redraw_module(benchmark::State& state) {
     Dispatch(session->server);
@@ -316,7 +476,6 @@ void OpenLongModule() {
 void LeaveLongModule() {
     // Twice: the first only warns of the unsaved changes.
     Dispatch(session->ed.CurrentServer);
-    session->ed.ClickNumber += 1;
     Dispatch(session->ed.CurrentServer);
     Dispatch("BACK");
 }
@@ -368,6 +527,14 @@ BENCHMARK(edit)->Unit(benchmark::kMillisecond);
 BENCHMARK(screen_after_save)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(new_module)->Unit(benchmark::kMillisecond);
 BENCHMARK(new_server)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(del_module)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(del_server)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(undo_write)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(redo_write)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(screen_after_edit)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(screen_after_new_module)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(screen_after_del_module)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(screen_after_undo)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(redraw_module)->Unit(benchmark::kMillisecond);
 BENCHMARK(page_long_module)->Unit(benchmark::kMillisecond);
 BENCHMARK(find)->Unit(benchmark::kMillisecond);
