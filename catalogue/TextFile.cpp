@@ -186,6 +186,8 @@ void AppendUpper(std::string& out, std::string_view line) {
 
 }  // namespace
 
+const uint8_t* FindLineByte(const uint8_t* p, const uint8_t* end) { return FindSpecial(p, end); }
+
 TextReader::TextReader(FileServices& files, const std::string& path)
     : file_(files.Open(path, OpenMode::Read)), buffer_(TextReader::kBlockSize) {}
 

@@ -24,6 +24,10 @@ namespace bw {
 // Byte 26 ends the data: nothing after it is a line.
 inline constexpr uint8_t kEndOfData = 26;
 
+// The first byte in [p, end) that ends a line or needs a look of its own
+// (CR, LF, NUL or 26), or `end`; sixteen bytes are tested at a time.
+const uint8_t* FindLineByte(const uint8_t* p, const uint8_t* end);
+
 // The line without its leading spaces (byte 32 only; tabs stay).
 inline std::string_view TrimmedView(std::string_view line) {
     size_t n = line.find_first_not_of(' ');

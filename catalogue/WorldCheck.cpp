@@ -77,6 +77,16 @@ public:
                     continue;
                 }
             }
+            if (c != kEndOfData && c != '\r' && c != '\n' && c != 0) {
+                // The bytes up to the next one that ends the line or is
+                // dropped, in one run.
+                const uint8_t* from = block_.data() + pos_;
+                const uint8_t* hit = FindLineByte(from, block_.data() + size_);
+                TakeRun(line, from, hit);
+                pos_ += static_cast<size_t>(hit - from);
+                offset_ += hit - from;
+                continue;
+            }
             if (c == kEndOfData) {
                 endOfData_ = offset_;
                 done_ = true;
@@ -120,6 +130,17 @@ private:
         line.length = line.stored = line.nuls = line.firstNul = 0;
         line.end = LineEnd::None;
         leading_ = true;
+    }
+    // Bytes of the line that are none of CR, LF, NUL and 26.
+    void TakeRun(RawLine& line, const uint8_t* p, const uint8_t* end) {
+        line.stored += end - p;
+        if (leading_) {
+            while (p < end && *p == ' ') ++p;
+            if (p < end) leading_ = false;
+        }
+        line.length += end - p;
+        const size_t room = kKeptChars - std::min(kKeptChars, line.text.size());
+        line.text.append(reinterpret_cast<const char*>(p), std::min(room, static_cast<size_t>(end - p)));
     }
     void Take(RawLine& line, uint8_t c) {
         ++line.stored;
