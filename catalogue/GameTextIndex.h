@@ -41,9 +41,12 @@ struct GameTextIndex {
         int64_t start = 0;       // where the line starts
         int64_t next = 0;        // where the line after it starts
     };
-    // At most this many labels are indexed; a file with more modules is read
-    // through for the labels the index cannot vouch for.
-    static constexpr size_t kMaxLabels = 65536;
+    // At most this many labels are indexed (four bytes each: 4 MB at most);
+    // a file with more modules is read through for the labels the index
+    // cannot vouch for, once for every link a screen marks. A world of
+    // 100 MB has some 320,000: all of them are held, so a link mark never
+    // sweeps the file.
+    static constexpr size_t kMaxLabels = size_t{1} << 20;
     static constexpr size_t kMaxDirectoryLines = 100;
     static constexpr int64_t kRacyNs = 100'000'000;
     // The same where the file's times are whole seconds (FAT counts two).
