@@ -115,6 +115,16 @@ void ClosedDuringAction(Editor& ed) {
     ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
 }
 
+// The same for a creation's field: nothing is written, and the module list
+// (a new module) or the directory (a new server) comes back.
+void ClosedInCreation(Editor& ed, bool server) {
+    ed.FieldPrefill = 0;
+    ed.InputText.clear();
+    ed.ActionText = server ? std::string() : ed.CurrentServer;
+    ShowServerScreen(ed, server ? kDirectoryScreen : kModuleListScreen);
+    ed.ActionText.clear();
+}
+
 // A read (or any other step) of an action failed: only start-up stops the
 // program. The error and its file go to the message bar; in the module
 // editor the open module comes back as it is in memory, edits and all;
@@ -163,13 +173,23 @@ void EventLoop(Editor& ed) {
         // makes its own sound.
         if (!hit.wheel && hit.keyLabel.empty()) ed.platform.Tone(7000, 1);
         DispatchResult result = DispatchResult::Continue;
+        const std::string clicked = ed.ActionText;
         try {
             result = Dispatch(ed);
         } catch (const WindowClosed&) {
             // A line typed into the module editor's field and not yet
-            // entered is the author's work too: the close asks first.
-            const bool typing = ed.EditorActive == 1 && !ed.InputText.empty();
-            if (!HasUnsavedChanges(ed) && !typing) throw;
+            // entered is the author's work too: the close asks first. So
+            // is a new module's label and description, or a new server's
+            // name, half typed: the screen the field was opened on comes
+            // back with the warning, and a second close leaves.
+            const bool typing = !ed.InputText.empty();
+            if (ed.EditorActive != 1 && typing && (clicked == "ADD NEW SUB MODULE" || clicked == "MAP")) {
+                ++ed.ClickNumber;
+                ClosedInCreation(ed, clicked == "MAP");
+                WarnBeforeLeaving(ed, kCloseWay);
+                continue;
+            }
+            if (!HasUnsavedChanges(ed) && !(typing && ed.EditorActive == 1)) throw;
             ++ed.ClickNumber;
             ClosedDuringAction(ed);
             if (MayLeave(ed, kCloseWay)) WarnBeforeLeaving(ed, kCloseWay);

@@ -113,9 +113,23 @@ std::optional<uint64_t> Prepare(FileServices& files, const Step& s) {
     return std::nullopt;
 }
 
+// Step one of a move aside: the file gets a second name, under which it
+// takes the backup's place once the file's own name is gone.
+void PrepareAside(FileServices& files, const Step& s) { files.KeepBackup(s.path, Leaving(s.path)); }
+
 // Takes a prepared (or half-done) swap of one file back to where it
 // started: the file's own version in place, the backup as it was.
 void Unprepare(FileServices& files, const Step& s) {
+    if (s.move == Move::Aside) {
+        if (!files.Exists(Leaving(s.path))) return;
+        if (files.Exists(s.path)) {
+            files.Remove(Leaving(s.path));
+        } else {
+            files.Rename(Leaving(s.path), s.path);
+            files.SyncFolderOf(s.path);
+        }
+        return;
+    }
     if (s.move != Move::Swap) return;
     if (files.Exists(Leaving(s.path)) && !files.Exists(Waiting(s.path))) {
         // The waiting version is in place already: the leaving one,
@@ -144,8 +158,12 @@ void Finish(FileServices& files, const Step& s) {
             files.Rename(Leaving(s.path), bak);
             break;
         case Move::Aside:
-            if (!files.Exists(s.path) || files.Exists(bak)) return;
-            files.Rename(s.path, bak);
+            // Under its second name the file is whole while its own name
+            // goes; then it takes the backup's, whatever stood there (a
+            // backup older than the write, of no version in the record).
+            if (!files.Exists(Leaving(s.path))) return;
+            files.Remove(s.path);
+            files.Rename(Leaving(s.path), bak);
             break;
         case Move::Back:
             if (files.Exists(s.path) || !files.Exists(bak)) return;
@@ -165,7 +183,10 @@ void Reverse(FileServices& files, const Step& s) {
             Finish(files, s);
             return;
         case Move::Aside: Finish(files, {Move::Back, s.path}); return;
-        case Move::Back: Finish(files, {Move::Aside, s.path}); return;
+        case Move::Back:
+            PrepareAside(files, s);
+            Finish(files, {Move::Aside, s.path});
+            return;
     }
 }
 
@@ -261,6 +282,10 @@ std::string SwapLastWrite(Editor& ed, bool redo) {
     try {
         for (const LastWrite::File& f : record->files) {
             if (!StillIs(files, f.path, f.there, true)) return BaseName(f.path) + " changed since: nothing " + verb;
+            // A file the write made goes aside over whatever backup stands
+            // there now (one older than the write): that one is no version
+            // the swap must keep.
+            if (MoveOf(f) == Move::Aside) continue;
             std::string bak = BackupPathFor(f.path);
             if (!StillIs(files, bak, f.aside, true)) return BaseName(bak) + " changed since: nothing " + verb;
         }
@@ -277,6 +302,7 @@ std::string SwapLastWrite(Editor& ed, bool redo) {
     try {
         for (; prepared < steps.size(); ++prepared)
             if (steps[prepared].move == Move::Swap) copied[prepared] = Prepare(files, steps[prepared]);
+            else if (steps[prepared].move == Move::Aside) PrepareAside(files, steps[prepared]);
         WriteJournal(files, journal, redo, steps);
     } catch (const FatalError& error) {
         for (size_t i = 0; i < prepared; ++i) IgnoreFailure([&] { Unprepare(files, steps[i]); });

@@ -8,7 +8,22 @@
 #   scripts/fuzz-long.sh [SECONDS] [TARGET...]
 #   BW_FUZZ_BUILD  the fuzz build folder (default: build-fuzz in the checkout)
 #   BW_JOBS        parallel fuzzing processes per target (default: all processors)
+#   scripts/fuzz-long.sh --count-executions FOLDER
+#                  prints the executions a finished run left in FOLDER
 set -euo pipefail
+
+# The executions of one target's run in folder $1. With -jobs each worker
+# logs to fuzz-N.log, and the main log repeats what the workers print: the
+# workers' logs alone count, the main log only where there are none.
+count_executions() {
+  local logs=("$1"/fuzz-*.log)
+  [[ -e ${logs[0]} ]] || logs=("$1/log")
+  cat "${logs[@]}" 2>/dev/null | sed -n 's/^stat::number_of_executed_units: *//p' | awk '{s += $1} END {print s + 0}'
+}
+if [[ ${1:-} == --count-executions ]]; then
+  count_executions "${2:?folder}"
+  exit 0
+fi
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BW_FUZZ_BUILD:-$root/build-fuzz}
@@ -38,9 +53,7 @@ for target in "${targets[@]}"; do
     echo "$target: FAILED, see $work/crashes/ and $work/fuzz-*.log"
     status=1
   fi
-  # With -jobs each worker logs to fuzz-N.log; count the executions of all.
-  execs=$(cat "$work"/fuzz-*.log "$work/log" 2>/dev/null | sed -n 's/^stat::number_of_executed_units: *//p' |
-          awk '{s += $1} END {print s + 0}')
+  execs=$(count_executions "$work")
   echo "$target: $execs executions"
 done
 exit $status

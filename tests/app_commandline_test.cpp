@@ -10,6 +10,7 @@
 #include "app/DefaultWorld.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
+#include "support/PassThroughFiles.h"
 #include "support/World.h"
 
 namespace bw {
@@ -183,6 +184,44 @@ TEST(DefaultWorld, TheDataFolderAsDesktopsFindIt) {
     }
 }
 
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A second start on the same fresh data folder runs while the first one
+// copies the demo (the launcher clicked twice): each makes the world whole
+// or finds it whole, and neither stops.
+TEST(DefaultWorld, TwoStartsAtOnceEachMakeOrFindTheWorldWhole) {
+    struct SecondStart : test::PassThroughFiles {
+        std::string data, demo;
+        DefaultWorld second;
+        bool started = false;
+        std::unique_ptr<RawFile> Open(const std::string& path, OpenMode mode) override {
+            std::unique_ptr<RawFile> file = real_.Open(path, mode);
+            if (mode == OpenMode::Write && !started) {
+                started = true;  // the first start has its copy open: the second runs through
+                second = PrepareDefaultWorld(data, demo, SystemFiles());
+            }
+            return file;
+        }
+    };
+    test::TempWorld scratch(nullptr);
+    scratch.Write("demo.dat", kAlpha);
+    SecondStart files;
+    files.data = scratch.Folder() + "/data";
+    files.demo = scratch.Folder() + "/demo.dat";
+    DefaultWorld first = PrepareDefaultWorld(files.data, files.demo, files);
+    ASSERT_TRUE(files.started);
+    EXPECT_TRUE(first.ready) << first.error;
+    EXPECT_TRUE(files.second.ready) << files.second.error;
+    EXPECT_TRUE(first.seeded != files.second.seeded) << "one of them made it";
+    EXPECT_EQ(test::ReadFile(first.folder + "/gametext.dat"), kAlpha);
+    EXPECT_EQ(Names(first.folder), std::vector<std::string>{"gametext.dat"});
+}
+
 TEST(DefaultWorld, MadeAndSeededOnceThenOpenedAsLeft) {
     test::TempWorld scratch(nullptr);
     const std::string data = scratch.Folder() + "/data/deeper";
@@ -194,7 +233,7 @@ TEST(DefaultWorld, MadeAndSeededOnceThenOpenedAsLeft) {
     EXPECT_TRUE(first.seeded);
     EXPECT_EQ(first.folder, data + "/brasswhirl/world");
     EXPECT_EQ(test::ReadFile(first.folder + "/gametext.dat"), kAlpha);
-    EXPECT_FALSE(NameTaken(first.folder + "/gametext.dat.tmp"));
+    EXPECT_EQ(Names(first.folder), std::vector<std::string>{"gametext.dat"}) << "no temporary file left";
     // The folders it makes are the user's own.
     EXPECT_EQ(std::filesystem::status(data).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);

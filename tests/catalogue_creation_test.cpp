@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/EventLoop.h"
 #include "catalogue/GameText.h"
 #include "catalogue/ModuleCreation.h"
 #include "support/Screens.h"
@@ -46,6 +48,60 @@ int SecondsGiving(Platform& p, int suffix) {
         if (static_cast<int>(std::floor(p.Random() * 899)) == suffix) return s;
     }
     return -1;
+}
+
+// Closing the window with a new module's label or description, or a new
+// server's name, half typed: the screen the field opened on comes back with
+// the unsaved-work warning, nothing written; a second close leaves.
+TEST(Creation, ClosingTheWindowOnAHalfTypedFieldAsksFirst) {
+    const std::string world = "\r\n#010.016.000.5 FIRST HUB\r\n#CLOSE#\r\n";
+    struct Case {
+        const char* what;
+        std::function<void(HeadlessWorld&)> open;  // up to the field, text typed
+        const char* screenLabel;                   // a label of the screen that comes back
+    } cases[] = {
+        {"a new module's label",
+         [](HeadlessWorld& w) {
+             OpenModuleListOfRow(w, 1);
+             w.Run();
+             ClickAddNewSubModule(w);
+             w.platform.QueueText("NEW");
+         },
+         "ADD NEW SUB MODULE"},
+        {"a new module's description",
+         [](HeadlessWorld& w) {
+             OpenModuleListOfRow(w, 1);
+             w.Run();
+             ClickAddNewSubModule(w);
+             w.platform.QueueText("NEW1\rHALF A DESCRIP");
+         },
+         "ADD NEW SUB MODULE"},
+        {"a new server's name",
+         [](HeadlessWorld& w) {
+             ClickAddNewServer(w);
+             w.Run();
+             w.platform.QueueClick(120, 80);
+             w.platform.QueueText("North");
+         },
+         "ADD NEW SERVER"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessWorld w(world);
+        w.Start();
+        c.open(w);
+        w.platform.QueueClose();
+        EXPECT_EQ(w.Run(), -1) << "the close asked first";
+        EXPECT_EQ(w.ed.LeaveWarnedFor, kCloseWay);
+        const test::ScreenPixels screen = test::CopyScreen(w.platform);
+        EXPECT_TRUE(ShowsBox(w.ed, screen, 19, 180, 280, 8, kUnsavedWarning, 0, 15) ||
+                    ShowsBox(w.ed, screen, 19, 189, 280, 8, kUnsavedWarning, 0, 15))
+            << "the warning in the bar";
+        EXPECT_NE(w.Find(c.screenLabel), 0);
+        EXPECT_EQ(w.GameText(), world);
+        w.platform.QueueClose();
+        EXPECT_EQ(w.Run(), 0);
+    }
 }
 
 TEST(ServerCreation, WorkedExampleNorthbank) {

@@ -205,6 +205,24 @@ TEST(LastWriteUndo, AFileTheWriteMadeGoesAsideAndComesBack) {
     }
 }
 
+// A company list backup older than the write (company.dat itself gone):
+// the list the creation made goes aside over it, and comes back.
+TEST(LastWriteUndo, AnOlderCompanyBackupDoesNotStandInTheWay) {
+    HeadlessWorld w(kWorld);
+    w.world.Write("company.dat.bak", "STALE LIST\r\n");
+    w.Start();
+    kWrites[0].run(w);
+    const std::string company = w.world.Read("company.dat");
+    Press(w, kUndo);
+    EXPECT_EQ(w.ed.MessageText, "undone: NEW SERVER");
+    EXPECT_EQ(w.GameText(), kWorld);
+    EXPECT_FALSE(w.world.Exists("company.dat"));
+    EXPECT_EQ(w.world.Read("company.dat.bak"), company);
+    Press(w, kRedo);
+    EXPECT_EQ(w.ed.MessageText, "redone: NEW SERVER");
+    EXPECT_EQ(w.world.Read("company.dat"), company);
+}
+
 // Undoing a server creation from the new server's own module list: the
 // list has no server left to show, so the directory comes instead.
 TEST(LastWriteUndo, TheModuleListOfAServerTakenBackGivesWayToTheDirectory) {
@@ -263,6 +281,7 @@ TEST(LastWriteUndo, AStartFinishesASwapAKillStopped) {
         w.world.Write("gametext.dat.tmp", undone);
         w.world.Write("gametext.dat.bak.tmp", before);
         w.world.Write("company.dat", newList);
+        w.world.Write("company.dat.bak.tmp", newList);
         w.world.Write("profile", "MINE\r\n");
         w.world.Write("profile.tmp", "PLANTED\r\n");
         w.world.Write("profile.bak.tmp", "PLANTED\r\n");
@@ -275,7 +294,7 @@ TEST(LastWriteUndo, AStartFinishesASwapAKillStopped) {
             EXPECT_EQ(w.world.Read("gametext.dat.bak"), before);
             EXPECT_FALSE(w.world.Exists("company.dat"));
             EXPECT_EQ(w.world.Read("company.dat.bak"), newList);
-            for (const char* gone : {"gametext.dat.undo", "gametext.dat.tmp", "gametext.dat.bak.tmp"})
+            for (const char* gone : {"gametext.dat.undo", "gametext.dat.tmp", "gametext.dat.bak.tmp", "company.dat.bak.tmp"})
                 EXPECT_FALSE(w.world.Exists(gone)) << gone;
         } else {
             EXPECT_EQ(w.ed.MessageText, "gametext.dat.undo not understood: left alone");

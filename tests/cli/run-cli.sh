@@ -131,5 +131,17 @@ XDG_DATA_HOME=$work/other expect 1 "" "x11 not available" -- --default-world "$w
 [[ ! -e "$work/other" ]] || fail "--default-world with a folder made the default world"
 HOME= XDG_DATA_HOME= expect 2 "" "brasswhirl: no data folder for the default world (HOME and XDG_DATA_HOME unset)" -- --default-world
 
+# The long fuzz run's count: each worker's figure once, though the main log
+# repeats them; a run without workers counts its main log.
+mkdir -p "$work/fuzzlogs"
+printf 'stat::number_of_executed_units: 100\n' >"$work/fuzzlogs/fuzz-0.log"
+printf 'stat::number_of_executed_units: 50\n' >"$work/fuzzlogs/fuzz-1.log"
+cat "$work/fuzzlogs"/fuzz-*.log >"$work/fuzzlogs/log"
+[[ "$(bash "$source/scripts/fuzz-long.sh" --count-executions "$work/fuzzlogs")" == 150 ]] ||
+  fail "fuzz-long.sh counts $(bash "$source/scripts/fuzz-long.sh" --count-executions "$work/fuzzlogs") executions, not 150"
+rm "$work/fuzzlogs"/fuzz-*.log
+[[ "$(bash "$source/scripts/fuzz-long.sh" --count-executions "$work/fuzzlogs")" == 150 ]] ||
+  fail "fuzz-long.sh does not count a main log alone"
+
 ((failures == 0)) && echo "command line passed"
 exit $((failures > 0))
