@@ -66,6 +66,9 @@ void ContentHash::Block(const uint8_t* p) {
 }
 
 void ContentHash::Add(const uint8_t* bytes, size_t n) {
+    // An empty piece may come with no bytes at all (an empty view's null
+    // pointer), which memcpy must not be handed even for nothing.
+    if (n == 0) return;
     total_ += n;
     if (partLength_ > 0) {
         size_t take = std::min(n, sizeof part_ - partLength_);
