@@ -1,12 +1,16 @@
 // The line reader on any bytes: it ends, it never hands out a NUL or a byte
 // 26, and the lines it reads, written back as the editor writes them, read
-// back as the same lines.
+// back as the same lines. The world walk on the same bytes: passing over
+// the lines nobody asked for in wide steps hands out the same structure,
+// at the same places and numbers, as looking at every line, and copies the
+// lines passed over as they would be written.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "FuzzEditor.h"
 #include "catalogue/TextFile.h"
+#include "catalogue/WorldReader.h"
 #include "support/MemoryFiles.h"
 
 namespace {
@@ -17,6 +21,37 @@ std::vector<std::string> ReadAll(bw::test::MemoryFiles& files, const std::string
     while (!in.AtEnd()) lines.push_back(in.ReadLine());
     in.Close();
     return lines;
+}
+
+struct Walked {
+    std::vector<std::string> structure;  // kind, number, offsets and text of each
+    std::string passed;                  // the lines not handed out, as written
+};
+
+Walked Walk(bw::test::MemoryFiles& files, const std::string& name, bool every) {
+    Walked w;
+    bw::TextWriter out(files, "passed.dat");
+    bw::WorldReader world(files, name);
+    if (!every) {
+        world.Want(bw::WorldReader::Body, {false, "("});
+        world.Want(bw::WorldReader::Outside, {false, ""});
+    }
+    world.CopyPassedTo(&out);
+    for (bw::WorldLine line; world.Next(line);) {
+        const bool plain = line.kind == bw::WorldLineKind::Body || line.kind == bw::WorldLineKind::Outside;
+        const bool wanted = !plain || (line.kind == bw::WorldLineKind::Body && !line.text.empty() && line.text[0] == '(');
+        if (!wanted) {
+            out.WriteLine(line.text);
+            continue;
+        }
+        w.structure.push_back(std::to_string(static_cast<int>(line.kind)) + " " + std::to_string(line.number) + " " +
+                              std::to_string(line.start) + " " + std::to_string(line.next) + " " +
+                              (line.cutBody ? "cut " : "") + std::string(line.text));
+    }
+    world.Close();
+    out.Close();
+    w.passed = files.Get("passed.dat");
+    return w;
 }
 
 }  // namespace
@@ -41,5 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.Close();
     }
     if (ReadAll(files, "out.dat") != lines) bw::fuzz::Finding("lines written back read differently");
+
+    const Walked every = Walk(files, "in.dat", true);
+    const Walked wide = Walk(files, "in.dat", false);
+    if (every.structure != wide.structure) bw::fuzz::Finding("the walk's wide steps changed what it hands out");
+    if (every.passed != wide.passed) bw::fuzz::Finding("the walk's wide steps copied other bytes");
     return 0;
 }

@@ -201,9 +201,16 @@ std::vector<std::string> WithoutServer(std::vector<std::string> lines, const std
     size_t i = ServerAt(lines, server);
     if (i == lines.size()) return lines;
     size_t end = i + 1;
+    bool closed = false;
     while (end < lines.size() && !IsDirectoryLine(lines[end])) {
-        if (IsCloseLine(lines[end++])) break;
+        if (IsCloseLine(lines[end++])) {
+            closed = true;
+            break;
+        }
     }
+    // A block without a close line: the empty line right before the next
+    // server's line is the one server creation put there, and stays.
+    if (!closed && end < lines.size() && end > i + 1 && lines[end - 1].empty()) --end;
     if (i > 0 && lines[i - 1].empty()) --i;
     lines.erase(lines.begin() + static_cast<long>(i), lines.begin() + static_cast<long>(end));
     return lines;
