@@ -237,41 +237,40 @@ void new_module(benchmark::State& state) {
     Dispatch("BACK");
 }
 
-// The world's files as a case found them, put back untimed after each
-// deletion as another program would put them back; then the file is left
-// still long enough for the index made of it to be trusted, as an author's
-// clicks are far apart.
+// The world's files as a case found them, kept in files of their own and
+// put back untimed after each deletion as another program would put them
+// back (copied in blocks: the bench holds no world in memory, so the peak
+// memory figure stays the editor's); then the file is left still long
+// enough for the index made of it to be trusted, as an author's clicks are
+// far apart.
 struct WorldBytes {
-    std::string gameText, companyList;
     bool hadCompanyList = false;
 };
 
-std::string ReadAll(const std::string& name) {
-    std::string bytes;
-    std::unique_ptr<bw::RawFile> in = session->platform.Files().Open(name, bw::OpenMode::Read);
-    uint8_t block[1 << 16];
-    for (size_t got; (got = in->Read(block, sizeof block)) > 0;) bytes.append(reinterpret_cast<const char*>(block), got);
+void CopyFile(const std::string& from, const std::string& to) {
+    bw::FileServices& files = session->platform.Files();
+    std::unique_ptr<bw::RawFile> in = files.Open(from, bw::OpenMode::Read);
+    std::unique_ptr<bw::RawFile> out = files.Open(to, bw::OpenMode::Write);
+    std::vector<uint8_t> block(1 << 16);
+    for (size_t got; (got = in->Read(block.data(), block.size())) > 0;) out->Write(block.data(), got);
     in->Close();
-    return bytes;
+    out->Close();
 }
+
+constexpr const char* kKeptWorld = "bench-kept.dat";
+constexpr const char* kKeptCompanyList = "bench-kept-company.dat";
 
 WorldBytes TakeWorld() {
     WorldBytes w;
-    w.gameText = ReadAll("gametext.dat");
+    CopyFile("gametext.dat", kKeptWorld);
     w.hadCompanyList = session->platform.Files().Exists(bw::kCompanyFileName);
-    if (w.hadCompanyList) w.companyList = ReadAll(bw::kCompanyFileName);
+    if (w.hadCompanyList) CopyFile(bw::kCompanyFileName, kKeptCompanyList);
     return w;
 }
 
 void PutBack(const WorldBytes& w) {
-    bw::FileServices& files = session->platform.Files();
-    auto write = [&](const char* name, const std::string& bytes) {
-        std::unique_ptr<bw::RawFile> out = files.Open(name, bw::OpenMode::Write);
-        out->Write(bytes);
-        out->Close();
-    };
-    write("gametext.dat", w.gameText);
-    if (w.hadCompanyList) write(bw::kCompanyFileName, w.companyList);
+    CopyFile(kKeptWorld, "gametext.dat");
+    if (w.hadCompanyList) CopyFile(kKeptCompanyList, bw::kCompanyFileName);
     // On the disk before the timed write, whose syncs would wait for it too.
     ::sync();
     std::this_thread::sleep_for(std::chrono::nanoseconds(bw::GameTextIndex::kRacyNs) + std::chrono::milliseconds(10));
