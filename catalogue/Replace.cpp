@@ -66,6 +66,7 @@ void ContentHash::Block(const uint8_t* p) {
 }
 
 void ContentHash::Add(const uint8_t* bytes, size_t n) {
+    if (n == 0) return;  // an empty line's view may hold no pointer at all
     total_ += n;
     if (partLength_ > 0) {
         size_t take = std::min(n, sizeof part_ - partLength_);
