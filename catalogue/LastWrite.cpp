@@ -138,8 +138,11 @@ void Unprepare(FileServices& files, const Step& s) {
         files.SyncFolderOf(s.path);
         return;
     }
-    AbandonReplace(files, s.path);
+    // The second name goes first: a waiting copy without it is a stray
+    // name, while the second name without a waiting copy would read, to
+    // Finish, as a swap half done.
     files.Remove(Leaving(s.path));
+    AbandonReplace(files, s.path);
 }
 
 // Brings one file's swap to its end from wherever it stands: each rename
@@ -317,16 +320,34 @@ std::string SwapLastWrite(Editor& ed, bool redo) {
         // those already swapped. Should that fail too, every file is taken
         // on to its end instead; should that fail as well, the journal stays
         // and the next start finishes the swap.
+        std::vector<bool> back(steps.size(), false);  // taken back to where it started
         try {
             Unprepare(files, steps[done]);
-            for (size_t i = done; i-- > 0;) Reverse(files, steps[i]);
-            for (size_t i = done + 1; i < steps.size(); ++i) Unprepare(files, steps[i]);
+            back[done] = true;
+            for (size_t i = done; i-- > 0;) {
+                Reverse(files, steps[i]);
+                back[i] = true;
+            }
+            for (size_t i = done + 1; i < steps.size(); ++i) {
+                Unprepare(files, steps[i]);
+                back[i] = true;
+            }
             RemoveJournal(files, journal);
             return SwapFailed(error, "nothing " + verb);
         } catch (const FatalError&) {
         }
         try {
-            for (const Step& s : steps) Finish(files, s);
+            for (size_t i = 0; i < steps.size(); ++i) {
+                const Step& s = steps[i];
+                if (!back[i]) {
+                    Finish(files, s);
+                } else if (s.move == Move::Swap) {
+                    Reverse(files, s);  // from where it started, a swap is its own reverse
+                } else {
+                    if (s.move == Move::Aside) PrepareAside(files, s);
+                    Finish(files, s);
+                }
+            }
             RemoveJournal(files, journal);
         } catch (const FatalError&) {
             return SwapFailed(error, "ends at next start");

@@ -66,9 +66,7 @@ void ContentHash::Block(const uint8_t* p) {
 }
 
 void ContentHash::Add(const uint8_t* bytes, size_t n) {
-    // An empty piece may come with no bytes at all (an empty view's null
-    // pointer), which memcpy must not be handed even for nothing.
-    if (n == 0) return;
+    if (n == 0) return;  // an empty line's view may hold no pointer at all
     total_ += n;
     if (partLength_ > 0) {
         size_t take = std::min(n, sizeof part_ - partLength_);

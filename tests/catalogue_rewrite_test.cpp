@@ -8,11 +8,14 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 
 #include "catalogue/Deletion.h"
 #include "catalogue/GameText.h"
+#include "catalogue/LastWrite.h"
 #include "catalogue/ServerScreen.h"
 #include "support/Screens.h"
 #include "platform/Fatal.h"
@@ -644,6 +647,66 @@ TEST(Deletion, AServerBlockWithoutCloseLineEndsBeforeTheNextServer) {
         EXPECT_EQ(ModulesOfServer(w.ed, "#010.016.000.5 A"), 1);
         EXPECT_TRUE(DeleteServer(w.ed, "#010.016.000.5 A"));
         EXPECT_EQ(w.GameText(), c.left);
+    }
+}
+
+// A kill -9 at every file operation of the undo of a write that changed
+// both files (a server's creation, a server's deletion): whatever the kill
+// left, both versions of the world file are whole under some name, and once
+// the next start has finished what it finds, the four files are all as
+// before the undo or all as after it: gametext.dat and company.dat never
+// tell of two worlds.
+TEST(RewriteFailures, KilledUndoLeavesBothVersionsAndOneWorld) {
+    const struct {
+        const char* what;
+        std::function<void(Editor&)> write;
+    } writes[] = {
+        {"server creation",
+         [](Editor& ed) { RecordServer(ed, ReadDirectoryLines(ed), "#109.055.000.517 Northbank"); }},
+        {"server deletion", [](Editor& ed) { DeleteServer(ed, "#010.016.000.5 FIRST HUB"); }},
+    };
+    const char* names[] = {"gametext.dat", "gametext.dat.bak", "company.dat", "company.dat.bak"};
+    const char* staged[] = {"gametext.dat.tmp", "gametext.dat.bak.tmp"};
+    auto files = [&](HeadlessWorld& w) {
+        std::map<std::string, std::string> held;
+        for (const char* name : names) held[name] = w.world.Exists(name) ? w.world.Read(name) : "<missing>";
+        return held;
+    };
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.what);
+        auto setup = [&](HeadlessWorld& w) {
+            w.world.Write("gametext.dat", kDeletionWorld);
+            w.world.Write("company.dat", "OLD LIST\r\n");
+            ++w.ed.ClickNumber;
+            write.write(w.ed);
+        };
+        auto undo = [](Editor& ed) {
+            ++ed.ClickNumber;
+            SwapLastWrite(ed, false);
+        };
+        std::map<std::string, std::string> before, after;
+        {
+            HeadlessWorld w;
+            setup(w);
+            before = files(w);
+            undo(w.ed);
+            after = files(w);
+            ASSERT_NE(before["gametext.dat"], after["gametext.dat"]);
+            ASSERT_EQ(after["gametext.dat"], kDeletionWorld);
+        }
+        int kills = KillAtEveryStep(setup, undo, [&](HeadlessWorld& w) {
+            for (const std::string& version : {before["gametext.dat"], after["gametext.dat"]}) {
+                bool whole = false;
+                for (const char* name : names) whole = whole || (w.world.Exists(name) && w.world.Read(name) == version);
+                for (const char* name : staged) whole = whole || (w.world.Exists(name) && w.world.Read(name) == version);
+                EXPECT_TRUE(whole) << "a version of gametext.dat is lost";
+            }
+            FinishUnfinishedSwap(SystemFiles(), "gametext.dat");
+            SettleCompanyList(w.ed);
+            const std::map<std::string, std::string> now = files(w);
+            EXPECT_TRUE(now == before || now == after) << now.at("gametext.dat") << "\n" << now.at("company.dat");
+        });
+        EXPECT_GT(kills, 8);
     }
 }
 

@@ -185,11 +185,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 const bw::FindResult& r = results[i];
                 // Where two modules of a block carry one label, opening
                 // takes the first: only the window and the selection are
-                // checked, not which module opened.
-                if (r.line > 0 && r.line <= ed.ModuleLines.LineCount()) {
-                    if (ed.CurrentLine == 0 || ed.ModuleLines.PositionOfRow(ed.CurrentLine) != r.line)
+                // checked, not which module opened. The line selected is
+                // the one that reads as the result, nearest its number;
+                // a module without such a line says so and selects none.
+                if (r.line > 0 && ed.EditorActive == 1) {
+                    const int at = bw::FindBodyLine(ed.ModuleLines, r.line, r.text, bw::kFoundTextChars);
+                    if (at == 0) {
+                        if (ed.CurrentLine != 0)
+                            bw::fuzz::Finding("result " + std::to_string(i + 1) + " selected a line not its own");
+                        if (ed.MessageText.rfind("the line found is no longer in ", 0) != 0)
+                            bw::fuzz::Finding("result " + std::to_string(i + 1) + " opened without its line, unsaid");
+                    } else if (ed.CurrentLine == 0 || ed.ModuleLines.PositionOfRow(ed.CurrentLine) != at) {
                         bw::fuzz::Finding("result " + std::to_string(i + 1) + " opened without its line selected");
-                    Click(ed, "CANCLE");
+                    }
+                    if (ed.CurrentLine != 0) Click(ed, "CANCLE");
                 }
                 if (ed.EditorActive == 1) Click(ed, ed.CurrentServer);  // back to the results
                 if (ed.EditorActive == 0 && !ed.Find) break;

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "catalogue/LineKinds.h"
 #include "catalogue/Links.h"
 #include "catalogue/TextFile.h"
 #include "core/Text.h"
@@ -131,11 +132,11 @@ std::vector<std::string> LostData(const std::string& before, const std::string& 
 }
 
 size_t OpenHeaderIndex(const std::vector<std::string>& lines, const std::string& server, const std::string& label) {
-    std::string wanted = Left(UpperCase(server), 16);
+    std::string wanted = Left(UpperCase(server), kServerKeyChars);
     std::string header = UpperCase(label) + "****";
     for (size_t i = 0; i < lines.size(); ++i) {
         // Any line counts, as the module list takes it.
-        if (Left(lines[i], 16) != wanted) continue;
+        if (Left(lines[i], kServerKeyChars) != wanted) continue;
         for (size_t j = i + 1; j < lines.size() && !IsCloseLine(lines[j]); ++j)
             if (Left(lines[j], 8) == header) return j;
         break;
@@ -168,9 +169,9 @@ namespace {
 
 // The index of the server's directory line, or lines.size().
 size_t ServerAt(const std::vector<std::string>& lines, const std::string& server) {
-    std::string key = Left(UpperCase(server), 16);
+    std::string key = Left(UpperCase(server), kServerKeyChars);
     for (size_t i = 0; i < lines.size(); ++i)
-        if (!key.empty() && Left(lines[i], 16) == key) return i;
+        if (!key.empty() && Left(lines[i], kServerKeyChars) == key) return i;
     return lines.size();
 }
 
@@ -208,11 +209,12 @@ std::vector<std::string> WithoutServer(std::vector<std::string> lines, const std
             break;
         }
     }
-    // A block without a close line: the empty line right before the next
-    // server's line is the one server creation put there, and stays.
-    if (!closed && end < lines.size() && end > i + 1 && lines[end - 1].empty()) --end;
+    // A block without a close line leaves the empty line before the next
+    // server's line with that server (one, however many there were).
+    const bool blankBeforeNext = !closed && end < lines.size() && end > i + 1 && lines[end - 1].empty();
     if (i > 0 && lines[i - 1].empty()) --i;
     lines.erase(lines.begin() + static_cast<long>(i), lines.begin() + static_cast<long>(end));
+    if (blankBeforeNext) lines.insert(lines.begin() + static_cast<long>(i), "");
     return lines;
 }
 
