@@ -5,6 +5,7 @@
 //                                      author's own world in the data folder
 //   brasswhirl --check [WORLD-FOLDER]  report what the editor would trip over
 //   brasswhirl --graph OUT [WORLD-FOLDER]  draw the world's links into OUT
+//   brasswhirl --merge BASE OURS THEIRS [PATH] | --diff OLD NEW  (app/MergeCommands.h)
 //   brasswhirl --help | --version
 #pragma once
 #include <ostream>
@@ -14,13 +15,15 @@
 namespace bw {
 
 struct CommandLine {
-    enum class Action { Edit, Check, Graph, Help, Version, Wrong } action = Action::Edit;
+    enum class Action { Edit, Check, Graph, Merge, Diff, Help, Version, Wrong } action = Action::Edit;
     std::string folder = ".";  // the world folder
     std::string error;         // for Wrong: one line saying what is wrong
     std::string graphOut = {}; // for Graph: the picture to write
     bool folderGiven = false;
     // --default-world: with no folder named, the author's own world.
     bool defaultWorld = false;
+    // --merge and --diff: every argument after the option, for app/MergeCommands.h.
+    std::vector<std::string> rest = {};
 };
 
 // args without the program's name.

@@ -10,6 +10,7 @@
 
 #include "catalogue/GameText.h"
 #include "catalogue/LineKinds.h"
+#include "catalogue/LineMerge.h"
 #include "catalogue/LinkCheck.h"
 #include "catalogue/TextFile.h"
 #include "catalogue/WorldFiles.h"
@@ -227,6 +228,9 @@ public:
         const std::string& line = raw.text;
         length_ = raw.length;
         HiddenStructure(number, line);
+        if (MarkerOf(std::string(TrimmedView(line))) == MarkerKind::Ours)
+            Add(number, "conflict left by a merge: keep one side's lines (or both) and remove the hunk's "
+                        "marker lines, up to the >>>>>>> line");
         if (IsDirectoryLine(line)) return DirectoryLine(number, line);
         if (IsCloseLine(line)) return CloseLine(number);
         if (IsModuleHeader(line)) return Header(number, line);
