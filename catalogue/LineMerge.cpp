@@ -125,6 +125,26 @@ LineMerge MergeLines(const Lines& base, const Lines& ours, const Lines& theirs) 
         Lines baseLines = Slice(base, o, next), oursLines = Slice(ours, a, aTo), theirLines = Slice(theirs, b, bTo);
         if (oursLines == baseLines) take(std::move(theirLines));
         else if (theirLines == baseLines || oursLines == theirLines) take(std::move(oursLines));
+        else if (oursLines.size() == baseLines.size() && theirLines.size() == baseLines.size())
+            // Each side changed lines in place: line for line, so that two
+            // authors' edits of neighbouring lines do not clash.
+            for (size_t i = 0; i < baseLines.size();) {
+                const std::string &bl = baseLines[i], &ol = oursLines[i], &tl = theirLines[i];
+                if (ol == bl || tl == bl || ol == tl) {
+                    take({ol == bl ? tl : ol});
+                    ++i;
+                    continue;
+                }
+                MergeChunk clash{true, {}, {}, {}, {}};
+                for (; i < baseLines.size() && oursLines[i] != baseLines[i] && theirLines[i] != baseLines[i] &&
+                       oursLines[i] != theirLines[i];
+                     ++i) {
+                    clash.ours.push_back(oursLines[i]);
+                    clash.base.push_back(baseLines[i]);
+                    clash.theirs.push_back(theirLines[i]);
+                }
+                result.chunks.push_back(std::move(clash));
+            }
         else result.chunks.push_back(MergeChunk{true, {}, std::move(oursLines), std::move(baseLines), std::move(theirLines)});
         o = next, a = aTo, b = bTo;
     }

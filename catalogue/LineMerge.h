@@ -39,7 +39,9 @@ struct LineMerge {
 
 // Changes of `ours` and of `theirs` against `base`: a stretch changed on one
 // side only takes that side, changed alike on both takes it once, changed
-// differently on both is a conflict.
+// differently on both is a conflict. Where both sides replaced the same
+// stretch line for line (as many lines as the base had), it merges line by
+// line: only the lines both changed differently clash.
 LineMerge MergeLines(const Lines& base, const Lines& ours, const Lines& theirs);
 
 // The names written on the marker lines.

@@ -390,6 +390,11 @@ WorldMerge MergeWorlds(const WorldUnits& base, const WorldUnits& ours, const Wor
         result.markedTailClash = true;
         return result;
     }
+    // One side as the base had it: the other side whole, its order too.
+    if (ours == base || theirs == base || ours == theirs) {
+        result.bytes = WorldBytes(ours == base ? theirs : ours);
+        return result;
+    }
     Output out(names);
     for (const Pick& p : MergeOrder(base.servers, ours.servers, theirs.servers)) {
         const WorldUnits::Server* b = p.base >= 0 ? &base.servers[static_cast<size_t>(p.base)] : nullptr;
