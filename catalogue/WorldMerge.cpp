@@ -428,14 +428,12 @@ struct CompanyEntry {
 std::vector<CompanyEntry> CompanyEntries(const std::string& bytes) {
     std::vector<CompanyEntry> entries;
     std::unordered_map<std::string, int> uses;
-    WorldReader lines(std::make_unique<BytesFile>(bytes));
-    bool first = true;
-    for (WorldLine line; lines.Next(line);) {
-        if (first) {  // the stamp
-            first = false;
-            continue;
-        }
-        std::string text = Upper(line.text);
+    TextReader lines(std::make_unique<BytesFile>(bytes));
+    // The first line is the stamp.
+    for (bool first = true; !lines.AtEnd(); first = false) {
+        const std::string_view line = lines.ReadLineView();
+        if (first) continue;
+        std::string text = Upper(TrimmedView(line));
         const size_t space = text.find(' ');
         const std::string address = text.substr(0, space);
         const int use = ++uses[address];
