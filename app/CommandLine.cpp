@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "catalogue/LastWrite.h"
 #include "catalogue/WorldCheck.h"
 #include "catalogue/WorldGraph.h"
 #include "platform/Fatal.h"
@@ -12,7 +13,7 @@ namespace bw {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
-    bool check = false, graph = false, help = false, version = false, optionsOver = false;
+    bool check = false, graph = false, help = false, version = false, optionsOver = false, server = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (!optionsOver && arg == "--") {
@@ -36,6 +37,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 return {CommandLine::Action::Wrong, ".", "--graph needs the picture's name (OUT.svg, OUT.png or OUT.dot)"};
             graph = true;
             line.graphOut = args[++i];
+        } else if (!optionsOver && arg == "--server") {
+            if (server) return {CommandLine::Action::Wrong, ".", "--server given twice"};
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                return {CommandLine::Action::Wrong, ".", "--server needs a server's address (010.010.000.1)"};
+            server = true;
+            line.graphServer = args[++i];
         } else if (!optionsOver && arg.size() > 1 && arg[0] == '-') {
             return {CommandLine::Action::Wrong, ".", "unknown option '" + arg + "'"};
         } else if (line.folderGiven) {
@@ -48,6 +55,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (help) line.action = CommandLine::Action::Help;
     else if (version) line.action = CommandLine::Action::Version;
     else if (check && graph) return {CommandLine::Action::Wrong, ".", "--check or --graph, not both"};
+    else if (server && !graph) return {CommandLine::Action::Wrong, ".", "--server goes with --graph"};
     else if (check) line.action = CommandLine::Action::Check;
     else if (graph) line.action = CommandLine::Action::Graph;
     return line;
@@ -60,6 +68,8 @@ std::string UsageText() {
            "                                          $XDG_DATA_HOME/brasswhirl/world (first made from the demo)\n"
            "       brasswhirl --check [WORLD-FOLDER]  report what the editor would misread in its gametext.dat\n"
            "       brasswhirl --graph OUT [WORLD-FOLDER]  draw the world's links into OUT (.svg, .png or .dot)\n"
+           "       brasswhirl --graph OUT --server ADDRESS [WORLD-FOLDER]\n"
+           "                                          draw one server's modules and links in full\n"
            "       brasswhirl --merge [-L OURS -L BASE -L THEIRS] BASE OURS THEIRS [PATH]\n"
            "                                          merge three versions of a world by servers and modules,\n"
            "                                          over OURS (git's merge driver: %O %A %B %P)\n"
@@ -83,6 +93,9 @@ int RunWorldCheck(const std::string& folder, std::ostream& out, std::ostream& er
     const std::string shown = folder == "." || folder == "./" ? name
                               : folder.back() == '/'         ? folder + name
                                                              : folder + "/" + name;
+    // A swap a kill stopped is finished first, as a start would: the check
+    // reads the world the editor will show.
+    if (std::string said = FinishUnfinishedSwap(SystemFiles(), name); !said.empty()) out << shown << ": " << said << "\n";
     WorldCheck check;
     try {
         // Each finding goes out as it is found: the report of a file of
@@ -106,10 +119,12 @@ int RunWorldCheck(const std::string& folder, std::ostream& out, std::ostream& er
 namespace {
 // The world's own files, which a picture must never take the place of.
 constexpr const char* kWorldFiles[] = {"gametext.dat", "gamecode.dat", "company.dat", "gametext.dat.bak",
-                                       "company.dat.bak", "gametext.dat.tmp", "company.dat.tmp"};
+                                       "company.dat.bak", "gametext.dat.tmp", "company.dat.tmp",
+                                       "gametext.dat.bak.tmp", "company.dat.bak.tmp", "gametext.dat.undo"};
 }  // namespace
 
-int RunWorldGraph(const std::string& folder, const std::string& outName, std::ostream& out, std::ostream& err) {
+int RunWorldGraph(const std::string& folder, const std::string& outName, std::ostream& out, std::ostream& err,
+                  const std::string& server) {
     GraphForm form;
     if (!GraphFormOf(outName, form)) {
         err << "brasswhirl: --graph '" << outName << "': the name must end in .svg, .png or .dot\n";
@@ -131,10 +146,14 @@ int RunWorldGraph(const std::string& folder, const std::string& outName, std::os
     const std::string name = "gametext.dat";
     WorldGraph world;
     try {
-        world = BuildWorldGraph(files, name);
+        world = BuildWorldGraph(files, name, {server});
     } catch (const FatalError& e) {
         err << "brasswhirl: cannot read " << (folder == "." ? name : folder + "/" + name) << ": " << e.what()
             << "\n";
+        return 2;
+    }
+    if (!world.serverFound) {
+        err << "brasswhirl: --server '" << server << "': no server of " << name << " has that address; nothing written\n";
         return 2;
     }
     try {
@@ -144,9 +163,12 @@ int RunWorldGraph(const std::string& folder, const std::string& outName, std::os
             << (e.detail.empty() ? "" : std::string(" (") + e.detail + ")") << "\n";
         return 2;
     }
-    out << outName << ": " << world.modules << (world.modules == 1 ? " module, " : " modules, ") << world.links
+    out << outName << ": " << (world.title.empty() ? "" : world.title + ": ") << world.modules << (world.modules == 1 ? " module, " : " modules, ") << world.links
         << (world.links == 1 ? " link" : " links");
     if (world.broken > 0) out << ", " << world.broken << " naming no module (drawn red)";
+    if (world.overview)
+        out << "; drawn as an overview of " << world.servers << (world.servers == 1 ? " server" : " servers")
+            << " (--server ADDRESS draws one in full)";
     out << "\n";
     return world.broken > 0 ? 1 : 0;
 }

@@ -4,7 +4,8 @@
 //                                      the launcher's way: without a folder, the
 //                                      author's own world in the data folder
 //   brasswhirl --check [WORLD-FOLDER]  report what the editor would trip over
-//   brasswhirl --graph OUT [WORLD-FOLDER]  draw the world's links into OUT
+//   brasswhirl --graph OUT [--server ADDRESS] [WORLD-FOLDER]
+//                                      draw the world's links (or one server's) into OUT
 //   brasswhirl --merge BASE OURS THEIRS [PATH] | --diff OLD NEW  (app/MergeCommands.h)
 //   brasswhirl --help | --version
 #pragma once
@@ -19,6 +20,7 @@ struct CommandLine {
     std::string folder = ".";  // the world folder
     std::string error;         // for Wrong: one line saying what is wrong
     std::string graphOut = {}; // for Graph: the picture to write
+    std::string graphServer = {};  // for Graph: the one server to draw (--server), or empty
     bool folderGiven = false;
     // --default-world: with no folder named, the author's own world.
     bool defaultWorld = false;
@@ -46,6 +48,9 @@ int RunWorldCheck(const std::string& folder, std::ostream& out, std::ostream& er
 // source by its extension; one line on out says what was drawn. Returns 0,
 // 1 when some links name no module, 2 when the world cannot be read or the
 // picture not written (said on err). Never writes over the world's files.
-int RunWorldGraph(const std::string& folder, const std::string& outName, std::ostream& out, std::ostream& err);
+// A world too large to draw whole is drawn as an overview of its servers;
+// `server` (an address) draws that server's modules in full instead.
+int RunWorldGraph(const std::string& folder, const std::string& outName, std::ostream& out, std::ostream& err,
+                  const std::string& server = "");
 
 }  // namespace bw

@@ -57,7 +57,7 @@ int main(int argc, char** argv) try {
         case bw::CommandLine::Action::Check:
             return bw::RunWorldCheck(line.folder, std::cout, std::cerr);
         case bw::CommandLine::Action::Graph:
-            return bw::RunWorldGraph(line.folder, line.graphOut, std::cout, std::cerr);
+            return bw::RunWorldGraph(line.folder, line.graphOut, std::cout, std::cerr, line.graphServer);
         case bw::CommandLine::Action::Merge:
             return bw::RunWorldMerge(line.rest, std::cout, std::cerr);
         case bw::CommandLine::Action::Diff:

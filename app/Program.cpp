@@ -4,6 +4,7 @@
 #include <new>
 
 #include "catalogue/GameText.h"
+#include "catalogue/LastWrite.h"
 #include "catalogue/ServerScreen.h"
 #include "catalogue/WorldFiles.h"
 #include "app/EventLoop.h"
@@ -92,6 +93,10 @@ void OuterLoopHead(Editor& ed) {
     ed.BoxOutlineColor = 120;
     ed.GameTextFileName = "gametext.dat";
     ed.ScratchFileName = kScratchFileName;
+    // A swap a kill stopped goes first: until it ends, the company list
+    // may belong to the other version of the world.
+    if (std::string said = FinishUnfinishedSwap(ed.platform.Files(), ed.GameTextFileName); !said.empty())
+        ed.MessageText = said;
     SettleCompanyList(ed);
     SayWhereTheWorldLeads(ed);
     FillTemplateList(ed);

@@ -6,7 +6,9 @@
 
 #include "catalogue/GameText.h"
 #include "catalogue/LineKinds.h"
+#include "catalogue/Replace.h"
 #include "catalogue/TextFile.h"
+#include "catalogue/WorldReader.h"
 #include "core/Text.h"
 
 namespace bw {
@@ -36,6 +38,19 @@ BlockLine ClassifyBlockLine(std::string_view trimmed) {
     if (IsDirectoryLine(trimmed)) return BlockLine::NextServer;
     return BlockLine::Inside;
 }
+
+// A checksum of a block's lines as a pass reads them, line ends included.
+class BlockSum {
+public:
+    void Add(std::string_view line) {
+        hash_.Add(reinterpret_cast<const uint8_t*>(line.data()), line.size());
+        hash_.Add(reinterpret_cast<const uint8_t*>("\n"), 1);
+    }
+    uint64_t Value() const { return hash_.Value(); }
+
+private:
+    ContentHash hash_;
+};
 
 }  // namespace
 
@@ -74,48 +89,62 @@ bool DeleteModule(Editor& ed, const std::string& server, int ordinal, const std:
     return true;
 }
 
-int ModulesOfServer(Editor& ed, const std::string& server) {
+int ModulesOfServer(Editor& ed, const std::string& server, uint64_t* block) {
     const std::string key = Left(server, kServerKeyChars);
     if (key.empty() || !ed.platform.Files().Exists(ed.GameTextFileName)) return -1;
-    TextReader in(ed.platform.Files(), ed.GameTextFileName);
+    WorldReader world(ed.platform.Files(), ed.GameTextFileName);
+    // Until the server's line only directory lines matter; in its block
+    // every line goes into the sum.
+    world.Want(WorldReader::Body, {false, ""});
+    world.Want(WorldReader::Outside, {false, ""});
     int modules = -1;
-    while (!in.AtEnd()) {
-        std::string_view line = TrimmedView(in.ReadLineView());
+    BlockSum sum;
+    for (WorldLine line; world.Next(line);) {
         if (modules < 0) {
-            if (IsServerLine(line, key)) modules = 0;
+            if (line.kind == WorldLineKind::Directory && IsServerLine(line.text, key)) {
+                modules = 0;
+                sum.Add(line.text);
+                world.Want(WorldReader::Body, {});
+                world.Want(WorldReader::Outside, {});
+            }
             continue;
         }
-        BlockLine kind = ClassifyBlockLine(line);
-        if (kind != BlockLine::Inside) break;
-        if (IsModuleHeader(line)) ++modules;
+        if (line.kind == WorldLineKind::Directory) break;
+        sum.Add(line.text);
+        if (line.kind == WorldLineKind::Close) break;
+        if (line.kind == WorldLineKind::Header) ++modules;
     }
-    in.Close();
+    world.Close();
+    if (block) *block = sum.Value();
     return modules;
 }
 
 bool DeleteServer(Editor& ed, const std::string& server) {
-    const std::string key = Left(server, kServerKeyChars);
-    if (ModulesOfServer(ed, server) < 0) return false;
+    return DeleteServerAsAsked(ed, server, std::nullopt) == ServerDeletion::Deleted;
+}
 
-    // The company list as it will be: every server but this one.
-    std::vector<std::string> servers = ReadDirectoryLines(ed);
-    for (auto it = servers.begin(); it != servers.end(); ++it) {
-        if (IsServerLine(*it, key)) {
-            servers.erase(it);
-            break;
-        }
-    }
+ServerDeletion DeleteServerAsAsked(Editor& ed, const std::string& server, std::optional<uint64_t> asked) {
+    const std::string key = Left(server, kServerKeyChars);
+    if (key.empty() || !ed.platform.Files().Exists(ed.GameTextFileName)) return ServerDeletion::NotFound;
+    BlockSum sum;
+    bool found = false;
 
     Stage stage = Stage::SeekingServer;
     // An empty line is held back until the next line shows whether it is
     // the one server creation put before the block.
     bool emptyHeld = false;
+    // Empty lines at the end of a block without a close line: the last of
+    // them is the one server creation put before the next server's line,
+    // and stays with that server.
+    int emptiesInBlock = 0;
     auto step = [&](const std::string& line, TextReader&, TextWriter& out) {
         switch (stage) {
             case Stage::SeekingServer:
                 if (IsServerLine(line, key)) {
                     stage = Stage::InBlock;
+                    found = true;
                     emptyHeld = false;
+                    sum.Add(line);
                     return;
                 }
                 if (emptyHeld) out.WriteLine("");
@@ -125,12 +154,16 @@ bool DeleteServer(Editor& ed, const std::string& server) {
             case Stage::InBlock:
                 switch (ClassifyBlockLine(line)) {
                     case BlockLine::Inside:
+                        sum.Add(line);
+                        emptiesInBlock = line.empty() ? emptiesInBlock + 1 : 0;
                         return;
                     case BlockLine::Close:
+                        sum.Add(line);
                         stage = Stage::Done;
                         return;
                     case BlockLine::NextServer:
                         stage = Stage::Done;
+                        if (emptiesInBlock > 0) out.WriteLine("");
                         break;
                 }
                 break;
@@ -139,18 +172,38 @@ bool DeleteServer(Editor& ed, const std::string& server) {
         }
         out.WriteLine(line);
     };
+    // One pass: before the block only the lines that could be the server's
+    // (a "#" first) and empty ones (the one before the block goes with it)
+    // come to the step, and every line once an empty one is held, so that
+    // it goes out before whatever follows; in the block every line, for the
+    // sum; after it none.
     auto wanted = [&] {
         WantedLines lines;
-        lines.every = stage != Stage::Done;
+        lines.every = stage == Stage::InBlock || (stage == Stage::SeekingServer && emptyHeld);
+        if (stage == Stage::SeekingServer) lines.firstBytes = key.substr(0, 1) + "\r";
         return lines;
     };
     auto atEnd = [&](TextWriter& out) {
         if (emptyHeld) out.WriteLine("");
     };
 
+    // The directory lines as the screens' index knows them, read before the
+    // pass (after it, the index would have to be made again).
+    std::vector<std::string> servers = ReadDirectoryLines(ed);
+    PassedFile passed = ChangePass(ed, step, wanted, atEnd);
+    if (!found) return ServerDeletion::NotFound;
+    // The block is no longer the one the question counted (another program
+    // changed it since): nothing is written.
+    if (asked && sum.Value() != *asked) return ServerDeletion::Changed;
+    // The company list as it will be: every server but this one.
+    for (auto it = servers.begin(); it != servers.end(); ++it) {
+        if (IsServerLine(*it, key)) {
+            servers.erase(it);
+            break;
+        }
+    }
     WriteCompanyList(ed, servers);
     try {
-        PassedFile passed = ChangePass(ed, step, wanted, atEnd);
         CopyBackGameText(ed, passed);
     } catch (...) {
         DiscardCompanyList(ed);
@@ -162,7 +215,7 @@ bool DeleteServer(Editor& ed, const std::string& server) {
         PutBackGameText(ed);
         throw;
     }
-    return true;
+    return ServerDeletion::Deleted;
 }
 
 }  // namespace bw

@@ -4,10 +4,12 @@
 // failure at any point leaves the old file or the complete new one.
 //
 // What is deleted is found the way the module list found what it showed:
-// the server's block is the one the first 16 characters of its directory
+// the server's block is the one the first kServerKeyChars characters of its directory
 // line lead to, its modules are the headers from there to its close line,
 // counted in file order.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/Editor.h"
@@ -22,8 +24,9 @@ namespace bw {
 bool DeleteModule(Editor& ed, const std::string& server, int ordinal, const std::string& header);
 
 // How many modules the deletion of `server` takes with it; -1 when the file
-// holds no line of that server.
-int ModulesOfServer(Editor& ed, const std::string& server);
+// holds no line of that server. `block`, when given, gets a checksum of the
+// block's lines as the deletion would take them.
+int ModulesOfServer(Editor& ed, const std::string& server, uint64_t* block = nullptr);
 
 // `server`'s directory line, its block up to and including its close line
 // (a block without one ends before the next server's line), and the empty
@@ -32,5 +35,11 @@ int ModulesOfServer(Editor& ed, const std::string& server);
 // not at all. False, and nothing written, when the file holds no line of
 // that server.
 bool DeleteServer(Editor& ed, const std::string& server);
+
+// The same for a question that counted the block (ModulesOfServer's
+// checksum, `asked`): when the block the deletion would take is not that
+// one any more, nothing is written.
+enum class ServerDeletion { Deleted, NotFound, Changed };
+ServerDeletion DeleteServerAsAsked(Editor& ed, const std::string& server, std::optional<uint64_t> asked);
 
 }  // namespace bw

@@ -74,11 +74,23 @@ std::string ServerName(const std::string& line, size_t room) {
 void Delete(Editor& ed, const PendingDeletion& pending) {
     ed.Deletion.reset();
     const std::string deleted = " has been deleted";
-    bool found = false;
+    bool found = false, changed = false;
     bool written = WriteOrReport(ed, ed.GameTextFileName, [&] {
-        found = pending.wholeServer ? DeleteServer(ed, pending.server)
-                                    : DeleteModule(ed, pending.server, pending.row, pending.header);
+        if (!pending.wholeServer) {
+            found = DeleteModule(ed, pending.server, pending.row, pending.header);
+            return;
+        }
+        // Exactly what the question counted: a block another program
+        // changed meanwhile is not deleted.
+        ServerDeletion result = DeleteServerAsAsked(ed, pending.server, pending.block);
+        found = result == ServerDeletion::Deleted;
+        changed = result == ServerDeletion::Changed;
     });
+    if (written && changed) {
+        KeepMessage(ed, "error: server changed since... nothing deleted.");
+        ShowList(ed);
+        return;
+    }
     if (written && found && pending.wholeServer) {
         KeepMessage(ed, ServerName(pending.server, kBarChars - deleted.size()) + deleted);
         ed.ActionText.clear();
@@ -131,7 +143,7 @@ void DeletionAnswered(Editor& ed) {
         return;
     }
     if (answer == kDeleteServerLabel) {
-        int modules = ModulesOfServer(ed, pending->server);
+        int modules = ModulesOfServer(ed, pending->server, &pending->block);
         if (modules < 0) {
             KeepMessage(ed, "error: server not found... nothing deleted.");
             ShowList(ed);

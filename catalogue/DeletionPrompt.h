@@ -6,6 +6,7 @@
 // own (labels beginning "DEL:", which no other test of the dispatcher
 // takes), "DEL" and "QUIT".
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "core/Editor.h"
@@ -29,6 +30,7 @@ struct PendingDeletion {
     int row = 0;             // the module's row: its place among the server's modules
     std::string header;      // the module row's text
     std::string server;      // CurrentServer when asked
+    uint64_t block = 0;      // the whole server's block as counted when asked
     long askedAt = 0;        // the click that asked: only the next one answers
 };
 

@@ -15,8 +15,7 @@
 namespace bw {
 namespace {
 
-// Characters a result row shows: the row is 280 pixels of 5-pixel cells.
-constexpr size_t kRowChars = 55;
+constexpr size_t kRowChars = kFoundTextChars;
 constexpr size_t kServerChars = 12;
 
 // `line` holds `upper` (already upper-cased), letters in either case. The

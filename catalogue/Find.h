@@ -7,12 +7,16 @@
 // header up to its end marker (or the next line of the file's structure).
 // Nothing behind the first byte 26 is read.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "core/Editor.h"
 
 namespace bw {
+
+// Characters a result row shows: the row is 280 pixels of 5-pixel cells.
+inline constexpr size_t kFoundTextChars = 55;
 
 struct FindResult {
     std::string server;  // the directory line of the block, cut as the directory lists it

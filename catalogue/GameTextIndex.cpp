@@ -9,6 +9,7 @@
 
 #include "catalogue/LineKinds.h"
 #include "catalogue/TextFile.h"
+#include "catalogue/WorldReader.h"
 #include "core/Text.h"
 
 namespace bw {
@@ -84,16 +85,18 @@ void SortLabels(GameTextIndex& index) {
 std::shared_ptr<GameTextIndex> Build(Editor& ed) {
     auto index = std::make_shared<GameTextIndex>();
     index->builtNs = ed.platform.Files().FileClockNs();
-    TextReader in(ed.platform.Files(), ed.GameTextFileName);
-    index->stamp = in.Stamp();
+    WorldReader world(ed.platform.Files(), ed.GameTextFileName);
+    index->stamp = world.Reader().Stamp();
     if (!index->stamp.known) return nullptr;
-    while (!in.AtEnd()) {
-        const int64_t start = in.Offset();
-        std::string_view line = TrimmedView(in.ReadLineView());
-        AddLine(*index, line, start, in.Offset());
-    }
-    if (!(in.Stamp() == index->stamp)) return nullptr;
-    in.Close();
+    // Directory lines and headers are all it holds: every other line is
+    // passed over.
+    world.Want(WorldReader::Body, {false, ""});
+    world.Want(WorldReader::Outside, {false, ""});
+    for (WorldLine line; world.Next(line);)
+        if (line.kind == WorldLineKind::Directory || line.kind == WorldLineKind::Header)
+            AddLine(*index, line.text, line.start, line.next);
+    if (!(world.Reader().Stamp() == index->stamp)) return nullptr;
+    world.Close();
     SortLabels(*index);
     return index;
 }

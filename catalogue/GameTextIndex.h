@@ -116,7 +116,7 @@ void SeekUnlisted(const GameTextIndex* index, TextReader& in);
 int64_t RacyNs(const FileStamp& stamp);
 
 // Moves `in` (at the file's start) to the line after `server`'s line, the
-// line found as the module list finds it (its first 16 characters are those
+// line found as the module list finds it (its first kServerKeyChars characters are those
 // of `server`): through the index where it stands for the file `in` reads
 // and the line at the recorded offset is the one recorded, else by reading.
 // False when the file has no such line.

@@ -1,6 +1,7 @@
 #include "catalogue/LastWrite.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -51,49 +52,156 @@ void CopyInto(FileServices& files, const std::string& from, RawFile& out) {
     in->Close();
 }
 
-// Puts the backup's version in the file's place and the file's in the
-// backup's, each step crash-safe: a rename, or a copy into a temporary
-// file that is synced and renamed.
-void Swap(FileServices& files, LastWrite::File& f) {
-    const std::string bak = BackupPathFor(f.path);
-    FileVersion there, aside;
-    if (f.there.exists && f.aside.exists) {
-        Replacement r = BeginReplace(files, f.path);
-        try {
-            CopyInto(files, bak, r.out.File());
-            r.out.Commit();
-            std::optional<uint64_t> copied;
-            if (*r.written) copied = (*r.written)->Value();
-            // The version moving aside gets a second name first and then
-            // takes the backup's in one rename: there is a backup at every
-            // moment, never a gap where the old one is gone.
-            files.KeepBackup(f.path, bak + ".tmp");
-            files.Rename(bak + ".tmp", bak);
-            files.Rename(f.path + ".tmp", f.path);
-            files.SyncFolderOf(f.path);
-            there = Present(files, f.path, copied);
-        } catch (...) {
-            AbandonReplace(files, f.path);
-            try {
-                files.Remove(bak + ".tmp");
-            } catch (...) {
-                // A stray second name harms nothing.
-            }
-            throw;
-        }
-        aside = Present(files, bak, f.there.hash);
-    } else if (f.there.exists) {
-        // The write made the file: taking it back moves it aside whole.
-        files.Rename(f.path, bak);
-        files.SyncFolderOf(f.path);
-        aside = Present(files, bak, f.there.hash);
-    } else if (f.aside.exists) {
-        files.Rename(bak, f.path);
-        files.SyncFolderOf(f.path);
-        there = Present(files, f.path, f.aside.hash);
+// How a file's two versions change places.
+enum class Move {
+    Swap,   // both exist: each takes the other's name
+    Aside,  // the write made the file: it goes aside whole, as the backup
+    Back,   // the write took the file away: the backup comes back
+};
+
+Move MoveOf(const LastWrite::File& f) {
+    if (f.there.exists && f.aside.exists) return Move::Swap;
+    return f.there.exists ? Move::Aside : Move::Back;
+}
+
+struct Step {
+    Move move;
+    std::string path;  // the file replaced; its backup is path.bak
+};
+
+// The names a swap stages its versions under: the version coming back
+// waits as path.tmp, the version going aside gets a second name as
+// path.bak.tmp, and only then does either take its place.
+std::string Waiting(const std::string& path) { return path + ".tmp"; }
+std::string Leaving(const std::string& path) { return BackupPathFor(path) + ".tmp"; }
+
+const char* kJournalHead = "brasswhirl: a swap of the last write is under way";
+
+const char* MoveWord(Move m) {
+    switch (m) {
+        case Move::Swap: return "SWAP";
+        case Move::Aside: return "ASIDE";
+        case Move::Back: return "BACK";
     }
-    f.there = there;
-    f.aside = aside;
+    return "";
+}
+
+void IgnoreFailure(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (...) {
+        // Used only where a stray name harms nothing.
+    }
+}
+
+// Step one, for a swap: the backup's version is copied to path.tmp (with
+// the file's permissions, synced) and the file's version gets a second
+// name. Nothing the editor or the game reads has changed yet. Returns the
+// checksum of what was copied, where it is known.
+std::optional<uint64_t> Prepare(FileServices& files, const Step& s) {
+    Replacement r = BeginReplace(files, s.path);
+    try {
+        CopyInto(files, BackupPathFor(s.path), r.out.File());
+        r.out.Commit();
+        files.KeepBackup(s.path, Leaving(s.path));
+    } catch (...) {
+        AbandonReplace(files, s.path);
+        IgnoreFailure([&] { files.Remove(Leaving(s.path)); });
+        throw;
+    }
+    if (*r.written) return (*r.written)->Value();
+    return std::nullopt;
+}
+
+// Takes a prepared (or half-done) swap of one file back to where it
+// started: the file's own version in place, the backup as it was.
+void Unprepare(FileServices& files, const Step& s) {
+    if (s.move != Move::Swap) return;
+    if (files.Exists(Leaving(s.path)) && !files.Exists(Waiting(s.path))) {
+        // The waiting version is in place already: the leaving one,
+        // under its second name, goes back.
+        files.Rename(Leaving(s.path), s.path);
+        files.SyncFolderOf(s.path);
+        return;
+    }
+    AbandonReplace(files, s.path);
+    files.Remove(Leaving(s.path));
+}
+
+// Brings one file's swap to its end from wherever it stands: each rename
+// leaves both versions whole under names of their own, and a step already
+// done is not done again. Run again after a kill, it goes on from there.
+void Finish(FileServices& files, const Step& s) {
+    const std::string bak = BackupPathFor(s.path);
+    switch (s.move) {
+        case Move::Swap:
+            // Only while the leaving version has its second name is there a
+            // step to do: the waiting version first takes the file's name
+            // (the leaving one still under path.bak.tmp), then the leaving
+            // one takes the backup's.
+            if (!files.Exists(Leaving(s.path))) return;
+            if (files.Exists(Waiting(s.path))) files.Rename(Waiting(s.path), s.path);
+            files.Rename(Leaving(s.path), bak);
+            break;
+        case Move::Aside:
+            if (!files.Exists(s.path) || files.Exists(bak)) return;
+            files.Rename(s.path, bak);
+            break;
+        case Move::Back:
+            if (files.Exists(s.path) || !files.Exists(bak)) return;
+            files.Rename(bak, s.path);
+            break;
+    }
+    files.SyncFolderOf(s.path);
+}
+
+// A finished swap of one file, swapped back the same crash-safe way.
+void Reverse(FileServices& files, const Step& s) {
+    const std::string bak = BackupPathFor(s.path);
+    switch (s.move) {
+        case Move::Swap:
+            files.KeepBackup(bak, Waiting(s.path));
+            files.KeepBackup(s.path, Leaving(s.path));
+            Finish(files, s);
+            return;
+        case Move::Aside: Finish(files, {Move::Back, s.path}); return;
+        case Move::Back: Finish(files, {Move::Aside, s.path}); return;
+    }
+}
+
+// The journal names every file of the swap and how it moves. It is in
+// place (written aside, synced and renamed) before the first file changes
+// and goes once the last is done, so a start after a kill finds the swap
+// and takes every file to its end: the game text file and the company
+// list never tell of two different worlds.
+void WriteJournal(FileServices& files, const std::string& journal, bool redo, const std::vector<Step>& steps) {
+    const std::string aside = journal + ".tmp";
+    try {
+        TextWriter out(files.Open(aside, OpenMode::Write));
+        out.WriteLine(kJournalHead);
+        out.WriteLine(redo ? "REDO" : "UNDO");
+        for (const Step& s : steps) {
+            if (s.path.find_first_of("\r\n") != std::string::npos) throw FatalError("Bad file name", s.path);
+            out.WriteLine(std::string(MoveWord(s.move)) + " " + s.path);
+        }
+        out.WriteLine("END");
+        out.Commit();
+        files.Rename(aside, journal);
+        files.SyncFolderOf(journal);
+    } catch (...) {
+        IgnoreFailure([&] { files.Remove(aside); });
+        throw;
+    }
+}
+
+void RemoveJournal(FileServices& files, const std::string& journal) {
+    files.Remove(journal);
+    files.SyncFolderOf(journal);
+}
+
+std::string SwapFailed(const FatalError& error, const std::string& tail) {
+    std::string name = BaseName(error.detail.empty() ? std::string("gametext.dat") : error.detail);
+    return std::string(error.what()) + ": " + name + " - " + tail;
 }
 
 }  // namespace
@@ -160,28 +268,114 @@ std::string SwapLastWrite(Editor& ed, bool redo) {
         return std::string(error.what()) + ": nothing " + verb;
     }
     // The last file replaced goes back first (a new server's company list
-    // before its game text file), so that a failure of the second leaves
-    // the first to be put back.
-    std::vector<LastWrite::File*> done;
+    // before its game text file).
+    std::vector<Step> steps;
+    for (auto f = record->files.rbegin(); f != record->files.rend(); ++f) steps.push_back({MoveOf(*f), f->path});
+    const std::string journal = JournalPathFor(ed.GameTextFileName);
+    std::vector<std::optional<uint64_t>> copied(steps.size());
+    size_t prepared = 0;
     try {
-        for (auto f = record->files.rbegin(); f != record->files.rend(); ++f) {
-            Swap(files, *f);
-            done.push_back(&*f);
-        }
+        for (; prepared < steps.size(); ++prepared)
+            if (steps[prepared].move == Move::Swap) copied[prepared] = Prepare(files, steps[prepared]);
+        WriteJournal(files, journal, redo, steps);
     } catch (const FatalError& error) {
-        for (auto f = done.rbegin(); f != done.rend(); ++f) {
-            try {
-                Swap(files, **f);
-            } catch (const FatalError&) {
-                // Each file is whole either way; the failure is reported.
-            }
-        }
+        for (size_t i = 0; i < prepared; ++i) IgnoreFailure([&] { Unprepare(files, steps[i]); });
+        return SwapFailed(error, "nothing " + verb);
+    }
+    size_t done = 0;
+    try {
+        for (; done < steps.size(); ++done) Finish(files, steps[done]);
+    } catch (const FatalError& error) {
         record->usable = false;
-        std::string name = BaseName(error.detail.empty() ? std::string("gametext.dat") : error.detail);
-        return std::string(error.what()) + ": " + name + " - nothing " + verb;
+        // Every file back as it was: the one that failed half-way, then
+        // those already swapped. Should that fail too, every file is taken
+        // on to its end instead; should that fail as well, the journal stays
+        // and the next start finishes the swap.
+        try {
+            Unprepare(files, steps[done]);
+            for (size_t i = done; i-- > 0;) Reverse(files, steps[i]);
+            for (size_t i = done + 1; i < steps.size(); ++i) Unprepare(files, steps[i]);
+            RemoveJournal(files, journal);
+            return SwapFailed(error, "nothing " + verb);
+        } catch (const FatalError&) {
+        }
+        try {
+            for (const Step& s : steps) Finish(files, s);
+            RemoveJournal(files, journal);
+        } catch (const FatalError&) {
+            return SwapFailed(error, "ends at next start");
+        }
+        return verb + ": " + record->what;
+    }
+    // A journal that cannot be removed names a swap that is done: at the
+    // next start each of its steps finds nothing left to do.
+    IgnoreFailure([&] { RemoveJournal(files, journal); });
+    size_t i = steps.size();
+    for (auto f = record->files.begin(); f != record->files.end(); ++f) {
+        --i;
+        const FileVersion was = f->there;
+        const std::optional<uint64_t> comes = f->aside.hash ? f->aside.hash : copied[i];
+        f->there = f->aside.exists ? Present(files, f->path, comes) : FileVersion{};
+        f->aside = was.exists ? Present(files, BackupPathFor(f->path), was.hash) : FileVersion{};
     }
     record->undone = !redo;
     return verb + ": " + record->what;
+}
+
+std::string JournalPathFor(const std::string& gameText) { return gameText + ".undo"; }
+
+std::string FinishUnfinishedSwap(FileServices& files, const std::string& gameText) {
+    const std::string journal = JournalPathFor(gameText);
+    try {
+        if (!files.Exists(journal) || files.ReplaceTarget(journal) != journal) return "";
+        std::vector<std::string> lines;
+        {
+            // A few short lines at most: anything longer is none of ours.
+            std::unique_ptr<RawFile> in = files.Open(journal, OpenMode::Read);
+            std::string text(4097, '\0');
+            size_t have = 0;
+            for (size_t n; have < text.size() && (n = in->Read(reinterpret_cast<uint8_t*>(text.data()) + have,
+                                                               text.size() - have)) > 0;)
+                have += n;
+            in->Close();
+            if (have == text.size()) have = 0;
+            text.resize(have);
+            for (size_t at = 0; at < text.size();) {
+                size_t end = text.find("\r\n", at);
+                if (end == std::string::npos) break;  // a last line without its end is not the journal's
+                lines.push_back(text.substr(at, end - at));
+                at = end + 2;
+            }
+        }
+        // Only a journal this editor wrote, naming only this world's own
+        // files, moves anything: one from an archive cannot rename the
+        // author's other files.
+        const std::string unknown = BaseName(journal) + " not understood: left alone";
+        if (lines.size() < 3 || lines[0] != kJournalHead || (lines[1] != "UNDO" && lines[1] != "REDO") ||
+            lines.back() != "END")
+            return unknown;
+        std::vector<Step> steps;
+        const std::string own[] = {ReplacedFile(files, gameText), kCompanyFileName};
+        for (size_t i = 2; i + 1 < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            size_t space = line.find(' ');
+            if (space == std::string::npos) return unknown;
+            const std::string word = line.substr(0, space), path = line.substr(space + 1);
+            Step s{Move::Swap, path};
+            if (word == "ASIDE") s.move = Move::Aside;
+            else if (word == "BACK") s.move = Move::Back;
+            else if (word != "SWAP") return unknown;
+            if (path != own[0] && path != own[1]) return unknown;
+            steps.push_back(s);
+        }
+        for (const Step& s : steps) Finish(files, s);
+        RemoveJournal(files, journal);
+        return lines[1] == "UNDO" ? "an unfinished undo was finished" : "an unfinished redo was finished";
+    } catch (const FatalError& error) {
+        return std::string(error.what()) + ": unfinished undo left as it is";
+    } catch (...) {
+        return "unfinished undo left as it is";
+    }
 }
 
 void TakeBackOnServerScreen(Editor& ed, bool redo, int mode) {

@@ -6,8 +6,11 @@
 // for each file the action replaced, what the file and its backup held when
 // the action was done: the file's stamp and the checksum of its bytes, the
 // backup's stamp (and its checksum where it is known). Undo swaps the two
-// versions back through the same crash-safe replace, so the backup then
-// holds the undone version, and redo swaps them again. Either runs only
+// versions back, so the backup then holds the undone version, and redo
+// swaps them again. At every step of a swap both versions of every file
+// exist whole under names of their own (the file, its backup, and while it
+// runs path.tmp and path.bak.tmp), and a journal names the swap until it is
+// done, so a start after a kill finishes it (FinishUnfinishedSwap). Either runs only
 // while every file and backup is still exactly what the record says:
 // another program's change to any of them refuses it, and nothing is
 // touched.
@@ -55,6 +58,16 @@ void NoteReplace(Editor& ed, const std::string& target, const FileVersion& befor
 // nothing was. A failure of a file operation is reported the same way; the
 // files stay whole.
 std::string SwapLastWrite(Editor& ed, bool redo);
+
+// The journal a swap keeps while it is under way, beside `gameText` (the
+// world's file as the editor names it): while it is there, the swap may
+// have stopped between two files.
+std::string JournalPathFor(const std::string& gameText);
+// At start: a swap a kill stopped half-way is taken on to its end, every
+// file of it, so that the game text file and the company list agree again.
+// Returns the message for the bar: empty when there was none.
+// Never throws.
+std::string FinishUnfinishedSwap(FileServices& files, const std::string& gameText);
 
 // Ctrl+Z (redo = false) or Ctrl+Y on the directory or the module list
 // (mode, as ShowServerScreen takes it): the swap, then the screen drawn

@@ -36,7 +36,13 @@ bool IsEndMarker(std::string_view trimmed) { return EqualsUpperCased(trimmed.sub
 
 std::optional<std::string> BodyLineRefusal(std::string_view line) {
     std::string_view trimmed = TrimmedView(line);
-    if (IsEndMarker(trimmed)) return std::nullopt;
+    // Only the marker itself ends the body where it is put; a line that
+    // merely starts like it ("****ENDX", "  ****END NOW") would end it too,
+    // and take every line below out of the module without a word.
+    if (IsEndMarker(trimmed)) {
+        if (line == kEndMarker) return std::nullopt;
+        return std::string("a module line cannot read as ") + kEndMarker;
+    }
     if (IsDirectoryLine(trimmed)) return "a module line cannot read as a server line";
     if (IsCloseLine(trimmed)) return "a module line cannot read as #CLOSE#";
     if (IsModuleHeader(trimmed)) return "a module line cannot read as a module header";

@@ -21,8 +21,10 @@ inline constexpr const char* kCloseLine = "#CLOSE#";
 // What the directory and module list keep of a line, and what module
 // insertion knows a server's line by.
 inline constexpr int kListedChars = 50;
-// A server's block is found by the first 16 characters of its line.
-inline constexpr int kServerKeyChars = 16;
+// A server's block is found by its whole line as the directory keeps it:
+// two servers whose lines share a shorter start (the same address, names
+// that begin alike) are two servers.
+inline constexpr int kServerKeyChars = kListedChars;
 
 // "#" in column 1 and "." in column 5: a server's line ("#123.045.000.77 NAME").
 bool IsDirectoryLine(std::string_view trimmed);
@@ -46,8 +48,9 @@ BodyLineKind ClassifyBodyLine(std::string_view trimmed);
 // Why a line may not go into a module body: written, it would read as file
 // structure (a server's line, a close line or a module header), adding a
 // server or moving every later module out of its block. The message fits
-// the bar; nothing for a script line and for an end marker, which ends the
-// body as it always did. `line` is the text as entered (the copy-back
+// the bar; nothing for a script line and for the end marker typed exactly
+// ("****END"), which ends the body where it is put, as it always did. Any
+// other line that reads as the end marker is refused. `line` is the text as entered (the copy-back
 // trims it).
 std::optional<std::string> BodyLineRefusal(std::string_view line);
 
@@ -64,7 +67,7 @@ FileBody ReadModuleBody(TextReader& in);
 
 // Where the open module's header is: in the block of the open server, the
 // first header of the label. The block is found as the module list finds it
-// (the first line whose first 16 characters are those of CurrentServer) and
+// (the first line whose first kServerKeyChars characters are those of CurrentServer) and
 // runs to its close line; a module of the same label in another server
 // (hand-edited files) is never the open one. Opening a module and writing
 // it back both ask here, fed every trimmed line of the file in order.

@@ -1,10 +1,9 @@
 #include "catalogue/LinkCheck.h"
 
-#include <algorithm>
-
 #include "catalogue/LineKinds.h"
 #include "catalogue/Links.h"
-#include "catalogue/TextFile.h"
+#include "catalogue/WorldReader.h"
+#include "core/Text.h"
 
 namespace bw {
 namespace {
@@ -13,13 +12,11 @@ namespace {
 // of a game text file holds it.
 constexpr uint8_t kAnyChar = 1;
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Four characters, upper-cased, as one number; nothing for another length.
 std::optional<uint32_t> Packed(std::string_view label) {
     if (label.size() != 4) return std::nullopt;
     uint32_t key = 0;
-    for (char c : label) key = key << 8 | static_cast<uint8_t>(Upper(c));
+    for (char c : label) key = key << 8 | static_cast<uint8_t>(UpperChar(c));
     return key;
 }
 
@@ -146,26 +143,26 @@ void LinkReport::Line(int number, std::string_view trimmed, std::vector<WorldFin
 std::vector<WorldFinding> CheckLinks(FileServices& files, const std::string& path) {
     WorldLabels labels;
     {
-        TextReader in(files, path);
-        while (!in.AtEnd()) labels.Take(TrimmedView(in.ReadLineView()));
-        in.Close();
+        // The headers alone: every other line is passed over.
+        WorldReader world(files, path);
+        world.Want(WorldReader::Body, {false, ""});
+        world.Want(WorldReader::Outside, {false, ""});
+        for (WorldLine line; world.Next(line);)
+            if (line.kind == WorldLineKind::Header) labels.Take(line.text);
+        world.Close();
     }
     std::vector<WorldFinding> out;
-    LinkReport report(labels);
-    TextReader in(files, path);
-    for (int number = 1; !in.AtEnd(); ++number) report.Line(number, TrimmedView(in.ReadLineView()), out);
-    in.Close();
+    // The body lines that can hold a link: those of a command, "(" first.
+    WorldReader world(files, path);
+    world.Want(WorldReader::Body, {false, "("});
+    world.Want(WorldReader::Outside, {false, ""});
+    for (WorldLine line; world.Next(line);) {
+        if (line.kind != WorldLineKind::Body) continue;
+        for (const LineLink& link : LinksOf(line.text))
+            if (auto message = BrokenLinkMessage(link, labels)) out.push_back({static_cast<int>(line.number), *message});
+    }
+    world.Close();
     return out;
-}
-
-void AddLinkFindings(FileServices& files, const std::string& path, std::vector<WorldFinding>& findings) {
-    std::vector<WorldFinding> links = CheckLinks(files, path);
-    if (links.empty()) return;
-    std::vector<WorldFinding> merged;
-    merged.reserve(findings.size() + links.size());
-    std::merge(findings.begin(), findings.end(), links.begin(), links.end(), std::back_inserter(merged),
-               [](const WorldFinding& a, const WorldFinding& b) { return a.line < b.line; });
-    findings = std::move(merged);
 }
 
 }  // namespace bw

@@ -71,8 +71,4 @@ std::optional<std::string> BrokenLinkMessage(const struct LineLink& link, const 
 // Both passes over the file at `path` (read only).
 std::vector<WorldFinding> CheckLinks(FileServices& files, const std::string& path);
 
-// The link findings of the file, merged into `findings` in line order (a
-// line's own structural findings first).
-void AddLinkFindings(FileServices& files, const std::string& path, std::vector<WorldFinding>& findings);
-
 }  // namespace bw

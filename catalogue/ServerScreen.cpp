@@ -64,7 +64,7 @@ void LoadDirectory(Editor& ed) {
 }
 
 // The module headers of CurrentServer's block into ModuleEntries from
-// DirectoryScroll + 1 on. The block is found by the first 16 characters of
+// DirectoryScroll + 1 on. The block is found by the first kServerKeyChars characters of
 // CurrentServer and runs to the next close line. A server that is not found,
 // or whose line is the file's last, has no modules; headers beyond the
 // table's end are left out.

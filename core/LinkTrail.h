@@ -12,6 +12,7 @@ struct LinkTrail {
         std::string server;  // CurrentServer while the module was open
         std::string label;
         int first = 1;       // the body line the window showed in row 1
+        std::string firstText;  // what that line read (empty: none), to find it again
     };
     // Enough for any walk an author retraces; the oldest steps go first.
     static constexpr size_t kMaxSteps = 100;

@@ -9,6 +9,7 @@
 #include "editor/ModuleEditor.h"
 #include "ui/Boxes.h"
 #include "ui/EditField.h"
+#include "ui/MessageBar.h"
 
 namespace bw {
 namespace {
@@ -94,13 +95,28 @@ void OpenFindResult(Editor& ed) {
         ShowModuleList(ed, result.server);
         return;
     }
-    // The found line stands in the middle of the window where it can.
-    OpenModuleAt(ed, result.server, result.label, std::max(1, result.line - kPageRows / 2));
+    // The file may have changed since the search: a module no longer in its
+    // server is said so, the results staying.
+    if (!ModuleInFile(ed, result.server, result.label)) {
+        KeepMessage(ed, Left(result.label, 4) + " is no longer in its server: nothing opened");
+        ShowFindResults(ed);
+        return;
+    }
+    OpenModuleAt(ed, result.server, result.label, 1);
     ed.Find->resultOpen = true;
     ed.Find->openLabel = result.label;
-    if (result.line < 1 || result.line > ed.ModuleLines.LineCount()) return;
-    ed.ModuleLines.Reveal(result.line);
-    ed.ActionText = "ID: " + Digits(ed.ModuleLines.RowOfPosition(result.line));
+    if (result.line < 1) return;
+    // The line found, where it is now: lines put in above it move it.
+    const int line = FindBodyLine(ed.ModuleLines, result.line, result.text, kFoundTextChars);
+    if (line == 0) {
+        KeepMessage(ed, "the line found is no longer in " + Left(result.label, 4));
+        ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+        return;
+    }
+    // The found line stands in the middle of the window where it can.
+    ed.ModuleLines.ScrollTo(std::max(1, line - kPageRows / 2));
+    ed.ModuleLines.Reveal(line);
+    ed.ActionText = "ID: " + Digits(ed.ModuleLines.RowOfPosition(line));
     SelectLine(ed);
     ed.ActionText.clear();
 }

@@ -29,8 +29,11 @@ void EditSelectedLine(Editor& ed, int prefill) {
     ed.FieldPrefill = prefill;
     EditField(ed, 16, 180, 55, 15);
     ed.FieldPrefill = 0;
-    RecordBodyChange(ed, prefill == 1 ? "MANUAL LINE EDIT" : "TEMPLATE",
-                     [&] { PutRowLine(ed, ed.CurrentLine, UpperCase(ed.InputText)); });
+    // The end row's field, left empty, adds nothing.
+    const bool endRow = ed.CurrentLine >= 1 && ed.ModuleLines.KindOfRow(ed.CurrentLine) == RowKind::EndMarker;
+    if (!(endRow && ed.InputText.empty()))
+        RecordBodyChange(ed, prefill == 1 ? "MANUAL LINE EDIT" : "TEMPLATE",
+                         [&] { PutRowLine(ed, ed.CurrentLine, UpperCase(ed.InputText)); });
     ed.InputText = "";
     BackToBrowsing(ed);
 }

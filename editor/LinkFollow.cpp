@@ -48,18 +48,39 @@ void FollowSelectedLink(Editor& ed, const std::function<bool()>& mayLeave) {
         ed.ActionText = "";
         return;
     }
-    ed.FollowedLinks.Push({ed.CurrentServer, ed.CurrentModule, ed.ModuleLines.First()});
+    const int first = ed.ModuleLines.First();
+    ed.FollowedLinks.Push({ed.CurrentServer, ed.CurrentModule, first,
+                           first <= ed.ModuleLines.LineCount() ? ed.ModuleLines.Line(first) : std::string()});
     Open(ed, target->server, target->label, 1);
 }
 
 void FollowLinkBack(Editor& ed, const std::function<bool()>& mayLeave) {
-    if (ed.FollowedLinks.steps.empty() || !mayLeave()) {
+    if (ed.FollowedLinks.steps.empty()) {
         ed.ActionText = "";
         return;
     }
     LinkTrail::Step step = ed.FollowedLinks.steps.back();
+    if (!ModuleInFile(ed, step.server, step.label)) {
+        // Another program took it away or moved it: nothing to go back to.
+        ed.FollowedLinks.steps.pop_back();
+        return StayWith(ed, step.label + " is no longer in its server: nothing opened");
+    }
+    if (!mayLeave()) {
+        ed.ActionText = "";
+        return;
+    }
     ed.FollowedLinks.steps.pop_back();
-    Open(ed, step.server, step.label, step.first);
+    Open(ed, step.server, step.label, 1);
+    // The window as it was left, by the line it showed first: lines put in
+    // above it since move it down.
+    int first = step.first;
+    if (!step.firstText.empty()) {
+        if (int now = FindBodyLine(ed.ModuleLines, step.first, step.firstText, step.firstText.size())) first = now;
+    }
+    if (first != 1) {
+        ed.ModuleLines.ScrollTo(first);
+        ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+    }
 }
 
 }  // namespace bw

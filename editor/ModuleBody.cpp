@@ -93,6 +93,11 @@ bool PutRowLine(Editor& ed, int row, std::string text) {
 
 bool PutBody(Editor& ed, BodyLines body) {
     for (const std::string& line : body.lines) {
+        // Among the body's lines even the marker itself would end it early.
+        if (IsEndMarker(TrimLeft(line))) {
+            KeepMessage(ed, std::string("a module line cannot read as ") + kEndMarker);
+            return false;
+        }
         if (std::optional<std::string> refusal = BodyLineRefusal(line)) {
             KeepMessage(ed, *refusal);
             return false;

@@ -72,6 +72,31 @@ void LoadModule(Editor& ed, const std::string& label) {
     EndBodyHistory(ed);
 }
 
+bool ModuleInFile(Editor& ed, const std::string& server, const std::string& label) {
+    FileServices& files = ed.platform.Files();
+    if (!files.Exists(ed.GameTextFileName)) return false;
+    TextReader in(files, ed.GameTextFileName);
+    OpenModuleHeader header(server, label);
+    if (EnterServerBlock(ed, in, server)) {
+        header.EnterBlock();
+        while (!in.AtEnd() && !header.Is(TrimmedView(in.ReadLineView()))) {
+        }
+    }
+    in.Close();
+    return header.Found();
+}
+
+int FindBodyLine(const OpenBody& body, int line, const std::string& text, size_t chars) {
+    auto holds = [&](int n) { return n >= 1 && n <= body.LineCount() && Left(body.Line(n), static_cast<int>(chars)) == text; };
+    if (holds(line)) return line;
+    // The nearest line that reads the same, above or below.
+    for (int d = 1; d <= body.LineCount(); ++d) {
+        if (holds(line - d)) return line - d;
+        if (holds(line + d)) return line + d;
+    }
+    return 0;
+}
+
 void MarkSelectedRow(Editor& ed, int row) {
     int y = 8 * row + 17;
     DrawRect(ed, 18, y, 298, y + 8, 15);

@@ -52,4 +52,16 @@ LineStyle LineKindOf(const std::string& line);
 // Reads module `label` from the game text file into ModuleLines, the window
 // at the top. A label the file does not carry gives an empty module.
 void LoadModule(Editor& ed, const std::string& label);
+
+// Whether the file holds module `label` in `server`'s block, found as
+// LoadModule finds it: a place to go back to, or a result to open, that
+// another program took away or moved to another server is not opened
+// as an empty module.
+bool ModuleInFile(Editor& ed, const std::string& server, const std::string& label);
+
+// The body line that reads `text` (its first `chars` characters), `line`
+// itself when it still does, else the nearest that does: a line remembered
+// by its number is found again after lines were put in above it. 0 when
+// none does.
+int FindBodyLine(const OpenBody& body, int line, const std::string& text, size_t chars);
 }  // namespace bw

@@ -1,11 +1,14 @@
 #include "editor/SaveModule.h"
 
+#include <set>
+
 #include "catalogue/GameText.h"
 #include "catalogue/Labels.h"
 #include "catalogue/LineKinds.h"
 #include "catalogue/Links.h"
 #include "catalogue/ServerScreen.h"
 #include "catalogue/TextFile.h"
+#include "catalogue/WorldReader.h"
 #include "core/Text.h"
 #include "editor/ModuleBody.h"
 #include "editor/ModuleEditor.h"
@@ -50,6 +53,66 @@ private:
 std::string Repointed(std::string_view line, const std::optional<LinkRepoint>& repoint) {
     return repoint ? RepointLinks(line, repoint->from, repoint->to) : std::string(line);
 }
+
+// A server as the link rule knows it: its directory line as the directory
+// keeps it, upper-cased.
+std::string ServerKey(std::string_view directoryLine) {
+    return UpperCase(Left(std::string(directoryLine), kListedChars));
+}
+
+// Which links to the open module's label lead to the open module, by the
+// rule a link is followed by (and --check reads it by): to the label's
+// first module in the link's own server, else to the first in the file
+// inside a server's block. Links in a server that holds a module of that
+// label of its own lead there, and are not the open module's to take along.
+class LinksToOpenModule {
+public:
+    LinksToOpenModule(Editor& ed, const std::string& label) : own_(ServerKey(ed.CurrentServer)) {
+        const std::string key = LinkKey(label);
+        // Headers, directory and close lines: every other line is passed over.
+        WorldReader world(ed.platform.Files(), ed.GameTextFileName);
+        world.Want(WorldReader::Body, {false, ""});
+        world.Want(WorldReader::Outside, {false, ""});
+        std::optional<std::string> block;
+        for (WorldLine line; world.Next(line);) {
+            if (line.kind == WorldLineKind::Header) {
+                if (!block || LinkKey(line.text.substr(0, 4)) != key) continue;
+                holders_.insert(*block);
+                if (!first_) first_ = *block;
+            } else if (line.kind == WorldLineKind::Directory) {
+                block = ServerKey(line.text);
+            } else if (line.kind == WorldLineKind::Close) {
+                block.reset();
+            }
+        }
+        world.Close();
+    }
+    // Whether a link in a module of `block` (none: outside every block)
+    // leads to the open module.
+    bool From(const std::optional<std::string>& block) const {
+        if (block && *block == own_) return true;
+        if (block && holders_.count(*block)) return false;
+        return first_ == own_;
+    }
+
+private:
+    std::string own_;
+    std::set<std::string> holders_;
+    std::optional<std::string> first_;
+};
+
+// The block each line of a pass lies in.
+class BlockTracker {
+public:
+    void Take(std::string_view trimmed) {
+        if (IsDirectoryLine(trimmed)) block_ = ServerKey(trimmed);
+        else if (IsCloseLine(trimmed)) block_.reset();
+    }
+    const std::optional<std::string>& Block() const { return block_; }
+
+private:
+    std::optional<std::string> block_;
+};
 }  // namespace
 
 bool WriteModule(Editor& ed, const std::optional<std::string>& header, const std::optional<LinkRepoint>& repoint) {
@@ -61,6 +124,9 @@ bool WriteModule(Editor& ed, const std::optional<std::string>& header, const std
     // in this server or another, is copied like any line.
     OpenModuleHeader open(ed.CurrentServer, ed.CurrentModule);
     ModuleLineTracker modules;
+    std::optional<LinksToOpenModule> leads;
+    if (repoint) leads.emplace(ed, repoint->from);
+    BlockTracker blocks;
     for (;;) {
         // Lines that cannot be the header or lead to it go on in whole
         // ranges; links to repoint can be on any module line.
@@ -69,8 +135,11 @@ bool WriteModule(Editor& ed, const std::optional<std::string>& header, const std
         if (in.AtEnd()) break;
         std::string_view view = TrimmedView(in.ReadLineView());
         if (!open.Is(view)) {
-            if (modules.Take(view) && repoint && !view.empty() && view[0] == '(') out.WriteLine(Repointed(view, repoint));
-            else out.WriteLine(view);
+            blocks.Take(view);
+            if (modules.Take(view) && repoint && !view.empty() && view[0] == '(' && leads->From(blocks.Block()))
+                out.WriteLine(Repointed(view, repoint));
+            else
+                out.WriteLine(view);
             continue;
         }
         const std::string line(view);
@@ -97,20 +166,24 @@ int CountLinksNaming(Editor& ed, const std::string& label) {
         for (const LineLink& link : LinksOf(line))
             if (link.present && LinkKey(link.target) == LinkKey(label)) ++count;
     };
-    TextReader in(ed.platform.Files(), ed.GameTextFileName);
+    const LinksToOpenModule leads(ed, label);
+    WorldReader world(ed.platform.Files(), ed.GameTextFileName);
+    // Module lines that can be link lines (the link rule lets blanks lead);
+    // nothing outside the bodies.
+    world.Want(WorldReader::Body, {false, "(\t"});
+    world.Want(WorldReader::Outside, {false, ""});
     OpenModuleHeader open(ed.CurrentServer, ed.CurrentModule);
-    ModuleLineTracker modules;
-    while (!in.AtEnd()) {
-        std::string_view view = TrimmedView(in.ReadLineView());
-        if (open.Is(view)) {
-            // The open module's lines are the ones in memory.
-            ReadModuleBody(in);
-            modules.BodyRead();
-        } else if (modules.Take(view)) {
-            countLine(view);
+    BlockTracker blocks;
+    bool inOpen = false;  // in the open module's body, whose lines are the ones in memory
+    for (WorldLine line; world.Next(line);) {
+        if (line.kind == WorldLineKind::Body) {
+            if (!inOpen && leads.From(blocks.Block())) countLine(line.text);
+            continue;
         }
+        blocks.Take(line.text);
+        inOpen = open.Is(line.text);
     }
-    in.Close();
+    world.Close();
     for (const std::string& line : BodyToWrite(ed)) countLine(line);
     return count;
 }

@@ -9,7 +9,8 @@ void SaveModule(Editor& ed);    // "SAVE"
 void ChangeHeader(Editor& ed);  // "EDIT"
 
 // Links to point elsewhere in the same rewrite: every link field of a
-// module line that names `from` (case-blind) comes to name `to`.
+// module line that names `from` (case-blind) and leads to the open module
+// (by the rule links are followed by: own server first) comes to name `to`.
 struct LinkRepoint {
     std::string from, to;
 };
@@ -23,9 +24,10 @@ struct LinkRepoint {
 bool WriteModule(Editor& ed, const std::optional<std::string>& header,
                  const std::optional<LinkRepoint>& repoint = std::nullopt);
 
-// How many link fields of module lines name `label` (case-blind): those of
-// the other modules as the file holds them, the open module's as held in
-// memory.
+// How many link fields of module lines name `label` (case-blind) and lead
+// to the open module: those of the other modules as the file holds them,
+// the open module's as held in memory. A link in a server with a module of
+// that label of its own leads there, and is not counted.
 int CountLinksNaming(Editor& ed, const std::string& label);
 
 // EDIT's offer, when one is open and `action` is not the EDIT that takes

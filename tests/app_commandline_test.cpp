@@ -35,6 +35,27 @@ std::string Listing() {
     return out;
 }
 
+// The one thing a check changes: a swap of the last write's undo that a
+// kill stopped is finished first, as a start would, so the check reads the
+// world the editor will show.
+TEST(WorldCheck, FinishesASwapAKillStopped) {
+    test::TempWorld world;
+    world.Write("gametext.dat", kBeta);
+    // Killed between the two renames: the version coming back is in place,
+    // the one going aside still under its second name.
+    world.Write("gametext.dat.bak", kBeta);
+    world.Write("gametext.dat.bak.tmp", kAlpha);
+    world.Write("gametext.dat.undo",
+                "brasswhirl: a swap of the last write is under way\r\nREDO\r\nSWAP gametext.dat\r\nEND\r\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(RunWorldCheck(".", out, err), 0);
+    EXPECT_EQ(out.str(), "gametext.dat: an unfinished redo was finished\ngametext.dat: no findings\n");
+    EXPECT_EQ(world.Read("gametext.dat"), kBeta);
+    EXPECT_EQ(world.Read("gametext.dat.bak"), kAlpha);
+    EXPECT_FALSE(world.Exists("gametext.dat.undo"));
+    EXPECT_FALSE(world.Exists("gametext.dat.bak.tmp"));
+}
+
 TEST(WorldCheck, ReportsAndExitsAsCompilersDoAndChangesNothing) {
     const std::string trapped = LfOnly(kAlpha) + "\x1a" + kBeta;
     test::TempWorld world;

@@ -176,6 +176,27 @@ TEST(DeleteOnTheModuleList, AModuleThatMovedMeanwhileIsNotDeleted) {
     EXPECT_EQ(d.w.ed.MessageText, "error: module not found... nothing deleted.");
 }
 
+// The same for the whole server: the question counted its modules, and a
+// block that changed since (a module added, one taken out, a line edited)
+// is not the one asked about: nothing goes, company.dat neither.
+TEST(DeleteOnTheModuleList, AServerThatChangedMeanwhileIsNotDeleted) {
+    const std::string changes[] = {
+        kFirst + kModule1 + kModule2 + kModule3 + "AA04**** FOUR\r\n****END\r\n#CLOSE#\r\n" + kSecond,
+        kFirst + kModule2 + kModule3 + "#CLOSE#\r\n" + kSecond,
+        kFirst + kModule1 + kModule2 + kModule3 + "NOT A MODULE\r\n#CLOSE#\r\n" + kSecond,
+    };
+    for (const std::string& changed : changes) {
+        Deleting d;
+        d.w.ClickLabel("DEL");
+        d.w.ClickLabel("DEL:SERVER");
+        d.w.world.Write("gametext.dat", changed);
+        d.w.ClickLabel("DEL");
+        EXPECT_EQ(d.w.GameText(), changed);
+        EXPECT_EQ(d.w.world.Read("company.dat"), kOldList);
+        EXPECT_EQ(d.w.ed.MessageText, "error: server changed since... nothing deleted.");
+    }
+}
+
 TEST(DeleteOnTheModuleList, EveryMessageFitsTheBar) {
     // The longest server line the editor makes (27-character name, 3-digit
     // suffix) with 100 modules.

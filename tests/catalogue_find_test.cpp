@@ -137,6 +137,52 @@ TEST(FindScreen, ResultsOpenScrolledSelectedAndLeadBack) {
     EXPECT_FALSE(w.ed.Find);
 }
 
+// The file changes between the search and the click on a result (another
+// program): the result opens the line it names, found again by its text;
+// a line or module no longer there is said so, and no module opens empty.
+TEST(FindScreen, AResultOpensItsLineWhereverTheFileMovedIt) {
+    const std::string head = "\r\n#010.016.000.5 First Hub\r\nab12**** login page\r\n";
+    const std::string tail = "****END\r\n#CLOSE#\r\n";
+    const std::string world = head + "(GO):XY01\r\nplain text about xy01\r\n" + tail;
+    struct Case {
+        const char* what;
+        std::string now;
+        int line;          // the line selected; 0: none
+        const char* said;  // the bar; nullptr: the module opens
+    } cases[] = {
+        {"lines put in above it", head + "NEW ONE\r\nNEW TWO\r\n(GO):XY01\r\nplain text about xy01\r\n" + tail, 4,
+         nullptr},
+        {"the line itself gone", head + "(GO):XY01\r\n" + tail, 0, "the line found is no longer in ab12"},
+        {"the module gone", "\r\n#010.016.000.5 First Hub\r\n#CLOSE#\r\n", 0,
+         "ab12 is no longer in its server: nothing opened"},
+        {"the module moved to another server",
+         "\r\n#010.016.000.5 First Hub\r\n#CLOSE#\r\n\r\n#020.016.000.5 ELSEWHERE\r\nab12**** login page\r\n"
+         "plain text about xy01\r\n" + tail,
+         0, "ab12 is no longer in its server: nothing opened"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessWorld w(world);
+        w.Start();
+        Press(w, kFind, "plain text\r");
+        ASSERT_NE(w.Find(FindResultLabel(1)), 0);
+        w.world.Write("gametext.dat", c.now);
+        w.ClickLabel(FindResultLabel(1));
+        const bool opens = !c.said || std::string(c.said).rfind("the line", 0) == 0;
+        EXPECT_EQ(w.ed.EditorActive, opens ? 1 : 0);
+        EXPECT_EQ(w.ed.CurrentLine, c.line);
+        if (c.line) {
+            EXPECT_EQ(w.ed.ModuleLines.Line(c.line), "plain text about xy01");
+        }
+        if (c.said) {
+            EXPECT_EQ(w.ed.MessageText, c.said);
+        }
+        if (!opens) {
+            EXPECT_NE(w.Find(FindResultLabel(1)), 0) << "the results stay";
+        }
+    }
+}
+
 TEST(FindScreen, EscapeGivesUpAndEveryOriginIsGoneBackTo) {
     HeadlessWorld w(kWorld);
     w.Start();

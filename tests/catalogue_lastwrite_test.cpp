@@ -239,6 +239,53 @@ TEST(LastWriteUndo, KeysElsewhereChangeNothing) {
     EXPECT_NE(w.GameText().find("NEW2**** DESC\r\n"), std::string::npos);
 }
 
+// A start after a kill in the middle of a swap: the journal names the swap,
+// and every file of it is taken on to its end before anything is read, the
+// bar saying so. A journal that names any file but the world's own, or is
+// not whole, moves nothing.
+TEST(LastWriteUndo, AStartFinishesASwapAKillStopped) {
+    const std::string head = "brasswhirl: a swap of the last write is under way\r\n";
+    const std::string before = kWorld, undone = kWorld + std::string("UNDONE\r\n");
+    const std::string newList = "NEW LIST\r\n";
+    struct Case {
+        const char* name;
+        std::string journal;
+        bool finished;
+    } cases[] = {
+        {"killed before the first rename", head + "UNDO\r\nASIDE company.dat\r\nSWAP gametext.dat\r\nEND\r\n", true},
+        {"naming a file of the author's", head + "UNDO\r\nSWAP profile\r\nEND\r\n", false},
+        {"cut short", head + "UNDO\r\nASIDE company.dat\r\nSWAP gametext.dat\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessWorld w(before);
+        w.world.Write("gametext.dat.bak", undone);
+        w.world.Write("gametext.dat.tmp", undone);
+        w.world.Write("gametext.dat.bak.tmp", before);
+        w.world.Write("company.dat", newList);
+        w.world.Write("profile", "MINE\r\n");
+        w.world.Write("profile.tmp", "PLANTED\r\n");
+        w.world.Write("profile.bak.tmp", "PLANTED\r\n");
+        w.world.Write("gametext.dat.undo", c.journal);
+        w.Start();
+        EXPECT_EQ(w.world.Read("profile"), "MINE\r\n");
+        if (c.finished) {
+            EXPECT_EQ(w.ed.MessageText, "an unfinished undo was finished");
+            EXPECT_EQ(w.GameText(), undone);
+            EXPECT_EQ(w.world.Read("gametext.dat.bak"), before);
+            EXPECT_FALSE(w.world.Exists("company.dat"));
+            EXPECT_EQ(w.world.Read("company.dat.bak"), newList);
+            for (const char* gone : {"gametext.dat.undo", "gametext.dat.tmp", "gametext.dat.bak.tmp"})
+                EXPECT_FALSE(w.world.Exists(gone)) << gone;
+        } else {
+            EXPECT_EQ(w.ed.MessageText, "gametext.dat.undo not understood: left alone");
+            EXPECT_EQ(w.GameText(), before);
+            EXPECT_EQ(w.world.Read("company.dat"), newList);
+            EXPECT_TRUE(w.world.Exists("gametext.dat.undo"));
+        }
+    }
+}
+
 TEST(ContentHash, DoesNotDependOnHowTheBytesArePassed) {
     std::string bytes;
     for (int i = 0; i < 1000; ++i) bytes += static_cast<char>(i * 7 + i / 13);

@@ -627,13 +627,24 @@ TEST(Deletion, CreatingAndDeletingAServerGivesTheFileBack) {
     EXPECT_EQ(w.GameText(), kDeletionWorld);
 }
 
+// A block without its close line ends before the next server's line; the
+// empty line server creation put before that line stays with it.
 TEST(Deletion, AServerBlockWithoutCloseLineEndsBeforeTheNextServer) {
-    const std::string world = "#010.016.000.5 A\r\nAA01**** ONE\r\n****END\r\n#020.016.000.5 B\r\n"
-                              "BB01**** TWO\r\n****END\r\n#CLOSE#\r\n";
-    HeadlessWorld w(world);
-    EXPECT_EQ(ModulesOfServer(w.ed, "#010.016.000.5 A"), 1);
-    EXPECT_TRUE(DeleteServer(w.ed, "#010.016.000.5 A"));
-    EXPECT_EQ(w.GameText(), "#020.016.000.5 B\r\nBB01**** TWO\r\n****END\r\n#CLOSE#\r\n");
+    const std::string b = "#020.016.000.5 B\r\nBB01**** TWO\r\n****END\r\n#CLOSE#\r\n";
+    const struct {
+        std::string world, left;
+    } cases[] = {
+        {"#010.016.000.5 A\r\nAA01**** ONE\r\n****END\r\n" + b, b},
+        {"\r\n#010.016.000.5 A\r\nAA01**** ONE\r\n****END\r\n\r\n" + b, "\r\n" + b},
+        {"\r\n#010.016.000.5 A\r\nAA01**** ONE\r\n****END\r\n\r\nLOOSE\r\n\r\n\r\n" + b, "\r\n" + b},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.world);
+        HeadlessWorld w(c.world);
+        EXPECT_EQ(ModulesOfServer(w.ed, "#010.016.000.5 A"), 1);
+        EXPECT_TRUE(DeleteServer(w.ed, "#010.016.000.5 A"));
+        EXPECT_EQ(w.GameText(), c.left);
+    }
 }
 
 // Both files, at every failure point of a server deletion: each as it was.

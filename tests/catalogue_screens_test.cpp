@@ -146,8 +146,9 @@ TEST(ModuleList, TakesTheHeadersOfTheServersBlock) {
         {"#040.016.000.4 EMPTY", {}},
         // A lower-case close line of a never-rewritten file ends the block too.
         {"#060.016.000.6 lower close", {"IJ90**** OWN"}},
-        // Found by the first 16 characters: the twin opens the first.
-        {"#010.016.000.1 FIRST TWIN", {"ab12**** lower header", "CD34**** SECOND"}},
+        // Known by its whole line: a twin whose line begins like the first
+        // server's opens its own block.
+        {"#010.016.000.1 FIRST TWIN", {"ZZ99**** TWIN MODULE"}},
         // The file's last line, and a server not in the file: no modules.
         {"#050.016.000.5 LAST LINE", {}},
         {"#999.016.000.9 MISSING", {}},

@@ -146,10 +146,20 @@ TEST(WorldCheck, NamesEveryTrapWithWhatTheEditorDoes) {
         {"two servers on one map column", kAlpha + Replace(kBeta, "#020.020", "#010.020"),
          {"gametext.dat:6: second server on map column 010 (the first is at line 1); the editor never places two "
           "servers on one column and refuses new ones there"}},
-        {"two servers known by the same 16 characters", kAlpha + "#010.010.000.1 ALPHA TWO\r\n#CLOSE#\r\n",
+        // Lines that only begin alike are two servers to the editor.
+        {"two servers whose lines begin alike", kAlpha + "#010.010.000.1 ALPHA TWO\r\n#CLOSE#\r\n",
          {"gametext.dat:6: second server on map column 010 (the first is at line 1); the editor never places two "
+          "servers on one column and refuses new ones there"}},
+        {"two servers known by the same 50 characters",
+         Replace(kAlpha, "ALPHA", "ALPHA" + std::string(45, 'X')) + "#010.010.000.1 ALPHA" + std::string(45, 'X') +
+             " TWO\r\n#CLOSE#\r\n",
+         {"gametext.dat:1: directory line is 65 characters; the directory shows the first 50 and the editor knows "
+          "the server by them",
+          "gametext.dat:6: directory line is 69 characters; the directory shows the first 50 and the editor knows "
+          "the server by them",
+          "gametext.dat:6: second server on map column 010 (the first is at line 1); the editor never places two "
           "servers on one column and refuses new ones there",
-          "gametext.dat:6: directory line begins with the same 16 characters as line 1; the editor finds a "
+          "gametext.dat:6: directory line begins with the same 50 characters as line 1; the editor finds a "
           "server's block by them, so this server's module list shows that one's modules"}},
         {"a script line longer than the line field", Replace(kAlpha, "HELLO", std::string(60, 'H')),
          {"gametext.dat:3: line is 60 characters, more than the 54 the module editor's line field takes; its row "

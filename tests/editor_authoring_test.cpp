@@ -108,8 +108,14 @@ TEST(StructureInABody, ALineThatWouldReadAsFileStructureIsRefused) {
         {"#close#", "a module line cannot read as #CLOSE#"},
         {"  #CLOSE#", "a module line cannot read as #CLOSE#"},
         {"ZZ99**** PHANTOM", "a module line cannot read as a module header"},
+        // Anything that reads as the end marker but is not the marker itself
+        // would end the body there and drop every line below it.
+        {"****ENDX", "a module line cannot read as ****END"},
+        {"  ****END", "a module line cannot read as ****END"},
+        {"****END of the tour", "a module line cannot read as ****END"},
         {"#CLOSE# NOW", nullptr},
         {"(GO):ZZ99", nullptr},
+        {"***END", nullptr},
     };
     for (const Way& way : ways) {
         for (const Text& t : texts) {
@@ -135,6 +141,33 @@ TEST(StructureInABody, ALineThatWouldReadAsFileStructureIsRefused) {
     a.Tool(2, "MANUAL LINE EDIT", wipe + "****END\r");
     EXPECT_EQ(a.ed.ModuleLines.LineCount(), 1);
     EXPECT_EQ(a.ed.ModuleLines.RowText(2), "****END");
+}
+
+// The end row's field opens empty: typing there adds a line above the end,
+// never text after the marker; left empty or escaped, it changes nothing.
+TEST(StructureInABody, TheEndRowsFieldOpensEmpty) {
+    struct Case {
+        const char* typed;
+        const char* added;  // nullptr: the body stays as it was
+    } cases[] = {{"X\r", "X"}, {"more text\r", "MORE TEXT"}, {"\r", nullptr}, {"X\x1b", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Authoring a;
+        a.Open();
+        const BodyLines before = a.ed.ModuleLines.Value();
+        const int end = a.ed.ModuleLines.LineCount() + 1;
+        ASSERT_EQ(a.ed.ModuleLines.KindOfRow(end), RowKind::EndMarker);
+        a.Tool(end, "MANUAL LINE EDIT", c.typed);
+        if (!c.added) {
+            EXPECT_EQ(a.ed.ModuleLines.Value(), before);
+            continue;
+        }
+        BodyLines want = before;
+        want.lines.push_back(c.added);
+        EXPECT_EQ(a.ed.ModuleLines.Value(), want);
+        a.Click("SAVE");
+        EXPECT_NE(a.GameText().find(std::string(c.added) + "\r\n****END\r\n"), std::string::npos) << a.GameText();
+    }
 }
 
 TEST(FailedReads, AnActionThatCannotReadTheWorldSaysSoAndKeepsTheWork) {

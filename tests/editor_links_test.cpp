@@ -124,6 +124,51 @@ TEST(LinkKeys, FollowOpensTheNamedModuleInItsServerAndBackReturns) {
     EXPECT_EQ(e.ed.CurrentModule, "AA01");
 }
 
+// The back key after another program took the module come from away: the
+// bar says so, and no module opens empty.
+TEST(LinkKeys, BackToAModuleNoLongerThereSaysSo) {
+    {
+        Editing e;
+        e.ClickLabel("ID: 4");
+        e.Key(kFollow);
+        std::string text = e.GameText();
+        const size_t from = text.find("AA01**** GATE"), to = text.find("AB02**** HALL");
+        text.erase(from, to - from);
+        e.world.Write("gametext.dat", text);
+        e.Key(kBack);
+        EXPECT_EQ(e.ed.CurrentModule, "BB01") << "stays where it is";
+        EXPECT_EQ(e.ed.MessageText, "AA01 is no longer in its server: nothing opened");
+        EXPECT_TRUE(e.ed.FollowedLinks.steps.empty());
+    }
+}
+
+// Lines put in above the window's first line since the link was followed:
+// back finds that line again by its text, not by its old number.
+TEST(LinkKeys, BackShowsTheLinesTheWindowShowed) {
+    std::string world = "\r\n#010.010.000.1 ALPHA\r\nLONG**** LONG\r\n";
+    for (int i = 1; i <= 40; ++i) world += i == 30 ? std::string("(GO):BB01\r\n") : "LINE " + std::to_string(i) + "\r\n";
+    world += "****END\r\nBB01**** DOOR\r\n****END\r\n#CLOSE#\r\n";
+    test::HeadlessWorld e(world);
+    e.Start();
+    e.ClickLabel("#010.010.000.1 ALPHA");
+    e.ClickLabel("LONG**** LONG");
+    e.ed.ModuleLines.ScrollTo(21);
+    ShowModuleEditor(e.ed, e.ed.CurrentModule, kKeepLines);
+    e.ClickLabel("ID: 10");
+    ASSERT_EQ(e.ed.ModuleLines.RowText(10), "(GO):BB01");
+    e.platform.QueueKey(kFollow);
+    e.Run();
+    ASSERT_EQ(e.ed.CurrentModule, "BB01");
+    std::string text = e.GameText();
+    text.replace(text.find("LINE 1\r\n"), 8, "NEW A\r\nNEW B\r\nLINE 1\r\n");
+    e.world.Write("gametext.dat", text);
+    e.platform.QueueKey(kBack);
+    e.Run();
+    EXPECT_EQ(e.ed.CurrentModule, "LONG");
+    EXPECT_EQ(e.ed.ModuleLines.First(), 23);
+    EXPECT_EQ(e.ed.ModuleLines.RowText(1), "LINE 21");
+}
+
 TEST(LinkKeys, LinesThatLeadNowhereSaySoAndStay) {
     struct Case {
         const char* row;
@@ -250,6 +295,44 @@ TEST(EditRepointsLinks, EditAgainPointsEveryLinkAndOnlyLinksInOneWrite) {
     e.platform.QueueKey(CtrlKeyBytes('Z', false));
     e.Run();
     EXPECT_EQ(e.GameText(), kWeb);
+}
+
+// Two servers hold a GR03 each. A link leads to its own server's GR03
+// first, else to the first GR03 of the file (North's): renaming one of them
+// counts and takes along only the links that lead to it.
+TEST(EditRepointsLinks, OnlyLinksThatLeadToTheRenamedModule) {
+    const std::string world =
+        "\r\n#010.010.000.1 NORTH\r\nGR01**** GATE\r\n(GO):GR03\r\n****END\r\nGR03**** ROUTES\r\n****END\r\n#CLOSE#\r\n"
+        "\r\n#030.030.000.3 EAST\r\nEA01**** DOCK\r\n(GO):GR03\r\n****END\r\nGR03**** EAST ROUTES\r\n(BACK)(B):GR03\r\n"
+        "****END\r\n#CLOSE#\r\n"
+        "\r\n#020.020.000.2 SOUTH\r\nSC01**** SHOP\r\n(PLOTCHEK):004:GR03\r\n****END\r\n#CLOSE#\r\n";
+    struct Case {
+        const char* server;
+        const char* module;
+        const char* to;
+        std::vector<std::pair<std::string, std::string>> changes;  // what the rewrite changes
+    } cases[] = {
+        {"#010.010.000.1 NORTH", "GR03**** ROUTES", "GR07",
+         {{"GR01**** GATE\r\n(GO):GR03", "GR01**** GATE\r\n(GO):GR07"},
+          {"GR03**** ROUTES", "GR07**** X"},
+          {"004:GR03", "004:GR07"}}},
+        {"#030.030.000.3 EAST", "GR03**** EAST ROUTES", "GR09",
+         {{"EA01**** DOCK\r\n(GO):GR03", "EA01**** DOCK\r\n(GO):GR09"},
+          {"GR03**** EAST ROUTES\r\n(BACK)(B):GR03", "GR09**** X\r\n(BACK)(B):GR09"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.server);
+        test::HeadlessWorld e(world);
+        e.Start();
+        e.ClickLabel(c.server);
+        e.ClickLabel(c.module);
+        e.ClickLabel("EDIT", std::string(c.to) + "\rx\r");
+        EXPECT_EQ(e.ed.MessageText, std::string("2 links name GR03: EDIT again points them to ") + c.to);
+        e.ClickLabel("EDIT");
+        std::string want = world;
+        for (const auto& [from, to] : c.changes) want = Swap(want, from, to);
+        EXPECT_EQ(e.GameText(), want);
+    }
 }
 
 TEST(EditRepointsLinks, AnyOtherAnswerWritesTheHeaderAloneAndNoOfferWithoutLinks) {

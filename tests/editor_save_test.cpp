@@ -140,8 +140,11 @@ TEST(SaveModule, WritesTheBodyInMemoryInPlaceOfTheOldOne) {
         {"typed lines come out upper-cased", [](Editing& e) { e.TypeLine(2, "\bbee\r"); },
          {"A", "BEE", "C", "****END"}},
         {"a typed end marker ends the body as the file will read it",
-         [](Editing& e) { e.TypeLine(2, "\b****end here\r"); },
+         [](Editing& e) { e.TypeLine(2, "\b****end\r"); },
          {"A", "****END"}},
+        {"a typed line that only starts like the end marker is refused",
+         [](Editing& e) { e.TypeLine(2, "\b****end here\r"); },
+         {"A", "B", "C", "****END"}},
     };
     for (const Case& c : cases) {
         Editing e(world);
@@ -157,6 +160,29 @@ TEST(SaveModule, WritesTheBodyInMemoryInPlaceOfTheOldOne) {
         EXPECT_EQ(e.ed().HotspotCount, 24) << c.what << ": back on the editor screen";
         e.Save();
         EXPECT_EQ(e.File(), expected) << c.what << ": a second save changes nothing";
+    }
+}
+
+// Two servers whose lines share their first 16 characters (one address, a
+// name that begins the other's): each keeps its own modules through saves
+// and deletions, whichever was rewritten last.
+TEST(SaveModule, ServersWhoseLinesBeginAlikeStayApart) {
+    const std::string first = "\r\n#010.016.000.1 HUB\r\nAA01**** ONE\r\nFIRST\r\n****END\r\n#CLOSE#\r\n";
+    const std::string twin = "\r\n#010.016.000.1 HUB TWO\r\nAA01**** ONE\r\nTWIN\r\n****END\r\n#CLOSE#\r\n";
+    HeadlessWorld w(first + twin);
+    w.Start();
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        w.ClickLabel("#010.016.000.1 HUB TWO");
+        w.ClickLabel("AA01**** ONE");
+        ASSERT_EQ(w.ed.ModuleLines.Line(1), round == 1 ? "TWIN" : "TWIN 1");
+        w.ed.ModuleLines.SetLine(1, "TWIN " + std::to_string(round));
+        w.ClickLabel("SAVE");
+        EXPECT_EQ(w.ed.MessageText, "changes has been saved");
+        EXPECT_EQ(w.GameText(), first + "\r\n#010.016.000.1 HUB TWO\r\nAA01**** ONE\r\nTWIN " + std::to_string(round) +
+                                    "\r\n****END\r\n#CLOSE#\r\n");
+        w.ClickLabel(w.ed.CurrentServer);
+        w.ClickLabel("BACK");
     }
 }
 

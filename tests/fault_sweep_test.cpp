@@ -5,7 +5,11 @@
 // remove) with that operation failing, and once more with the process dying
 // just before it. Whatever the editor does about the failure (stop, or say
 // so and go on), each file must afterwards hold either its old content or
-// the complete new content, never anything in between.
+// the complete new content, never anything in between; and once the next
+// start has mended what a kill left, gametext.dat and company.dat tell of
+// one world, the old one or the new one. An undo or redo swaps versions
+// that both exist before it: after every fault both are still there whole,
+// and the next start finds the four files all as before or all swapped.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +22,8 @@
 #include "editor/ModuleBody.h"
 #include "app/EventLoop.h"
 #include "catalogue/Deletion.h"
+#include "catalogue/GameText.h"
+#include "catalogue/LastWrite.h"
 #include "platform/Fatal.h"
 #include "support/FaultyFiles.h"
 #include "support/World.h"
@@ -62,6 +68,7 @@ struct Scenario {
     const char* name;
     std::function<void(HeadlessWorld&)> run;
     std::function<void(HeadlessWorld&)> prepare = nullptr;
+    bool swap = false;  // an undo or redo: the versions it swaps both exist before it
 };
 
 void CreateServer(HeadlessWorld& w) {
@@ -86,6 +93,19 @@ void DeleteThrough(HeadlessWorld& w, const std::string& answer) {
     Click(w.ed, "DEL");
     Click(w.ed, answer);
     Click(w.ed, "DEL");
+}
+
+void CreateModule(HeadlessWorld& w) {
+    w.Start();
+    Click(w.ed, w.ed.ServerEntries(2));
+    w.platform.QueueText("NEW1\rA NEW MODULE\r");
+    Click(w.ed, "ADD NEW SUB MODULE");
+}
+
+void DeleteFirstServer(HeadlessWorld& w) {
+    w.Start();
+    ++w.ed.ClickNumber;
+    DeleteServer(w.ed, "#010.016.000.5 FIRST HUB");
 }
 
 const Scenario kScenarios[] = {
@@ -113,40 +133,63 @@ const Scenario kScenarios[] = {
          Click(w.ed, "EDIT");
          Click(w.ed, "EDIT");
      }},
-    {"module creation",
-     [](HeadlessWorld& w) {
-         w.Start();
-         Click(w.ed, w.ed.ServerEntries(2));
-         w.platform.QueueText("NEW1\rA NEW MODULE\r");
-         Click(w.ed, "ADD NEW SUB MODULE");
-     }},
+    {"module creation", CreateModule},
     {"server creation", CreateServer},
-    // The last write's undo and redo swap both files back through the same
-    // replace (the company list went aside whole where the creation made it).
-    {"undo of server creation", [](HeadlessWorld& w) { Click(w.ed, kUndoKey); }, CreateServer},
+    // The last write's undo and redo swap both files back (the company
+    // list goes aside whole where the creation made it).
+    {"undo of server creation", [](HeadlessWorld& w) { Click(w.ed, kUndoKey); }, CreateServer, true},
     {"redo of server creation",
      [](HeadlessWorld& w) { Click(w.ed, kRedoKey); },
      [](HeadlessWorld& w) {
          CreateServer(w);
          Click(w.ed, kUndoKey);
-     }},
-    {"undo of module creation", [](HeadlessWorld& w) { Click(w.ed, kUndoKey); },
+     },
+     true},
+    {"undo of module creation", [](HeadlessWorld& w) { Click(w.ed, kUndoKey); }, CreateModule, true},
+    {"redo of module creation",
+     [](HeadlessWorld& w) { Click(w.ed, kRedoKey); },
+     [](HeadlessWorld& w) {
+         CreateModule(w);
+         Click(w.ed, kUndoKey);
+     },
+     true},
+    {"undo of SAVE",
+     [](HeadlessWorld& w) { Click(w.ed, kUndoKey); },
+     [](HeadlessWorld& w) {
+         OpenFirstModule(w);
+         PutRowLine(w.ed, 2, "A CHANGED LINE");
+         Click(w.ed, "SAVE");
+         Click(w.ed, w.ed.CurrentServer);
+     },
+     true},
+    {"undo of EDIT pointing the links along",
+     [](HeadlessWorld& w) { Click(w.ed, kUndoKey); },
      [](HeadlessWorld& w) {
          w.Start();
-         Click(w.ed, w.ed.ServerEntries(2));
-         w.platform.QueueText("NEW1\rA NEW MODULE\r");
-         Click(w.ed, "ADD NEW SUB MODULE");
-     }},
+         Click(w.ed, w.ed.ServerEntries(1));
+         Click(w.ed, w.ed.ModuleEntries(2));
+         w.platform.QueueText("QR77\rNEW NAME\r");
+         Click(w.ed, "EDIT");
+         Click(w.ed, "EDIT");
+         Click(w.ed, w.ed.CurrentServer);
+     },
+     true},
+    {"undo of module deletion",
+     [](HeadlessWorld& w) { Click(w.ed, kUndoKey); },
+     [](HeadlessWorld& w) { DeleteThrough(w, "DEL:02"); },
+     true},
     {"first module deletion", [](HeadlessWorld& w) { DeleteThrough(w, "DEL:01"); }},
     {"middle module deletion", [](HeadlessWorld& w) { DeleteThrough(w, "DEL:02"); }},
     {"last module deletion", [](HeadlessWorld& w) { DeleteThrough(w, "DEL:03"); }},
     {"server deletion", [](HeadlessWorld& w) { DeleteThrough(w, "DEL:SERVER"); }},
-    {"undo of server deletion", [](HeadlessWorld& w) { Click(w.ed, kUndoKey); },
+    {"undo of server deletion", [](HeadlessWorld& w) { Click(w.ed, kUndoKey); }, DeleteFirstServer, true},
+    {"redo of server deletion",
+     [](HeadlessWorld& w) { Click(w.ed, kRedoKey); },
      [](HeadlessWorld& w) {
-         w.Start();
-         ++w.ed.ClickNumber;
-         DeleteServer(w.ed, "#010.016.000.5 FIRST HUB");
-     }},
+         DeleteFirstServer(w);
+         Click(w.ed, kUndoKey);
+     },
+     true},
 };
 
 // How the world folder is laid out: as the editor makes it; with
@@ -170,18 +213,39 @@ const char* LayoutName(Layout layout) {
 // complete version of its file, old or new, is a sound backup. Each is
 // named as in a plain world, and read where the layout keeps it.
 const char* kFiles[] = {"gametext.dat", "company.dat", "gametext.dat.bak", "company.dat.bak"};
+// The names a swap stages its versions under while it runs.
+const char* kStaging[] = {"gametext.dat.tmp", "company.dat.tmp", "gametext.dat.bak.tmp", "company.dat.bak.tmp"};
 const char* kVictim = "elsewhere/profile";
 const char* kOldList = "*created on: 01-01-2026 00:00:00: w/ brasswhirl v1\r\nOLD LIST\r\n";
 
 std::string WherePut(Layout layout, const std::string& name) {
-    if (layout == Layout::LinkedGameText && name == "gametext.dat.bak") return "real/gametext.dat.bak";
+    if (layout == Layout::LinkedGameText && name.rfind("gametext.dat.", 0) == 0) return "real/" + name;
     return name;
+}
+
+// What the files held when the run ended, and what they hold once the next
+// start has mended what it found.
+struct Left {
+    std::map<std::string, std::string> ended, started;
+};
+
+std::map<std::string, std::string> Contents(HeadlessWorld& w, Layout layout) {
+    std::map<std::string, std::string> left;
+    for (const char* name : kFiles) {
+        const std::string path = WherePut(layout, name);
+        left[name] = w.world.Exists(path) ? w.world.Read(path) : "<missing>";
+    }
+    for (const char* name : kStaging) {
+        const std::string path = WherePut(layout, name);
+        if (w.world.Exists(path)) left[name] = w.world.Read(path);
+    }
+    return left;
 }
 
 // Runs the scenario on a fresh world through `files`; whatever way it ends
 // (done, a fatal stop, a simulated death, the script running out at a
 // prompt) the files are then what is left on the disk.
-std::map<std::string, std::string> RunOn(const Scenario& scenario, Layout layout, FileServices* files) {
+Left RunAndStartAgain(const Scenario& scenario, Layout layout, FileServices* files) {
     HeadlessWorld w(kWorld);
     const std::string folder = w.world.Folder();
     if (layout == Layout::LinkedGameText) {
@@ -205,15 +269,45 @@ std::map<std::string, std::string> RunOn(const Scenario& scenario, Layout layout
     } catch (const ScriptExhausted&) {
     } catch (const ProgramExit&) {
     }
-    std::map<std::string, std::string> left;
-    for (const char* name : kFiles) {
-        const std::string path = WherePut(layout, name);
-        left[name] = w.world.Exists(path) ? w.world.Read(path) : "<missing>";
-    }
+    Left left;
+    left.ended = Contents(w, layout);
+    // The next start, on the system's files.
+    w.platform.SetFiles(SystemFiles());
+    FinishUnfinishedSwap(SystemFiles(), "gametext.dat");
+    SettleCompanyList(w.ed);
+    left.started = Contents(w, layout);
     if (layout == Layout::LinkedGameText)
-        left["gametext.dat is a link"] = std::filesystem::is_symlink(folder + "/gametext.dat") ? "yes" : "no";
-    if (layout == Layout::PlantedCompanyLink) left[kVictim] = w.world.Read(kVictim);
+        left.started["gametext.dat is a link"] =
+            std::filesystem::is_symlink(folder + "/gametext.dat") ? "yes" : "no";
+    if (layout == Layout::PlantedCompanyLink) left.started[kVictim] = w.world.Read(kVictim);
     return left;
+}
+
+std::map<std::string, std::string> RunOn(const Scenario& scenario, Layout layout, FileServices* files) {
+    return RunAndStartAgain(scenario, layout, files).started;
+}
+
+bool HoldsWhole(const std::map<std::string, std::string>& left, const std::string& version) {
+    for (const auto& [name, content] : left)
+        if (content == version) return true;
+    return false;
+}
+
+// The world's own files as one: all as in `a`, or all as in `b`.
+bool AllAsIn(const std::map<std::string, std::string>& left, const std::map<std::string, std::string>& a,
+             const std::map<std::string, std::string>& b, const std::vector<std::string>& names) {
+    bool allA = true, allB = true;
+    for (const std::string& name : names) {
+        allA = allA && left.at(name) == a.at(name);
+        allB = allB && left.at(name) == b.at(name);
+    }
+    return allA || allB;
+}
+
+std::string Dump(const std::map<std::string, std::string>& left) {
+    std::string out;
+    for (const auto& [name, content] : left) out += "--- " + name + ":\n" + content + "\n";
+    return out;
 }
 
 class FaultSweep : public testing::TestWithParam<std::tuple<Scenario, Layout>> {};
@@ -242,9 +336,26 @@ TEST_P(FaultSweep, EveryFileIsOldOrCompletelyNew) {
                 SCOPED_TRACE(where);
                 FaultyFiles faulty;
                 faulty.FailAt(FaultyFiles::Op(op), n, mode);
-                std::map<std::string, std::string> left = RunOn(scenario, layout, &faulty);
+                const Left both = RunAndStartAgain(scenario, layout, &faulty);
+                const std::map<std::string, std::string>& ended = both.ended;
+                std::map<std::string, std::string> left = both.started;
                 ++points;
                 if (!faulty.Failed()) continue;  // this run took another path and never got there
+                if (scenario.swap) {
+                    // Both versions of each file whole somewhere, whatever the fault.
+                    for (const char* name : kFiles)
+                        if (old[name] != "<missing>") {
+                            EXPECT_TRUE(HoldsWhole(ended, old[name])) << "a version of " << name
+                                                                      << " is lost:\n" << Dump(ended);
+                        }
+                    EXPECT_TRUE(AllAsIn(left, old, fresh, {kFiles[0], kFiles[1], kFiles[2], kFiles[3]}))
+                        << "after the next start the files are half swapped:\n"
+                        << Dump(left);
+                } else {
+                    EXPECT_TRUE(AllAsIn(left, old, fresh, {"gametext.dat", "company.dat"}))
+                        << "gametext.dat and company.dat tell of two worlds:\n"
+                        << Dump(left);
+                }
                 for (const char* name : kFiles) {
                     std::string file(name);
                     bool backup = file.size() > 4 && file.compare(file.size() - 4, 4, ".bak") == 0;

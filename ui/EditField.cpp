@@ -145,7 +145,10 @@ std::string SelectedRowText(const Editor& ed) {
 void EditField(Editor& ed, int x, int y, int FieldWidth, int colour) {
     Field f{ed, x, y, colour};
     ed.InputText.clear();
-    if (ed.FieldPrefill == 1) ed.InputText = SelectedRowText(ed);
+    // The end row's field opens empty: what is typed there is a new line
+    // above the end, never text after the marker.
+    if (ed.FieldPrefill == 1 && !(ed.CurrentLine >= 1 && ed.ModuleLines.KindOfRow(ed.CurrentLine) == RowKind::EndMarker))
+        ed.InputText = SelectedRowText(ed);
     if (ed.FieldPrefill == 2) ed.InputText = ed.ActionText;
     f.CaretPos = static_cast<int>(ed.InputText.size()) + 1;
     f.X = x + kCell * f.CaretPos;

@@ -41,7 +41,7 @@ touch "$work/a-file"
 
 usage="usage: brasswhirl [WORLD-FOLDER]          edit the world in WORLD-FOLDER (default: the current folder)"
 expect 0 "$usage" "" -- --help
-[[ $(wc -l <"$work/out") -eq 11 ]] || fail "--help printed $(wc -l <"$work/out") lines"
+[[ $(wc -l <"$work/out") -eq 13 ]] || fail "--help printed $(wc -l <"$work/out") lines"
 expect 0 "brasswhirl $version" "" -- --version
 expect 2 "" "brasswhirl: unknown option '--frobnicate'" -- --frobnicate
 [[ "$(sed -n 2p "$work/err")" == "$usage" ]] || fail "an unknown option is not followed by the usage"
