@@ -66,6 +66,8 @@ void ContentHash::Block(const uint8_t* p) {
 }
 
 void ContentHash::Add(const uint8_t* bytes, size_t n) {
+    // No bytes may come with no buffer at all, which memcpy must not see.
+    if (n == 0) return;
     total_ += n;
     if (partLength_ > 0) {
         size_t take = std::min(n, sizeof part_ - partLength_);
