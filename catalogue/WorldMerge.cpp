@@ -67,12 +67,17 @@ WorldUnits UnitsFrom(WorldReader& world) {
         std::string text = Upper(line.text);
         switch (line.kind) {
             case WorldLineKind::Body:
-                module->body.push_back(std::move(text));
-                break;
             case WorldLineKind::End:
-                module->hasEnd = true;
-                module->end = std::move(text);
-                endModule();
+                // The walk hands these out only after a header.
+                if (!module) {
+                    pending.push_back(std::move(text));
+                } else if (line.kind == WorldLineKind::Body) {
+                    module->body.push_back(std::move(text));
+                } else {
+                    module->hasEnd = true;
+                    module->end = std::move(text);
+                    endModule();
+                }
                 break;
             case WorldLineKind::Header: {
                 endModule();
@@ -247,8 +252,8 @@ void WriteKeptModule(Output& out, const WorldUnits::Module& kept, const WorldUni
     if (kept.hasEnd) out.Line(kept.end);
 }
 
-// Three values where only the whole counts: 0 when they merge (`into` set),
-// or false for a conflict (`into` ours).
+// Three values where only the whole counts: true when they merge (`into`
+// the merged value), false for a conflict (`into` ours).
 template <typename T>
 bool MergeWhole(const T& base, const T& ours, const T& theirs, T& into) {
     if (ours == theirs || theirs == base) into = ours;
