@@ -216,6 +216,15 @@ public:
     std::string& Bytes() { return bytes_; }
     std::vector<MergeConflict>& Conflicts() { return conflicts_; }
 
+    // A label each side gave a new module of its own, in different
+    // servers: both modules stay, theirs's body opens with a note hunk.
+    struct LabelClash {
+        std::string oursServer, theirsServer;
+        const WorldUnits::Module* theirs = nullptr;
+    };
+    std::unordered_map<std::string, LabelClash> clashes;  // by label
+    std::string server;  // the key of the server being written
+
 private:
     const MarkerNames& names_;
     std::string bytes_;
@@ -236,6 +245,13 @@ std::string ModuleName(const WorldUnits::Module& m, const WorldUnits::Server& s)
 void WriteModule(Output& out, const WorldUnits::Module& m) {
     out.AllLines(m.lead);
     out.Line(m.header);
+    const std::string label = m.header.substr(0, 4);
+    if (auto clash = out.clashes.find(label);
+        clash != out.clashes.end() && clash->second.theirsServer == out.server && m == *clash->second.theirs)
+        out.Hunk(MergeChunk{true, {}, {}, {}, {}},
+                 "module " + label + " of server " + out.server + ": the label was also given to a new module of " +
+                     "server " + clash->second.oursServer + " on the other side",
+                 "ADDED " + label + " IN " + clash->second.oursServer, "ADDED " + label + " IN " + out.server);
     out.AllLines(m.body);
     if (m.hasEnd) out.Line(m.end);
 }
@@ -302,6 +318,7 @@ void MergeModules(Output& out, const WorldUnits::Server& b, const WorldUnits::Se
 }
 
 void WriteServer(Output& out, const WorldUnits::Server& s) {
+    out.server = s.key;
     out.AllLines(s.lead);
     if (s.hasDirectory) out.Line(s.directory);
     for (const WorldUnits::Module& m : s.modules) WriteModule(out, m);
@@ -309,6 +326,7 @@ void WriteServer(Output& out, const WorldUnits::Server& s) {
 }
 
 void MergeServer(Output& out, const WorldUnits::Server& b, const WorldUnits::Server& o, const WorldUnits::Server& t) {
+    out.server = o.key;
     const std::string name = ServerName(o);
     out.Merged(MergeLines(b.lead, o.lead, t.lead), "the lines before " + name);
     if (o.hasDirectory || t.hasDirectory) {
@@ -328,6 +346,7 @@ void MergeServer(Output& out, const WorldUnits::Server& b, const WorldUnits::Ser
 // Changed on one side, deleted on the other: the changed side's server, a
 // hunk after its directory line saying which side deleted it.
 void WriteKeptServer(Output& out, const WorldUnits::Server& kept, bool oursKept) {
+    out.server = kept.key;
     out.AllLines(kept.lead);
     out.Line(kept.directory);
     const Lines quoted{"SERVER " + kept.directory};
@@ -401,6 +420,28 @@ WorldMerge MergeWorlds(const WorldUnits& base, const WorldUnits& ours, const Wor
         return result;
     }
     Output out(names);
+    // Labels new to the world on both sides, in different servers: links
+    // to the label would lead by the server they start from, so the two
+    // authors' modules are not both what their links meant.
+    std::unordered_set<std::string> known;
+    for (const WorldUnits::Server& s : base.servers)
+        for (const WorldUnits::Module& m : s.modules) known.insert(m.header.substr(0, 4));
+    using Added = std::unordered_map<std::string, std::pair<std::string, const WorldUnits::Module*>>;
+    auto addedIn = [&](const WorldUnits& w) {
+        Added added;
+        for (const WorldUnits::Server& s : w.servers)
+            for (const WorldUnits::Module& m : s.modules)
+                if (!known.count(m.header.substr(0, 4))) added.emplace(m.header.substr(0, 4), std::pair(s.key, &m));
+        return added;
+    };
+    const Added oursAdded = addedIn(ours), theirsAdded = addedIn(theirs);
+    for (const auto& [label, t] : theirsAdded) {
+        auto o = oursAdded.find(label);
+        if (o == oursAdded.end() || o->second.first == t.first) continue;
+        const WorldUnits::Module &om = *o->second.second, &tm = *t.second;
+        if (om.header == tm.header && om.body == tm.body) continue;
+        out.clashes[label] = {o->second.first, t.first, t.second};
+    }
     for (const Pick& p : MergeOrder(base.servers, ours.servers, theirs.servers)) {
         const WorldUnits::Server* b = p.base >= 0 ? &base.servers[static_cast<size_t>(p.base)] : nullptr;
         const WorldUnits::Server* o = p.ours >= 0 ? &ours.servers[static_cast<size_t>(p.ours)] : nullptr;

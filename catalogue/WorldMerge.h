@@ -28,6 +28,10 @@
 // - a module deleted on one side and changed on the other is kept as the
 //   changed side has it, its whole body one hunk whose deleting side is
 //   empty and whose marker says "DELETED";
+// - a label that each side gave a new module of its own, in different
+//   servers, keeps both modules; theirs's body opens with a hunk of empty
+//   sides whose markers name both servers, so that the author relabels one
+//   (links to the label would lead by the server they start from);
 // - a server's directory line changed differently, or a server deleted on
 //   one side and changed on the other, is the same right after the
 //   directory line, quoted as "SERVER " + line (lines outside any body,

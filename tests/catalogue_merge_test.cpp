@@ -182,6 +182,12 @@ TEST(WorldMerge, ClashesAreMarkedSoNoLineIsLostAndTheModuleStillOpens) {
          Edit(kBase, "#CLOSE#", W("CC01**** NEW\nB\n****END\n#CLOSE#")),
          Edit(kBase, "#CLOSE#", W("CC01**** NEW\n<<<<<<< OURS\nA\n||||||| BASE\n=======\nB\n>>>>>>> THEIRS\n****END\n#CLOSE#")),
          11},
+        {"a label new on both sides, in different servers", Edit(kBase, "#CLOSE#", W("CC01**** NEW\nA\n****END\n#CLOSE#")),
+         Edit(kBase, "Y\r\n****END\r\n", W("Y\n****END\nCC01**** OTHER\nB\n****END\n")),
+         Edit(Edit(kBase, "#CLOSE#", W("CC01**** NEW\nA\n****END\n#CLOSE#")), "Y\r\n****END\r\n",
+              W("Y\n****END\nCC01**** OTHER\n<<<<<<< OURS ADDED CC01 IN 010.010.000.1\n||||||| BASE\n=======\n"
+                ">>>>>>> THEIRS ADDED CC01 IN 020.020.000.2\nB\n****END\n")),
+         20},
         {"a server renamed differently", Edit(kBase, "BETA", "BETA ONE"), Edit(kBase, "BETA", "BETA TWO"),
          Edit(kBase, "#020.020.000.2 BETA\r\n",
               W("#020.020.000.2 BETA ONE\n<<<<<<< OURS\nSERVER #020.020.000.2 BETA ONE\n||||||| BASE\n"
