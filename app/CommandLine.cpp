@@ -24,6 +24,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             version = true;
         } else if (!optionsOver && arg == "--check") {
             check = true;
+        } else if (!optionsOver && (arg == "--merge" || arg == "--diff") && i == 0) {
+            // The rest are file names, which may begin with "-".
+            line.action = arg == "--merge" ? CommandLine::Action::Merge : CommandLine::Action::Diff;
+            line.rest.assign(args.begin() + 1, args.end());
+            return line;
         } else if (!optionsOver && arg == "--default-world") {
             line.defaultWorld = true;
         } else if (!optionsOver && arg == "--graph") {
@@ -65,6 +70,10 @@ std::string UsageText() {
            "       brasswhirl --graph OUT [WORLD-FOLDER]  draw the world's links into OUT (.svg, .png or .dot)\n"
            "       brasswhirl --graph OUT --server ADDRESS [WORLD-FOLDER]\n"
            "                                          draw one server's modules and links in full\n"
+           "       brasswhirl --merge [-L OURS -L BASE -L THEIRS] BASE OURS THEIRS [PATH]\n"
+           "                                          merge three versions of a world by servers and modules,\n"
+           "                                          over OURS (git's merge driver: %O %A %B %P)\n"
+           "       brasswhirl --diff OLD NEW          the changes by server and module (also as git's external diff)\n"
            "       brasswhirl --help | --version\n";
 }
 

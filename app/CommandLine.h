@@ -6,6 +6,7 @@
 //   brasswhirl --check [WORLD-FOLDER]  report what the editor would trip over
 //   brasswhirl --graph OUT [--server ADDRESS] [WORLD-FOLDER]
 //                                      draw the world's links (or one server's) into OUT
+//   brasswhirl --merge BASE OURS THEIRS [PATH] | --diff OLD NEW  (app/MergeCommands.h)
 //   brasswhirl --help | --version
 #pragma once
 #include <ostream>
@@ -15,7 +16,7 @@
 namespace bw {
 
 struct CommandLine {
-    enum class Action { Edit, Check, Graph, Help, Version, Wrong } action = Action::Edit;
+    enum class Action { Edit, Check, Graph, Merge, Diff, Help, Version, Wrong } action = Action::Edit;
     std::string folder = ".";  // the world folder
     std::string error;         // for Wrong: one line saying what is wrong
     std::string graphOut = {}; // for Graph: the picture to write
@@ -23,6 +24,8 @@ struct CommandLine {
     bool folderGiven = false;
     // --default-world: with no folder named, the author's own world.
     bool defaultWorld = false;
+    // --merge and --diff: every argument after the option, for app/MergeCommands.h.
+    std::vector<std::string> rest = {};
 };
 
 // args without the program's name.

@@ -10,6 +10,7 @@
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "editor/BodyHistory.h"
+#include "editor/Conflicts.h"
 #include "editor/FindActions.h"
 #include "editor/LineCommands.h"
 #include "editor/LinkFollow.h"
@@ -103,7 +104,8 @@ DispatchResult Dispatch(Editor& ed) {
     // it does nothing else, except QUIT, which still ends the program.
     // A key is no answer: it gives the EDIT up, nothing written, and then
     // does what it does (Ctrl+Z then undoes a line edit, not a write).
-    if (a == kUndoKey || a == kRedoKey || a == kFindKey || a == kFollowLinkLabel || a == kLinkBackLabel) {
+    if (a == kUndoKey || a == kRedoKey || a == kFindKey || a == kFollowLinkLabel || a == kLinkBackLabel ||
+        a == kTakeOursLabel || a == kTakeTheirsLabel || a == kTakeBothLabel) {
         DropRelinkOffer(ed);
     } else if (const std::string action = a; SettleRelinkOffer(ed, action)) {
         if (action != "QUIT") return DispatchResult::Continue;
@@ -168,6 +170,10 @@ DispatchResult Dispatch(Editor& ed) {
         // The follow and back keys' own labels, made by no click.
         if (a == kFollowLinkLabel && inEditor == 1) FollowSelectedLink(ed, [&] { return MayLeave(ed, a); });
         if (a == kLinkBackLabel && inEditor == 1) FollowLinkBack(ed, [&] { return MayLeave(ed, a); });
+        // The conflict keys' labels: the hunk under the selection resolved.
+        if (a == kTakeOursLabel && inEditor == 1) ResolveSelectedConflict(ed, HunkChoice::Ours);
+        if (a == kTakeTheirsLabel && inEditor == 1) ResolveSelectedConflict(ed, HunkChoice::Theirs);
+        if (a == kTakeBothLabel && inEditor == 1) ResolveSelectedConflict(ed, HunkChoice::Both);
         // Deleting, on the module list: "DEL" asks and confirms, the
         // question's own labels ("DEL:...") answer it.
         if (a == kDeleteLabel && inEditor == 0) DeleteClicked(ed);

@@ -7,6 +7,7 @@
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "editor/ModuleBody.h"
+#include "editor/Conflicts.h"
 #include "editor/LinkFollow.h"
 #include "editor/ModuleEditor.h"
 #include "editor/SaveModule.h"
@@ -57,6 +58,11 @@ std::string PageKeyLabel(const Editor& ed, const std::string& key) {
 // goes back to where the last one was followed from.
 const std::string kFollowKey = ExtendedKeyBytes(scan::kF1 + 3);
 const std::string kBackKey = ExtendedKeyBytes(scan::kF1 + 2);
+// The merge conflict keys (editor/Conflicts.h): F5 takes ours, F6
+// theirs, F7 both.
+const std::string kTakeOursKey = ExtendedKeyBytes(scan::kF1 + 4);
+const std::string kTakeTheirsKey = ExtendedKeyBytes(scan::kF1 + 5);
+const std::string kTakeBothKey = ExtendedKeyBytes(scan::kF1 + 6);
 
 // Polls once per display frame until a new press of the left button lands
 // on a hotspot, or a wheel notch finds the directory's scroll arrow of its
@@ -88,6 +94,9 @@ Hit WaitForHit(Editor& ed) {
         if (std::string label = KeyLabel(key); !label.empty()) return {0, false, label};
         if (key == kFollowKey && FollowKeyApplies(ed)) return {0, false, kFollowLinkLabel};
         if (key == kBackKey && BackKeyApplies(ed)) return {0, false, kLinkBackLabel};
+        if (key == kTakeOursKey && ResolveKeyApplies(ed)) return {0, false, kTakeOursLabel};
+        if (key == kTakeTheirsKey && ResolveKeyApplies(ed)) return {0, false, kTakeTheirsLabel};
+        if (key == kTakeBothKey && ResolveKeyApplies(ed)) return {0, false, kTakeBothLabel};
         if (std::string label = PageKeyLabel(ed, key); !label.empty()) return {0, true, label};
         if (int step = ed.platform.TakeWheelStep()) {
             int arrow = HotspotLabelled(ed, step > 0 ? "scrollUP" : "scrollDN");

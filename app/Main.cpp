@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DefaultWorld.h"
+#include "app/MergeCommands.h"
 #include "app/Program.h"
 #include "platform/Folders.h"
 #include "platform/SdlPlatform.h"
@@ -57,6 +58,10 @@ int main(int argc, char** argv) try {
             return bw::RunWorldCheck(line.folder, std::cout, std::cerr);
         case bw::CommandLine::Action::Graph:
             return bw::RunWorldGraph(line.folder, line.graphOut, std::cout, std::cerr, line.graphServer);
+        case bw::CommandLine::Action::Merge:
+            return bw::RunWorldMerge(line.rest, std::cout, std::cerr);
+        case bw::CommandLine::Action::Diff:
+            return bw::RunWorldDiff(line.rest, std::cout, std::cerr);
         case bw::CommandLine::Action::Edit:
             break;
     }

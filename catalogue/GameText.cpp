@@ -339,6 +339,8 @@ void CommitCompanyList(Editor& ed) {
     }
 }
 
+std::string CompanyHeadLine(const ClockReading& now) { return kCompanyHeadStart + StampText(now) + kCompanyHeadEnd; }
+
 void DiscardCompanyList(Editor& ed) { AbandonReplace(ed.platform.Files(), kCompanyFileName); }
 
 void RecordServer(Editor& ed, const std::vector<std::string>& servers, const std::string& directoryLine) {

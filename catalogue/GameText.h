@@ -135,6 +135,8 @@ std::vector<std::string> ReadDirectoryLines(Editor& ed);
 void WriteCompanyList(Editor& ed, const std::vector<std::string>& servers);
 // Puts the list written by WriteCompanyList in place of company.dat.
 void CommitCompanyList(Editor& ed);
+// The company list's first line, stamped with `now`.
+std::string CompanyHeadLine(const ClockReading& now);
 // Drops the list written by WriteCompanyList. Never throws.
 void DiscardCompanyList(Editor& ed);
 

@@ -10,6 +10,7 @@
 
 #include "catalogue/GameText.h"
 #include "catalogue/LineKinds.h"
+#include "catalogue/LineMerge.h"
 #include "catalogue/LinkCheck.h"
 #include "catalogue/TextFile.h"
 #include "catalogue/WorldFiles.h"
@@ -248,6 +249,12 @@ public:
         const std::string& line = raw.text;
         length_ = raw.length;
         HiddenStructure(number, line);
+        if (MarkerOf(std::string(TrimmedView(line))) == MarkerKind::Ours)
+            Add(number, body_ ? "conflict left by a merge in module " + body_->label +
+                                    "'s body: select a line of it in the module editor and press F5 (ours), "
+                                    "F6 (theirs) or F7 (both)"
+                              : std::string("conflict left by a merge, outside any module's body: keep one side's "
+                                            "lines (or both) and remove the marker lines, up to the >>>>>>> line"));
         if (IsDirectoryLine(line)) return DirectoryLine(number, line);
         if (IsCloseLine(line)) return CloseLine(number);
         if (IsModuleHeader(line)) return Header(number, line);

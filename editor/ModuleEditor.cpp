@@ -10,6 +10,7 @@
 #include "catalogue/LineKinds.h"
 #include "catalogue/ServerScreen.h"
 #include "editor/BodyHistory.h"
+#include "editor/Conflicts.h"
 #include "editor/ModuleBody.h"
 #include "ui/Boxes.h"
 #include "ui/Display.h"
@@ -159,6 +160,8 @@ void ShowModuleEditor(Editor& ed, const std::string& label, int keep) {
         // row's right end, the same on every line kind's colours.
         if (ed.ModuleLines.KindOfRow(row) == RowKind::Line && HasBrokenLink(ed, line))
             DrawBox(ed, kBrokenLinkMark.x, y, kBrokenLinkMark.w, 8, "!", 4, 15, 0, 0);
+        if (ed.ModuleLines.KindOfRow(row) == RowKind::Line && IsConflictMarkerRow(line))
+            DrawBox(ed, kConflictMark.x, y, kConflictMark.w, 8, line.substr(0, 1), 14, 0, 0, 0);
         AddHotspot(ed, {18, y, 280, 8}, "ID: " + Digits(row));
     }
     RedrawMessage(ed);

@@ -12,6 +12,9 @@ struct MarkPlace {
     int x, w;
 };
 inline constexpr MarkPlace kBrokenLinkMark = {289, 9};
+// Where a row shows that it is a merge conflict's marker line: left of the
+// link mark, yellow, with the marker's own character.
+inline constexpr MarkPlace kConflictMark = {280, 9};
 // Draws the module editor; keep: one of the two above.
 void ShowModuleEditor(Editor& ed, const std::string& label, int keep);
 

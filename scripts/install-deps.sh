@@ -2,7 +2,7 @@
 # Installs the Debian packages brasswhirl needs, and only those that are
 # missing. "build" is enough to build and run the editor; "test" adds what
 # the test command needs (GoogleTest, the X tools of the real-window test,
-# what the package test uses: dpkg-dev for cpack's dpkg-shlibdeps, file,
+# git for the merge driver's tests, what the package test uses: dpkg-dev for cpack's dpkg-shlibdeps, file,
 # desktop-file-utils, mandoc, lintian and appstream for the validators, and clang with libFuzzer
 # and its sanitizers for the fuzz targets); "fuzz" is the build set plus clang.
 #
@@ -15,7 +15,7 @@ set_name=${1:-build}
 build_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgraphviz-dev)
 fuzz_packages=(clang libclang-rt-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev graphviz xvfb xauth xdotool x11-apps x11-utils
-  dpkg-dev file desktop-file-utils mandoc lintian appstream "${fuzz_packages[@]}")
+  dpkg-dev file desktop-file-utils mandoc lintian appstream git "${fuzz_packages[@]}")
 
 case "$set_name" in
   build) wanted=("${build_packages[@]}") ;;

@@ -87,6 +87,13 @@ TEST(WorldCheck, NamesEveryTrapWithWhatTheEditorDoes) {
           "gametext.dat:7: label AA01 is also used at line 2 in another server (differing only in case until the "
           "next rewrite upper-cases both); each server opens its own, but the label prompt refuses it to any other "
           "module"}},
+        {"merge conflicts left in a body and after a directory line",
+         Replace(kAlpha, "HELLO", "<<<<<<< OURS\r\nHI\r\n=======\r\nHELLO\r\n>>>>>>> THEIRS") +
+             Replace(kBeta, "BETA\r\n", "BETA\r\n<<<<<<< OURS\r\n=======\r\n>>>>>>> THEIRS DELETED\r\n"),
+         {"gametext.dat:3: conflict left by a merge in module AA01's body: select a line of it in the module editor "
+          "and press F5 (ours), F6 (theirs) or F7 (both)",
+          "gametext.dat:11: conflict left by a merge, outside any module's body: keep one side's lines (or both) and "
+          "remove the marker lines, up to the >>>>>>> line"}},
         {"a three-character label inside a body", Replace(kAlpha, "HELLO", "ABC**** GATE"),
          {"gametext.dat:3: looks like a module header, but its label \"ABC\" has 3 characters, not four; the editor "
           "reads it as a line of module AA01's body"}},

@@ -41,7 +41,7 @@ touch "$work/a-file"
 
 usage="usage: brasswhirl [WORLD-FOLDER]          edit the world in WORLD-FOLDER (default: the current folder)"
 expect 0 "$usage" "" -- --help
-[[ $(wc -l <"$work/out") -eq 9 ]] || fail "--help printed $(wc -l <"$work/out") lines"
+[[ $(wc -l <"$work/out") -eq 13 ]] || fail "--help printed $(wc -l <"$work/out") lines"
 expect 0 "brasswhirl $version" "" -- --version
 expect 2 "" "brasswhirl: unknown option '--frobnicate'" -- --frobnicate
 [[ "$(sed -n 2p "$work/err")" == "$usage" ]] || fail "an unknown option is not followed by the usage"
@@ -113,6 +113,22 @@ expect 2 "" "brasswhirl: --check or --graph, not both" -- --check --graph x.svg 
 (cd "$work/here" && "$program" "$work/demo") >"$work/out" 2>"$work/err"
 status=$?
 [[ $status -eq 1 ]] || fail "brasswhirl WORLD without a display: exit status $status, expected 1"
+
+# --merge and --diff: an error writes nothing and says why; a clean merge
+# writes over OURS and leaves no backup beside it.
+printf '#010.010.000.1 ALPHA\r\nAA01**** GATE\r\nONE\r\nTWO\r\n****END\r\n#CLOSE#\r\n' >"$work/here/base"
+sed 's/ONE/1/' "$work/here/base" >"$work/here/ours"
+sed 's/TWO/2/' "$work/here/base" >"$work/here/theirs"
+cp "$work/here/ours" "$work/here/ours.before"
+expect 2 "" "brasswhirl: --merge needs BASE OURS THEIRS [PATH] (and at most three -L NAME)" -- --merge base ours
+expect 2 "" "brasswhirl: cannot merge ours: File not found" -- --merge base ours missing
+cmp -s "$work/here/ours" "$work/here/ours.before" || fail "a failed --merge changed OURS"
+expect 1 "--- base" "" -- --diff base ours
+expect 0 "" "" -- --merge base ours theirs
+[[ "$(cat "$work/here/ours")" == "$(sed 's/TWO/2/' "$work/here/ours.before")" ]] || fail "--merge did not merge both sides"
+[[ ! -e "$work/here/ours.bak" && ! -e "$work/here/ours.tmp" ]] || fail "--merge left a file beside OURS"
+expect 2 "" "brasswhirl: cannot compare base and missing: File not found" -- --diff base missing
+rm -f "$work/here/base" "$work/here/ours" "$work/here/theirs" "$work/here/ours.before"
 
 # The launcher's way: the author's own world in the data folder, made from
 # the demo before the window is tried (here it cannot open: status 1), and

@@ -4,7 +4,8 @@
 // saves each module unchanged. After every save nothing outside the saved
 // module may differ from before (apart from the trimming and upper-casing
 // every rewrite does), and no server, close line or module may be lost.
-// Before each save, ERASE LINE and Ctrl+Z give the body back as it was.
+// Before each save, ERASE LINE and Ctrl+Z give the body back as it was, and
+// so do F7 (a merge conflict's both sides) and Ctrl+Z.
 // Then "DEL" takes the first module of the first servers and last the first
 // server: each deletion takes what it names and nothing else, Ctrl+Z gives
 // the file back byte for byte and Ctrl+Y the deletion again. Last, a find
@@ -21,6 +22,7 @@
 #include "catalogue/Find.h"
 #include "catalogue/Links.h"
 #include "core/Text.h"
+#include "editor/Conflicts.h"
 #include "editor/LinkFollow.h"
 #include "editor/ModuleEditor.h"
 #include "platform/Fatal.h"
@@ -105,6 +107,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 Click(ed, "ERASE LINE");
                 Click(ed, bw::kUndoKey);
                 if (!(ed.ModuleLines.Value() == shown)) bw::fuzz::Finding("ERASE LINE undone left another body");
+                // A conflict key on the first row (a hunk there or not), undone.
+                Click(ed, "ID: 1");
+                Click(ed, bw::kTakeBothLabel);
+                if (ed.CurrentLine != 0) Click(ed, "CANCLE");
+                Click(ed, bw::kUndoKey);
+                if (!(ed.ModuleLines.Value() == shown)) bw::fuzz::Finding("a conflict key undone left another body");
                 // F4 on the first row with a link, then F3: back in this
                 // module, nothing written.
                 for (int row = 1; row <= bw::OpenBody::kRows; ++row) {
