@@ -1,6 +1,7 @@
 #include "catalogue/DeletionPrompt.h"
 
 #include "catalogue/Deletion.h"
+#include "catalogue/GameText.h"
 #include "catalogue/LineKinds.h"
 #include "catalogue/ServerScreen.h"
 #include "core/Limits.h"
@@ -76,8 +77,10 @@ void Delete(Editor& ed, const PendingDeletion& pending) {
     const std::string deleted = " has been deleted";
     bool found = false;
     bool written = WriteOrReport(ed, ed.GameTextFileName, [&] {
-        found = pending.wholeServer ? DeleteServer(ed, pending.server)
-                                    : DeleteModule(ed, pending.server, pending.row, pending.header);
+        found = RewriteAgainIfMoved([&] {
+            return pending.wholeServer ? DeleteServer(ed, pending.server)
+                                       : DeleteModule(ed, pending.server, pending.row, pending.header);
+        });
     });
     if (written && found && pending.wholeServer) {
         KeepMessage(ed, ServerName(pending.server, kBarChars - deleted.size()) + deleted);
