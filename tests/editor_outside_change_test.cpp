@@ -264,6 +264,16 @@ TEST(OutsideChange, UndoOnTheListBringsBackTheVersionWrittenOver) {
     EXPECT_EQ(s.w.GameText(), theirs);
 }
 
+// A new server's block goes after the file as it is when it is put in
+// place: a save that lands while the block is appended is kept.
+TEST(OutsideChange, ANewServerKeepsASaveLandingWhileItIsAppended) {
+    Writing s(Landing::SameSecondBeforeReplace);
+    const std::string theirs = Replaced(kWorld, "MENU TEXT", "MENU TEXX");
+    s.OtherProgram(theirs);
+    AppendServerBlock(s.w.ed, "#030.016.000.7 THIRD HUB");
+    EXPECT_EQ(s.w.GameText(), theirs + "\r\n#030.016.000.7 THIRD HUB\r\n#CLOSE#\r\n");
+}
+
 // A second program that keeps saving while the editor writes: after a few
 // tries the write gives up, with the file as that program left it.
 TEST(OutsideChange, AFileThatKeepsChangingIsRefused) {
