@@ -271,7 +271,8 @@ private:
             int pick = 0;
             in >> pick;
             OtherProgramSaves(pick);
-            platform_->QueueIdleFrames(1);
+            // Its notice comes as the operating system's would.
+            platform_->QueueWorldChange();
         } else {
             int frames = 1;
             in >> frames;
