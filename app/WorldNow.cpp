@@ -1,6 +1,7 @@
 #include "app/WorldNow.h"
 
 #include "app/EventLoop.h"
+#include "catalogue/Find.h"
 #include "catalogue/ServerScreen.h"
 #include "core/Limits.h"
 #include "core/Text.h"
@@ -69,6 +70,11 @@ void ShowWorldAsItIsNow(Editor& ed) {
             ed.ActionText = ed.CurrentServer;
             ShowServerScreen(ed, kModuleListScreen);
             ed.ActionText = action;
+        } else if (HotspotLabelled(ed, kFindBack) != 0 && ed.Find) {
+            // The search run again: the results show the file as it is now,
+            // the page where it was as far as they reach.
+            SearchWorld(ed, *ed.Find);
+            ShowFindResults(ed);
         }
     } catch (const FatalError& error) {
         Say(ed, std::string(error.what()) + ": " + ed.GameTextFileName);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "editor/ModuleEditor.h"
+#include "platform/Keyboard.h"
 #include "platform/WorldWatch.h"
 #include "support/World.h"
 
@@ -74,6 +75,14 @@ const ScreenCase kScreens[] = {
          w.Run();
      },
      "LINE 7\r\n", "LINE 7\r\nTHEIR LINE\r\n"},
+    // The results searched again: one more line found.
+    {"FindResults",
+     [](HeadlessWorld& w) {
+         w.platform.QueueKey(CtrlKeyBytes('F', false));
+         w.platform.QueueText("LINE 2\r");
+         w.Run();
+     },
+     "TEXT\r\n", "TEXT\r\nLINE 2 AGAIN\r\n"},
     // Another module changed: the open one is drawn again as it is.
     {"EditorOtherModule",
      [](HeadlessWorld& w) {
