@@ -1,10 +1,15 @@
 #include "app/WorldNow.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/EventLoop.h"
 #include "catalogue/Find.h"
 #include "catalogue/ServerScreen.h"
 #include "core/Limits.h"
 #include "core/Text.h"
+#include "editor/LineCommands.h"
 #include "editor/ModuleBody.h"
 #include "editor/ModuleEditor.h"
 #include "platform/Fatal.h"
@@ -26,6 +31,23 @@ void Say(Editor& ed, const std::string& text) {
     }
 }
 
+// Where line `position` of `before` (a body's lines) stands in `after`:
+// the nearest position holding the same text, else the same position as
+// far as `after` reaches (its end marker included).
+int SameLine(const std::vector<std::string>& before, const std::vector<std::string>& after, int position) {
+    const int last = static_cast<int>(after.size()) + 1;
+    if (position < 1 || position > static_cast<int>(before.size())) return std::min(position, last);
+    const std::string& text = before[static_cast<size_t>(position - 1)];
+    for (int distance = 0; distance < last; ++distance) {
+        for (int candidate : {position - distance, position + distance}) {
+            if (candidate >= 1 && candidate <= static_cast<int>(after.size()) &&
+                after[static_cast<size_t>(candidate - 1)] == text)
+                return candidate;
+        }
+    }
+    return std::min(position, last);
+}
+
 void EditorNow(Editor& ed) {
     const ModuleOnDisk disk = ReadModuleOnDisk(ed, ed.CurrentModule);
     if (OpenModuleMatchesDisk(ed, disk)) {
@@ -37,11 +59,24 @@ void EditorNow(Editor& ed) {
         Say(ed, ed.CurrentModule + " is no longer in gametext.dat");
         return;
     }
-    if (!HasUnsavedChanges(ed) && EditorAtRest(ed)) {
+    if (!HasUnsavedChanges(ed) && !ed.PendingRelink.open) {
+        // The new lines, the window and the selection on the lines they
+        // were on.
+        const std::vector<std::string> before = ed.ModuleLines.Value().lines;
         const int first = ed.ModuleLines.First();
+        const int selected = ed.CurrentLine != 0 ? ed.ModuleLines.PositionOfRow(ed.CurrentLine) : 0;
         LoadModule(ed, ed.CurrentModule);
-        ed.ModuleLines.ScrollTo(first);
+        const std::vector<std::string>& after = ed.ModuleLines.Value().lines;
+        ed.ModuleLines.ScrollTo(SameLine(before, after, first));
+        const int row = selected != 0 ? ed.ModuleLines.RowOfPosition(SameLine(before, after, selected)) : 0;
+        ed.CurrentLine = 0;
         ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+        if (row != 0 && ed.ModuleLines.KindOfRow(row) == RowKind::Line) {
+            ed.CurrentLine = row;
+            ed.TemplateList(0) = ed.ModuleLines.RowText(row);
+            DrawToolStrip(ed);
+            MarkSelectedRow(ed, row);
+        }
         return;
     }
     Say(ed, ed.CurrentModule + " changed on disk: your edits are kept");

@@ -65,7 +65,8 @@ const ScreenCase kScreens[] = {
     {"Directory", [](HeadlessWorld&) {}, "#CLOSE#\r\n",
      "#CLOSE#\r\n\r\n#020.016.000.6 ADDED HUB\r\n#CLOSE#\r\n"},
     {"ModuleList", [](HeadlessWorld& w) { w.ClickLabel(kFirst); }, "#CLOSE#", "EF56**** ADDED\r\n****END\r\n#CLOSE#"},
-    // The window stays where it was, on a body the other program made longer.
+    // The window stays where it was, on a body the other program made
+    // longer within it.
     {"EditorScrolled",
      [](HeadlessWorld& w) {
          w.ClickLabel(kFirst);
@@ -74,7 +75,7 @@ const ScreenCase kScreens[] = {
          w.platform.QueueIdleFrames(3);
          w.Run();
      },
-     "LINE 7\r\n", "LINE 7\r\nTHEIR LINE\r\n"},
+     "LINE 20\r\n", "LINE 20\r\nTHEIR LINE\r\n"},
     // The results searched again: one more line found.
     {"FindResults",
      [](HeadlessWorld& w) {
@@ -123,6 +124,29 @@ struct Opened {
     }
     HeadlessWorld w{kWorld};
 };
+
+// Lines put in above the window and the selection: both stay on the lines
+// they were on, the tool strip up as it was.
+TEST(WorldNow, TheWindowAndTheSelectionFollowTheirLines) {
+    Opened o;
+    o.w.platform.QueueWheel(-3);
+    o.w.platform.QueueIdleFrames(3);
+    o.w.Run();
+    ASSERT_EQ(o.w.ed.ModuleLines.First(), 10);
+    o.w.platform.QueueClick(100, 8 * 2 + 21);  // row 2: LINE 11
+    o.w.Run();
+    ASSERT_EQ(o.w.ed.CurrentLine, 2);
+    OtherProgram(o.w, Replaced(kWorld, "LINE 1\r\n", "LINE 1\r\nNEW A\r\nNEW B\r\n"));
+    EXPECT_EQ(o.w.ed.ModuleLines.Line(2), "NEW A");
+    EXPECT_EQ(o.w.ed.ModuleLines.First(), 12);
+    EXPECT_EQ(o.w.ed.CurrentLine, 2);
+    EXPECT_EQ(o.w.ed.ModuleLines.RowText(2), "LINE 11");
+    EXPECT_EQ(o.w.ed.TemplateList(0), "LINE 11");
+    EXPECT_NE(o.w.Find("ERASE LINE"), 0) << "the tool strip is up";
+    // The strip acts on the line it shows.
+    o.w.ClickLabel("ERASE LINE");
+    EXPECT_EQ(o.w.ed.ModuleLines.Line(13), "");
+}
 
 TEST(WorldNow, UnsavedEditsStayAndTheBarSaysTheModuleChanged) {
     Opened o;
