@@ -7,6 +7,7 @@
 #include "catalogue/GameText.h"
 #include "catalogue/LineKinds.h"
 #include "catalogue/Replace.h"
+#include "catalogue/SeenUnits.h"
 #include "catalogue/TextFile.h"
 #include "catalogue/WorldReader.h"
 #include "core/Text.h"
@@ -52,6 +53,12 @@ private:
     ContentHash hash_;
 };
 
+// What the bar calls a server: its name, or its address when it has none.
+std::string NameOf(const std::string& line) {
+    size_t space = line.find(' ');
+    return space == std::string::npos || space + 1 >= line.size() ? line.substr(1) : line.substr(space + 1);
+}
+
 }  // namespace
 
 bool DeleteModule(Editor& ed, const std::string& server, int ordinal, const std::string& header) {
@@ -70,7 +77,12 @@ bool DeleteModule(Editor& ed, const std::string& server, int ordinal, const std:
                     deleted = true;
                     // The body goes with its header; a line that shows the
                     // body was over before its end marker stays.
-                    FileBody body = ReadModuleBody(in);
+                    UnitPrinter found;
+                    found.Read(line, in.LineStart(), in.Offset());
+                    FileBody body = ReadModuleBody(in, &found);
+                    // Only the module the list showed goes.
+                    CheckSeen(Seen(ed).rows, RowKey(server, ordinal), found.Value(),
+                              ChangedOnDiskText(Left(header, 4), "DEL"));
                     if (body.after) out.WriteLine(*body.after);
                     return;
                 }
@@ -137,7 +149,14 @@ ServerDeletion DeleteServerAsAsked(Editor& ed, const std::string& server, std::o
     // them is the one server creation put before the next server's line,
     // and stays with that server.
     int emptiesInBlock = 0;
-    auto step = [&](const std::string& line, TextReader&, TextWriter& out) {
+    // The block as the file holds it, against what the list showed.
+    UnitPrinter print;
+    auto blockRead = [&] {
+        stage = Stage::Done;
+        CheckSeen(Seen(ed).blocks, BlockKey(server), print.Value(),
+                  ChangedOnDiskText(NameOf(server), "DEL"));
+    };
+    auto step = [&](const std::string& line, TextReader& in, TextWriter& out) {
         switch (stage) {
             case Stage::SeekingServer:
                 if (IsServerLine(line, key)) {
@@ -145,6 +164,7 @@ ServerDeletion DeleteServerAsAsked(Editor& ed, const std::string& server, std::o
                     found = true;
                     emptyHeld = false;
                     sum.Add(line);
+                    print.Read(line, in.LineStart(), in.Offset());
                     return;
                 }
                 if (emptyHeld) out.WriteLine("");
@@ -155,14 +175,16 @@ ServerDeletion DeleteServerAsAsked(Editor& ed, const std::string& server, std::o
                 switch (ClassifyBlockLine(line)) {
                     case BlockLine::Inside:
                         sum.Add(line);
+                        print.Read(line, in.LineStart(), in.Offset());
                         emptiesInBlock = line.empty() ? emptiesInBlock + 1 : 0;
                         return;
                     case BlockLine::Close:
                         sum.Add(line);
-                        stage = Stage::Done;
+                        print.Read(line, in.LineStart(), in.Offset());
+                        blockRead();
                         return;
                     case BlockLine::NextServer:
-                        stage = Stage::Done;
+                        blockRead();
                         if (emptiesInBlock > 0) out.WriteLine("");
                         break;
                 }
@@ -184,6 +206,7 @@ ServerDeletion DeleteServerAsAsked(Editor& ed, const std::string& server, std::o
         return lines;
     };
     auto atEnd = [&](TextWriter& out) {
+        if (stage == Stage::InBlock) blockRead();
         if (emptyHeld) out.WriteLine("");
     };
 

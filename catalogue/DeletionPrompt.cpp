@@ -1,6 +1,7 @@
 #include "catalogue/DeletionPrompt.h"
 
 #include "catalogue/Deletion.h"
+#include "catalogue/GameText.h"
 #include "catalogue/LineKinds.h"
 #include "catalogue/ServerScreen.h"
 #include "core/Limits.h"
@@ -76,15 +77,14 @@ void Delete(Editor& ed, const PendingDeletion& pending) {
     const std::string deleted = " has been deleted";
     bool found = false, changed = false;
     bool written = WriteOrReport(ed, ed.GameTextFileName, [&] {
-        if (!pending.wholeServer) {
-            found = DeleteModule(ed, pending.server, pending.row, pending.header);
-            return;
-        }
-        // Exactly what the question counted: a block another program
-        // changed meanwhile is not deleted.
-        ServerDeletion result = DeleteServerAsAsked(ed, pending.server, pending.block);
-        found = result == ServerDeletion::Deleted;
-        changed = result == ServerDeletion::Changed;
+        found = RewriteAgainIfMoved([&] {
+            if (!pending.wholeServer) return DeleteModule(ed, pending.server, pending.row, pending.header);
+            // Exactly what the question counted: a block another program
+            // changed meanwhile is not deleted.
+            ServerDeletion result = DeleteServerAsAsked(ed, pending.server, pending.block);
+            changed = result == ServerDeletion::Changed;
+            return result == ServerDeletion::Deleted;
+        });
     });
     if (written && changed) {
         KeepMessage(ed, "error: server changed since... nothing deleted.");

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "catalogue/LineKinds.h"
+#include "catalogue/SeenUnits.h"
 #include "core/Editor.h"
 
 namespace bw {
@@ -64,4 +66,15 @@ bool ModuleInFile(Editor& ed, const std::string& server, const std::string& labe
 // by its number is found again after lines were put in above it. 0 when
 // none does.
 int FindBodyLine(const OpenBody& body, int line, const std::string& text, size_t chars);
+
+// Module `label` of CurrentServer as the file holds it now.
+struct ModuleOnDisk {
+    bool found = false;
+    FileBody body;
+    UnitPrint print;
+};
+ModuleOnDisk ReadModuleOnDisk(Editor& ed, const std::string& label);
+// Whether the open module on disk is still the one the editor last read
+// or wrote.
+bool OpenModuleMatchesDisk(Editor& ed, const ModuleOnDisk& module);
 }  // namespace bw

@@ -1,0 +1,119 @@
+#include "app/WorldNow.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/EventLoop.h"
+#include "catalogue/Find.h"
+#include "catalogue/ServerScreen.h"
+#include "core/Limits.h"
+#include "core/Text.h"
+#include "editor/LineCommands.h"
+#include "editor/ModuleBody.h"
+#include "editor/ModuleEditor.h"
+#include "platform/Fatal.h"
+#include "ui/MessageBar.h"
+
+namespace bw {
+namespace {
+
+// The editor's screen shows its body rows only while no line is selected
+// and no question waits: then it can be drawn again as it stands.
+bool EditorAtRest(const Editor& ed) { return ed.CurrentLine == 0 && !ed.PendingRelink.open; }
+
+void Say(Editor& ed, const std::string& text) {
+    ed.MessageText = Left(text, kMessageChars);
+    if (ed.EditorActive == 1) {
+        if (EditorAtRest(ed)) ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+    } else {
+        RedrawMessage(ed, MessagePlace::BelowBar);
+    }
+}
+
+// Where line `position` of `before` (a body's lines) stands in `after`:
+// the nearest position holding the same text, else the same position as
+// far as `after` reaches (its end marker included).
+int SameLine(const std::vector<std::string>& before, const std::vector<std::string>& after, int position) {
+    const int last = static_cast<int>(after.size()) + 1;
+    if (position < 1 || position > static_cast<int>(before.size())) return std::min(position, last);
+    const std::string& text = before[static_cast<size_t>(position - 1)];
+    for (int distance = 0; distance < last; ++distance) {
+        for (int candidate : {position - distance, position + distance}) {
+            if (candidate >= 1 && candidate <= static_cast<int>(after.size()) &&
+                after[static_cast<size_t>(candidate - 1)] == text)
+                return candidate;
+        }
+    }
+    return std::min(position, last);
+}
+
+void EditorNow(Editor& ed) {
+    const ModuleOnDisk disk = ReadModuleOnDisk(ed, ed.CurrentModule);
+    if (OpenModuleMatchesDisk(ed, disk)) {
+        // Another module changed: the link marks may read otherwise now.
+        if (EditorAtRest(ed)) ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+        return;
+    }
+    if (!disk.found) {
+        Say(ed, ed.CurrentModule + " is no longer in gametext.dat");
+        return;
+    }
+    if (!HasUnsavedChanges(ed) && !ed.PendingRelink.open) {
+        // The new lines, the window and the selection on the lines they
+        // were on.
+        const std::vector<std::string> before = ed.ModuleLines.Value().lines;
+        const int first = ed.ModuleLines.First();
+        const int selected = ed.CurrentLine != 0 ? ed.ModuleLines.PositionOfRow(ed.CurrentLine) : 0;
+        LoadModule(ed, ed.CurrentModule);
+        const std::vector<std::string>& after = ed.ModuleLines.Value().lines;
+        ed.ModuleLines.ScrollTo(SameLine(before, after, first));
+        const int row = selected != 0 ? ed.ModuleLines.RowOfPosition(SameLine(before, after, selected)) : 0;
+        ed.CurrentLine = 0;
+        ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+        if (row != 0 && ed.ModuleLines.KindOfRow(row) == RowKind::Line) {
+            ed.CurrentLine = row;
+            ed.TemplateList(0) = ed.ModuleLines.RowText(row);
+            DrawToolStrip(ed);
+            MarkSelectedRow(ed, row);
+        }
+        return;
+    }
+    Say(ed, ed.CurrentModule + " changed on disk: your edits are kept");
+}
+
+}  // namespace
+
+void ShowWorldAsItIsNow(Editor& ed) {
+    FileServices& files = ed.platform.Files();
+    const FileStamp now = files.Stamp(ed.GameTextFileName);
+    if (now.known && now == ed.KnownWorldStamp) return;
+    ed.KnownWorldStamp = now;
+    try {
+        if (!files.Exists(ed.GameTextFileName)) {
+            Say(ed, ed.GameTextFileName + " is gone from the folder");
+            return;
+        }
+        if (ed.EditorActive == 1) {
+            EditorNow(ed);
+        } else if (HotspotLabelled(ed, "ADD NEW SERVER") != 0) {
+            // Read afresh: a server another program took out must not stay listed.
+            for (int i = 1; i <= kTableEntries; ++i) ed.ServerEntries(i).clear();
+            ShowServerScreen(ed, kDirectoryScreen);
+        } else if (HotspotLabelled(ed, "ADD NEW SUB MODULE") != 0) {
+            const std::string action = ed.ActionText;
+            ed.ActionText = ed.CurrentServer;
+            ShowServerScreen(ed, kModuleListScreen);
+            ed.ActionText = action;
+        } else if (HotspotLabelled(ed, kFindBack) != 0 && ed.Find) {
+            // The search run again: the results show the file as it is now,
+            // the page where it was as far as they reach.
+            SearchWorld(ed, *ed.Find);
+            ShowFindResults(ed);
+        }
+    } catch (const FatalError& error) {
+        Say(ed, std::string(error.what()) + ": " + ed.GameTextFileName);
+    }
+}
+
+}  // namespace bw
