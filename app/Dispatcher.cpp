@@ -153,9 +153,12 @@ DispatchResult Dispatch(Editor& ed) {
             // Opened from the list: a walk along links starts afresh.
             ed.FollowedLinks.steps.clear();
             ForgetFindResult(ed);
+            const bool forHeader = AnswersHeaderQuestion(ed);
             ShowModuleEditor(ed, Chars(a, 1, 4), kLoadLines);
+            if (forHeader) ChangeHeader(ed, true);
         }
         if (a == "EDIT") ChangeHeader(ed);                                              // 25
+        if (a == "EDIT2" && inEditor == 0) AskWhichHeader(ed);
         // Keys, not clicks; their labels match none of the tests above.
         if (a == kUndoKey) UndoKey(ed, false);
         if (a == kRedoKey) UndoKey(ed, true);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/HeaderPick.h"
 #include "core/LinkTrail.h"
 #include "core/OpenBody.h"
 #include "core/RelinkOffer.h"
@@ -85,6 +86,8 @@ struct Editor {
     LinkTrail FollowedLinks;
     // EDIT's question about the links that name the old label, while open.
     RelinkOffer PendingRelink;
+    // EDIT's question on the module list, while it waits for its click.
+    HeaderPick HeaderChoice;
 
     // The result of the last action that wrote (or failed to): every screen
     // draws it again in its message bar until the next click clears it.

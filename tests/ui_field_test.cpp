@@ -161,6 +161,53 @@ TEST_F(Field, KeysEditTheTextAndTheScreenFollows) {
     }
 }
 
+// A field opening with part of its text selected: the first key that types
+// or deletes replaces the selection (and the screen shows the new text as
+// if drawn whole), an arrow drops the selection and keeps the text.
+TEST_F(Field, ASelectedStartIsReplacedByTheFirstKey) {
+    struct Case {
+        const char* what;
+        FieldStart start;
+        int width;
+        std::string keys, close, result;
+        int caretPos;
+    };
+    const Case cases[] = {
+        {"Enter keeps the whole", AllSelected("LOGIN"), 20, "", "\r", "LOGIN", 6},
+        {"typing replaces the whole", AllSelected("LOGIN"), 20, "ab", "\r", "ab", 3},
+        {"Backspace empties it", AllSelected("LOGIN"), 20, "\b", "\r", "", 1},
+        {"Backspace then typing", AllSelected("LOGIN"), 20, "\bX", "\r", "X", 2},
+        {"an arrow keeps it and moves", AllSelected("LOGIN"), 20, kLeft + "X", "\r", "LOGIXN", 6},
+        {"a middle part replaced, the rest stays", {"(GO):GOTO", 5, 4}, 55, "AB12", "\r", "(GO):AB12", 10},
+        {"a middle part, then on past it", {"(GO):GOTO)", 5, 4}, 55, "A" + kRight + "Z", "\r", "(GO):A)Z", 9},
+        {"the width still holds", AllSelected("ABCD"), 5, "WXYZQ", "\r", "WXYZ", 5},
+        {"a selection past the end is cut to the text", {"AB", 1, 9}, 20, "Q", "\r", "AQ", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearScreen(ed);
+        for (const std::string& key : Keys(c.keys + c.close)) platform.QueueKey(key);
+        EditField(ed, 208, kY, c.width, 15, c.start);
+        EXPECT_EQ(ed.InputText, c.result);
+        EXPECT_EQ(Differs(208, c.result, c.caretPos, false), "") << "no selection ground left behind";
+    }
+}
+
+TEST_F(Field, TheSelectionShowsOnItsGroundUntilAKey) {
+    ClearScreen(ed);
+    try {
+        EditField(ed, 208, kY, 55, 15, {"(GO):GOTO", 5, 4});
+        FAIL() << "the field waits for a key";
+    } catch (const ScriptExhausted&) {
+    }
+    auto pixel = [&](int x, int y) { return platform.Screen()[y * kScreenWidth + x]; };
+    const int firstSelected = 208 + 5 * 6, afterSelected = 208 + 5 * 10;
+    EXPECT_EQ(pixel(firstSelected, kY), 1) << "the ground behind GOTO";
+    EXPECT_EQ(pixel(afterSelected - 2, kY), 1);
+    EXPECT_EQ(pixel(firstSelected - 2, kY), 0) << "(GO): stands on black";
+    EXPECT_EQ(pixel(afterSelected + 1, kY), 0);
+}
+
 TEST_F(Field, EscapeAfterAnEmptyStartIsToldFromAnEmptyEnter) {
     PutRowLine(ed, ed.CurrentLine, "");
     ASSERT_TRUE(Run(53, 28, "\x1b"));

@@ -35,7 +35,12 @@ struct Field {
     std::string RightPart;
     int X = 0;
     SpriteBuffer ShiftBuffer{kShiftBufferBytes};
+    // The selection: characters [selFrom, selFrom + selLength) of InputText.
+    size_t selFrom = 0, selLength = 0;
 };
+
+// The selection's ground colour.
+constexpr int kSelectionGround = 1;
 
 // Everything from `pos` on, trailing spaces removed; never cut short, so no
 // typing or deleting can lose the end of a long line.
@@ -125,6 +130,43 @@ void Leave(Field& f, char key) {
     f.ed.FieldExitKey = key;
 }
 
+// The field drawn whole afresh, `wide` characters cleared first: the
+// text, the selection on its ground, the caret.
+void Redraw(Field& f, size_t wide) {
+    Editor& ed = f.ed;
+    FillRect(ed, f.x, f.y, f.x + kCell * static_cast<int>(wide + 2), f.y + 8, 0);
+    if (f.selLength > 0) {
+        int left = f.x + kCell * static_cast<int>(f.selFrom + 1);
+        FillRect(ed, left - 1, f.y, left + kCell * static_cast<int>(f.selLength) - 1, f.y + 7, kSelectionGround);
+    }
+    DrawText(ed, " " + ed.InputText, f.x, f.y, f.colour, 0, 0);
+    f.X = f.x + kCell * f.CaretPos;
+    f.RightPart = TailFrom(ed.InputText, f.CaretPos);
+    ToggleCaret(f);
+}
+
+// A key that types (`key`) or deletes (0) while a selection stands: the
+// selection goes, the key's character in its place.
+void ReplaceSelection(Field& f, char key, int FieldWidth) {
+    std::string& text = f.ed.InputText;
+    const size_t wide = text.size();
+    std::string kept = text.substr(0, f.selFrom) + text.substr(f.selFrom + f.selLength);
+    if (key != 0 && static_cast<long>(kept.size()) < FieldWidth - 1) kept.insert(f.selFrom, 1, key);
+    else key = 0;
+    ToggleCaret(f);
+    text = kept;
+    f.CaretPos = static_cast<int>(f.selFrom) + 1 + (key != 0 ? 1 : 0);
+    f.selLength = 0;
+    Redraw(f, wide);
+}
+
+void DropSelection(Field& f) {
+    if (f.selLength == 0) return;
+    ToggleCaret(f);
+    f.selLength = 0;
+    Redraw(f, f.ed.InputText.size());
+}
+
 // The next key; between polls the frame goes by, so the window stays alive.
 std::string NextKey(Editor& ed) {
     std::string key = ed.platform.ReadKey();
@@ -143,19 +185,31 @@ std::string SelectedRowText(const Editor& ed) {
 }  // namespace
 
 void EditField(Editor& ed, int x, int y, int FieldWidth, int colour) {
+    FieldStart start;
+    if (ed.FieldPrefill == 1) start.text = SelectedRowText(ed);
+    if (ed.FieldPrefill == 2) start.text = ed.ActionText;
+    EditField(ed, x, y, FieldWidth, colour, start);
+}
+
+void EditField(Editor& ed, int x, int y, int FieldWidth, int colour, const FieldStart& start) {
     Field f{ed, x, y, colour};
-    ed.InputText.clear();
-    if (ed.FieldPrefill == 1) ed.InputText = SelectedRowText(ed);
-    if (ed.FieldPrefill == 2) ed.InputText = ed.ActionText;
-    f.CaretPos = static_cast<int>(ed.InputText.size()) + 1;
+    ed.InputText = start.text;
+    f.selFrom = std::min(start.from, ed.InputText.size());
+    f.selLength = std::min(start.length, ed.InputText.size() - f.selFrom);
+    f.CaretPos = static_cast<int>(f.selLength > 0 ? f.selFrom + f.selLength : ed.InputText.size()) + 1;
     f.X = x + kCell * f.CaretPos;
-    DrawText(ed, " " + ed.InputText, x, y, colour, 0, 0);
-    ToggleCaret(f);
+    if (f.selLength > 0) {
+        Redraw(f, 0);
+    } else {
+        DrawText(ed, " " + ed.InputText, x, y, colour, 0, 0);
+        ToggleCaret(f);
+    }
 
     for (;;) {
         std::string key = NextKey(ed);
         if (key[0] == '\0' && key.size() == 2) {
             int scan = static_cast<unsigned char>(key[1]);
+            if (scan == kLeftArrow || scan == kRightArrow) DropSelection(f);
             if (scan == kLeftArrow) MoveLeft(f);
             if (scan == kRightArrow) MoveRight(f);
             continue;  // every other extended key is ignored
@@ -163,18 +217,22 @@ void EditField(Editor& ed, int x, int y, int FieldWidth, int colour) {
         if (key.size() != 1) continue;
         switch (key[0]) {
             case kFieldEscape:
+                DropSelection(f);
                 ed.InputText = SelectedRowText(ed);
                 Leave(f, kFieldEscape);
                 return;
             case kFieldEnter:
             case kFieldTab:
+                DropSelection(f);
                 Leave(f, key[0]);
                 return;
             case kBackspace:
-                DeleteBeforeCaret(f);
+                if (f.selLength > 0) ReplaceSelection(f, 0, FieldWidth);
+                else DeleteBeforeCaret(f);
                 break;
             default:
-                if (static_cast<long>(ed.InputText.size()) < FieldWidth - 1) Insert(f, key[0]);
+                if (f.selLength > 0) ReplaceSelection(f, key[0], FieldWidth);
+                else if (static_cast<long>(ed.InputText.size()) < FieldWidth - 1) Insert(f, key[0]);
                 break;
         }
     }

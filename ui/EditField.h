@@ -1,5 +1,7 @@
 // The one-line text entry field; the result is left in InputText.
 #pragma once
+#include <string>
+
 #include "core/Editor.h"
 
 namespace bw {
@@ -8,5 +10,18 @@ namespace bw {
 inline constexpr int kFieldEnter = 13, kFieldTab = 9, kFieldEscape = 27;
 
 void EditField(Editor& ed, int x, int y, int FieldWidth, int colour);
+
+// A field that opens holding `text`, the characters [from, from + length)
+// of it selected (drawn on a blue ground): the first key that types or
+// deletes replaces the selection, an arrow keeps the text and drops the
+// selection, Enter or Tab takes the text as it stands.
+struct FieldStart {
+    std::string text;
+    size_t from = 0;
+    size_t length = 0;
+};
+// The whole of `text`, selected.
+inline FieldStart AllSelected(const std::string& text) { return {text, 0, text.size()}; }
+void EditField(Editor& ed, int x, int y, int FieldWidth, int colour, const FieldStart& start);
 
 }  // namespace bw
