@@ -33,4 +33,11 @@ int ModulesOfServer(Editor& ed, const std::string& server);
 // that server.
 bool DeleteServer(Editor& ed, const std::string& server);
 
+// How many link fields of module lines that stay name a label the deletion
+// takes away: that of `server`'s `ordinal`-th module, or (ordinal 0) those
+// of all its modules. Links inside what goes are not counted.
+int LinksIntoDeletion(Editor& ed, const std::string& server, int ordinal);
+// How many link fields of the world name no module (as --check counts them).
+int LinksNamingNoModule(Editor& ed);
+
 }  // namespace bw

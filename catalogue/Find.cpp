@@ -1,9 +1,12 @@
 #include "catalogue/Find.h"
 
+#include "catalogue/ServerScreen.h"
+
 #include <algorithm>
 #include <cstring>
 
 #include "catalogue/LineKinds.h"
+#include "catalogue/ServerScreen.h"
 #include "catalogue/TextFile.h"
 #include "core/Limits.h"
 #include "core/Text.h"
@@ -138,11 +141,14 @@ void ShowFindResults(Editor& ed) {
     DrawWindow(ed, {1, 1, 304, 180}, "brasswhirl v1", WindowPart::Framed);
     LoadImage(ed, "EXIT.img", 304, 3, 100, kCopyMode);
     AddHotspot(ed, {304, 1, 10, 10}, "QUIT");
-    std::string count = Digits(static_cast<int>(f.found)) + " found in " + Digits(static_cast<int>(f.modules)) + " modules";
+    std::string count = Digits(static_cast<int>(f.found)) + " found in " + Digits(static_cast<int>(f.modules)) +
+                        (f.modules == 1 ? " module" : " modules");
     if (f.found > static_cast<long>(f.listed.size()))
         count += ", " + Digits(static_cast<int>(f.found - static_cast<long>(f.listed.size()))) + " not listed";
     DrawBox(ed, {18, 17, 280, 8}, count, Filled(14, 0));
-    AddHotspot(ed, {18, 17, 280, 8}, kFindBack);
+    // The back arrow beside the heading looks like a button: the heading's
+    // hotspot reaches over it, as on the module list.
+    AddHotspot(ed, kServerBarWithArrow, kFindBack);
     LoadImage(ed, "BACK.img", 8, 18, 100, kCopyMode);
     LoadImage(ed, "SELECT.img", 300, 15, 45, kCopyMode);
     LoadImage(ed, "SELECT.img", 300, 170, 45, kCopyMode);
