@@ -10,6 +10,7 @@
 #include "catalogue/LineKinds.h"
 #include "catalogue/LinkCheck.h"
 #include "catalogue/Links.h"
+#include "catalogue/SeenUnits.h"
 #include "catalogue/TextFile.h"
 #include "core/Text.h"
 
@@ -41,6 +42,12 @@ BlockLine ClassifyBlockLine(std::string_view trimmed) {
     return BlockLine::Inside;
 }
 
+// What the bar calls a server: its name, or its address when it has none.
+std::string NameOf(const std::string& line) {
+    size_t space = line.find(' ');
+    return space == std::string::npos || space + 1 >= line.size() ? line.substr(1) : line.substr(space + 1);
+}
+
 }  // namespace
 
 bool DeleteModule(Editor& ed, const std::string& server, int ordinal, const std::string& header) {
@@ -59,7 +66,12 @@ bool DeleteModule(Editor& ed, const std::string& server, int ordinal, const std:
                     deleted = true;
                     // The body goes with its header; a line that shows the
                     // body was over before its end marker stays.
-                    FileBody body = ReadModuleBody(in);
+                    UnitPrinter found;
+                    found.Read(line, in.LineStart(), in.Offset());
+                    FileBody body = ReadModuleBody(in, &found);
+                    // Only the module the list showed goes.
+                    CheckSeen(Seen(ed).rows, RowKey(server, ordinal), found.Value(),
+                              ChangedOnDiskText(Left(header, 4), "DEL"));
                     if (body.after) out.WriteLine(*body.after);
                     return;
                 }
@@ -114,12 +126,20 @@ bool DeleteServer(Editor& ed, const std::string& server) {
     // An empty line is held back until the next line shows whether it is
     // the one server creation put before the block.
     bool emptyHeld = false;
-    auto step = [&](const std::string& line, TextReader&, TextWriter& out) {
+    // The block as the file holds it: only the one the list showed goes.
+    UnitPrinter found;
+    auto blockRead = [&] {
+        stage = Stage::Done;
+        CheckSeen(Seen(ed).blocks, BlockKey(server), found.Value(),
+                  ChangedOnDiskText(NameOf(server), "DEL"));
+    };
+    auto step = [&](const std::string& line, TextReader& in, TextWriter& out) {
         switch (stage) {
             case Stage::SeekingServer:
                 if (IsServerLine(line, key)) {
                     stage = Stage::InBlock;
                     emptyHeld = false;
+                    found.Read(line, in.LineStart(), in.Offset());
                     return;
                 }
                 if (emptyHeld) out.WriteLine("");
@@ -129,12 +149,14 @@ bool DeleteServer(Editor& ed, const std::string& server) {
             case Stage::InBlock:
                 switch (ClassifyBlockLine(line)) {
                     case BlockLine::Inside:
+                        found.Read(line, in.LineStart(), in.Offset());
                         return;
                     case BlockLine::Close:
-                        stage = Stage::Done;
+                        found.Read(line, in.LineStart(), in.Offset());
+                        blockRead();
                         return;
                     case BlockLine::NextServer:
-                        stage = Stage::Done;
+                        blockRead();
                         break;
                 }
                 break;
@@ -149,6 +171,7 @@ bool DeleteServer(Editor& ed, const std::string& server) {
         return lines;
     };
     auto atEnd = [&](TextWriter& out) {
+        if (stage == Stage::InBlock) blockRead();
         if (emptyHeld) out.WriteLine("");
     };
 

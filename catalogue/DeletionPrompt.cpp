@@ -1,6 +1,7 @@
 #include "catalogue/DeletionPrompt.h"
 
 #include "catalogue/Deletion.h"
+#include "catalogue/GameText.h"
 #include "catalogue/LineKinds.h"
 #include "catalogue/ServerScreen.h"
 #include "core/Limits.h"
@@ -95,8 +96,10 @@ void Delete(Editor& ed, const PendingDeletion& pending) {
     const std::string deleted = " has been deleted";
     bool found = false;
     bool written = WriteOrReport(ed, ed.GameTextFileName, [&] {
-        found = pending.wholeServer ? DeleteServer(ed, pending.server)
-                                    : DeleteModule(ed, pending.server, pending.row, pending.header);
+        found = RewriteAgainIfMoved([&] {
+            return pending.wholeServer ? DeleteServer(ed, pending.server)
+                                       : DeleteModule(ed, pending.server, pending.row, pending.header);
+        });
     });
     const std::string linksLeft = written && found ? LinksLeftText(ed) : "";
     if (written && found && pending.wholeServer) {

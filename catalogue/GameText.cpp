@@ -150,11 +150,66 @@ PassedFile PassedThrough(TextReader& in, const FileStamp& atStart) {
     return passed;
 }
 
+PassCheck::PassCheck(Editor& ed, TextReader& in)
+    : atStart_(in.Stamp()), startedNs_(ed.platform.Files().FileClockNs()), hash_(std::make_shared<ContentHash>()) {
+    in.WatchReads([hash = hash_](const uint8_t* bytes, size_t n) { hash->Add(bytes, n); });
+}
+
+PassedFile PassCheck::Passed(TextReader& in) {
+    PassedFile passed = PassedThrough(in, atStart_);
+    PassedFile::Read read;
+    read.stamp = atStart_;
+    read.moved = !passed.stamp.known;
+    read.startedNs = startedNs_;
+    read.inOrder = in.ReadInOrder();
+    read.bytes = in.BytesTaken();
+    read.hash = hash_->Value();
+    in.WatchReads(nullptr);
+    if (atStart_.known) passed.read = read;
+    return passed;
+}
+
+namespace {
+// The first `bytes` bytes of the file at `path`, as a checksum; nullopt
+// when it holds fewer.
+std::optional<uint64_t> HashOfStart(FileServices& files, const std::string& path, int64_t bytes) {
+    std::unique_ptr<RawFile> in = files.Open(path, OpenMode::Read);
+    std::vector<uint8_t> buffer(kCopyBlock);
+    ContentHash hash;
+    int64_t got = 0;
+    while (got < bytes) {
+        size_t want = static_cast<size_t>(std::min<int64_t>(bytes - got, static_cast<int64_t>(buffer.size())));
+        size_t n = in->Read(buffer.data(), want);
+        if (n == 0) break;
+        hash.Add(buffer.data(), n);
+        got += static_cast<int64_t>(n);
+    }
+    in->Close();
+    if (got < bytes) return std::nullopt;
+    return hash.Value();
+}
+
+// Just before the new version goes in: the file must still be the one the
+// change pass read. Its stamp tells where it can: a save of any kind gives
+// another one, unless it lands within the tick of the file's clock in
+// which the file last changed; a pass begun that soon after the last
+// change has the bytes compared as well.
+void RefuseIfMoved(Editor& ed, const PassedFile::Read& read) {
+    if (read.moved) throw WorldMoved{};
+    FileServices& files = ed.platform.Files();
+    if (!(files.Stamp(ed.GameTextFileName) == read.stamp)) throw WorldMoved{};
+    const int64_t lastChange = std::max(read.stamp.modifiedNs, read.stamp.changedNs);
+    const bool racy = read.startedNs == 0 || read.startedNs <= lastChange + RacyNs(read.stamp);
+    if (!racy || !read.inOrder) return;
+    if (HashOfStart(files, ed.GameTextFileName, read.bytes) != read.hash) throw WorldMoved{};
+}
+}  // namespace
+
 PassedFile ChangePass(Editor& ed, const ChangeStep& change, const WantedLinesNow& wanted, const ChangeEnd& atEnd) {
     RefuseWorldFileClash(ed);
     FileServices& files = ed.platform.Files();
     TextReader in(files, ed.GameTextFileName);
-    const FileStamp atStart = in.Stamp();
+    PassCheck check(ed, in);
     TextWriter out(files, ed.ScratchFileName, TextWriter::Start::Overwritten);
     // Testing before the first read lets an empty file be an empty world.
     std::string line;  // one string for every line, so no line costs an allocation
@@ -170,7 +225,7 @@ PassedFile ChangePass(Editor& ed, const ChangeStep& change, const WantedLinesNow
         change(line, in, out);
     }
     if (atEnd) atEnd(out);
-    PassedFile passed = PassedThrough(in, atStart);
+    PassedFile passed = check.Passed(in);
     in.Close();
     out.Close();
     return passed;
@@ -195,6 +250,7 @@ void CopyBackGameText(Editor& ed, const PassedFile& passed) {
             !passed.markSeen && passed.stamp.known && files.Stamp(ed.GameTextFileName) == passed.stamp;
         if (!nothingBehind) SplitAtMark(files, ed.GameTextFileName, nullptr, nullptr, WriteTo(out.File()));
         const FileStamp made = out.Commit();
+        if (passed.read) RefuseIfMoved(ed, *passed.read);
         FinishReplace(ed, ed.GameTextFileName, &r);
         KeepWrittenIndex(ed, written, made);
     } catch (...) {

@@ -17,11 +17,15 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "catalogue/Replace.h"
 #include "catalogue/TextFile.h"
 #include "core/Editor.h"
+#include "platform/Fatal.h"
 
 namespace bw {
 
@@ -48,10 +52,52 @@ using ChangeEnd = std::function<void(TextWriter& out)>;
 struct PassedFile {
     FileStamp stamp;
     bool markSeen = true;
+    // What the pass read, for the check the copy-back makes just before
+    // its new version takes the old one's place (none: no such check).
+    struct Read {
+        bool moved = false;       // the file changed while the pass read it
+        FileStamp stamp;          // the file's stamp when the pass began
+        int64_t startedNs = 0;    // when it began, as file times count
+        bool inOrder = false;     // read from its start without moving about
+        int64_t bytes = 0;        // how many bytes it read
+        uint64_t hash = 0;        // their checksum
+    };
+    std::optional<Read> read;
 };
 // For a pass that opened `in` when the file had the stamp `atStart` and has
 // read it to its end.
 PassedFile PassedThrough(TextReader& in, const FileStamp& atStart);
+
+// Follows a change pass's reads, for PassedFile::read: made right after the
+// pass opens `in`, asked once it has read its last line.
+class PassCheck {
+public:
+    PassCheck(Editor& ed, TextReader& in);
+    PassedFile Passed(TextReader& in);
+
+private:
+    FileStamp atStart_;
+    int64_t startedNs_ = 0;
+    std::shared_ptr<ContentHash> hash_;
+};
+
+// Another program's save landed after the change pass read the file and
+// before the copy-back's rename: the rewrite must be made again from the
+// file as it is now (its checks against what the author saw included).
+struct WorldMoved {};
+
+// Runs a rewrite (change pass and copy-back) again when another program's
+// save lands in the middle of it, a few times; then refuses it.
+template <class Rewrite>
+auto RewriteAgainIfMoved(Rewrite&& rewrite) -> decltype(rewrite()) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return rewrite();
+        } catch (const WorldMoved&) {
+            if (attempt == 4) throw UnseenChange("gametext.dat keeps changing: nothing written");
+        }
+    }
+}
 
 // First pass of a rewrite: gametext.dat line by line through `change` into
 // gamecode.dat (only the lines `wanted` names, when given), then `atEnd`.

@@ -1,5 +1,7 @@
 #include "catalogue/LineKinds.h"
 
+#include "catalogue/SeenUnits.h"
+
 #include "core/Text.h"
 
 namespace bw {
@@ -96,11 +98,13 @@ WantedLines OpenModuleHeader::Wanted() const {
     return lines;
 }
 
-FileBody ReadModuleBody(TextReader& in) {
+FileBody ReadModuleBody(TextReader& in, UnitPrinter* print) {
     FileBody body;
     while (!in.AtEnd()) {
         std::string line = TrimLeft(in.ReadLine());
-        switch (ClassifyBodyLine(line)) {
+        const BodyLineKind kind = ClassifyBodyLine(line);
+        if (print && kind != BodyLineKind::Outside) print->Read(line, in.LineStart(), in.Offset());
+        switch (kind) {
             case BodyLineKind::Script:
                 body.lines.push_back(std::move(line));
                 break;

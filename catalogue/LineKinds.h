@@ -51,6 +51,8 @@ BodyLineKind ClassifyBodyLine(std::string_view trimmed);
 // trims it).
 std::optional<std::string> BodyLineRefusal(std::string_view line);
 
+class UnitPrinter;  // catalogue/SeenUnits.h
+
 // A body as the file holds it, read right after its header.
 struct FileBody {
     std::vector<std::string> lines;        // script lines, trimmed
@@ -60,7 +62,9 @@ struct FileBody {
 // Reads up to and including the end marker, or up to the line that shows
 // the body is over, or to the end of the file. Nothing is read when the
 // reader is already at its end.
-FileBody ReadModuleBody(TextReader& in);
+// Each line read (the end marker included, not a line after the body) goes
+// to `print` as well, when given.
+FileBody ReadModuleBody(TextReader& in, UnitPrinter* print = nullptr);
 
 // Where the open module's header is: in the block of the open server, the
 // first header of the label. The block is found as the module list finds it

@@ -1,9 +1,11 @@
 #include "catalogue/ServerScreen.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "catalogue/LineKinds.h"
 #include "catalogue/GameTextIndex.h"
+#include "catalogue/SeenUnits.h"
 #include "catalogue/TextFile.h"
 #include "core/Limits.h"
 #include "core/Text.h"
@@ -68,21 +70,85 @@ void LoadDirectory(Editor& ed) {
 // CurrentServer and runs to the next close line. A server that is not found,
 // or whose line is the file's last, has no modules; headers beyond the
 // table's end are left out.
+//
+// What the list shows is what DEL and ADD NEW SUB MODULE may replace or
+// go among: the block (its directory line up to its close line, or up to
+// the next server's line), its headers, and each module as a deletion
+// takes it (its header and body) are noted as seen.
 void LoadModuleList(Editor& ed) {
     TextReader in(ed.platform.Files(), ed.GameTextFileName);
     bool found = EnterServerBlock(ed, in, ed.CurrentServer);
-    int k = 0;
-    // Once the table is full the rest of the block could change nothing:
-    // a large server's block is not read to its end.
-    while (found && ed.ModuleEntries.InRange(ed.DirectoryScroll + k + 1) && !in.AtEnd()) {
+    SeenWorld& seen = Seen(ed);
+    const std::string block = BlockKey(ed.CurrentServer);
+    seen.blocks.erase(block);
+    seen.headers.erase(block);
+    for (auto it = seen.rows.lower_bound(block + "\n"); it != seen.rows.end() && it->first.rfind(block + "\n", 0) == 0;)
+        it = seen.rows.erase(it);
+    if (!found) {
+        in.Close();
+        return;
+    }
+    UnitPrinter blockPrint, headerPrint;
+    {
+        // The directory line EnterServerBlock read, once more for its bytes.
+        in.Seek(in.LineStart());
+        const int64_t start = in.Offset();
         std::string_view line = TrimmedView(in.ReadLineView());
-        if (IsModuleHeader(line)) {
-            ++k;
-            ed.ModuleEntries(ed.DirectoryScroll + k) = std::string(line.substr(0, kListedChars));
+        blockPrint.Read(line, start, in.Offset());
+        headerPrint.Read(line, start, in.Offset());
+    }
+    int k = 0;
+    bool listing = true;
+    bool blockOpen = true;
+    std::optional<UnitPrinter> module;  // the module whose body is being read
+    int moduleRow = 0;
+    int headers = 0;
+    auto endModule = [&] {
+        if (module) seen.rows[RowKey(ed.CurrentServer, moduleRow)] = module->Value();
+        module.reset();
+    };
+    while (!in.AtEnd()) {
+        // Once the table is full the rest of the block could change nothing
+        // on the screen.
+        if (listing && !ed.ModuleEntries.InRange(ed.DirectoryScroll + k + 1)) listing = false;
+        if (!listing && !blockOpen) break;
+        const int64_t start = in.Offset();
+        std::string_view line = TrimmedView(in.ReadLineView());
+        const int64_t next = in.Offset();
+        if (blockOpen) {
+            if (module) {
+                BodyLineKind kind = ClassifyBodyLine(line);
+                if (kind != BodyLineKind::Outside) module->Read(line, start, next);
+                if (kind != BodyLineKind::Script) endModule();
+            }
+            if (IsCloseLine(line)) {
+                blockPrint.Read(line, start, next);
+                headerPrint.Read(line, start, next);
+                blockOpen = false;
+            } else if (IsDirectoryLine(line)) {
+                blockOpen = false;
+            } else {
+                blockPrint.Read(line, start, next);
+                if (IsModuleHeader(line)) {
+                    headerPrint.Read(line, start, next);
+                    module.emplace();
+                    moduleRow = ++headers;
+                    module->Read(line, start, next);
+                }
+            }
         }
-        if (IsCloseLine(line)) break;
+        if (listing) {
+            if (IsModuleHeader(line)) {
+                ++k;
+                ed.ModuleEntries(ed.DirectoryScroll + k) = std::string(line.substr(0, kListedChars));
+            }
+            if (IsCloseLine(line)) listing = false;
+        }
     }
     in.Close();
+    endModule();
+    seen.blocks[block] = blockPrint.Value();
+    seen.headers[block] = headerPrint.Value();
 }
 
 void ShowDirectory(Editor& ed) {

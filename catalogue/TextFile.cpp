@@ -195,6 +195,8 @@ bool TextReader::Fill() {
     base_ += static_cast<int64_t>(size_);
     pos_ = 0;
     size_ = file_->Read(buffer_.data(), buffer_.size());
+    taken_ = size_;
+    if (readWatcher_ && size_ > 0) readWatcher_(buffer_.data(), size_);
     if (size_ == 0) eof_ = true;
     return size_ > 0;
 }
@@ -213,13 +215,15 @@ bool TextReader::AtEnd() {
 void TextReader::Seek(int64_t offset) {
     file_->Seek(offset);
     base_ = offset;
-    pos_ = size_ = 0;
+    pos_ = size_ = taken_ = 0;
+    seeked_ = true;
     eof_ = false;
     markSeen_ = false;
 }
 
 std::string_view TextReader::ReadLineView() {
     if (AtEnd()) throw FatalError(kInputPastEnd);
+    lineStart_ = Offset();
     // Bytes of the line already gathered in carry_; while false the line is
     // still one piece of the block.
     bool carried = false;

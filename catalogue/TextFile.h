@@ -57,12 +57,21 @@ public:
     bool AtEnd();
     // Where the next line starts, counted in bytes from the file's start.
     int64_t Offset() const { return base_ + static_cast<int64_t>(pos_); }
+    // Where the line last read started.
+    int64_t LineStart() const { return lineStart_; }
     // Goes on reading from `offset`, which must be where a line starts.
     void Seek(int64_t offset);
     // True once a byte 26 has ended the data (false at the physical end).
     bool MarkSeen() const { return markSeen_; }
     // The stamp of the file this reader reads (taken from its descriptor).
     FileStamp Stamp() { return file_->Stamp(); }
+    // Hands every byte read from the file to `watcher` as well, in file
+    // order from the start: what a write checks the file against before it
+    // puts its new version in place. A Seek ends it (ReadInOrder() false).
+    void WatchReads(std::function<void(const uint8_t* bytes, size_t n)> watcher) { readWatcher_ = std::move(watcher); }
+    bool ReadInOrder() const { return !seeked_; }
+    // How many bytes were read from the file so far (past what was looked at).
+    int64_t BytesTaken() const { return base_ + static_cast<int64_t>(taken_); }
     void Close();
 
 private:
@@ -80,6 +89,10 @@ private:
     size_t size_ = 0;
     bool eof_ = false;  // the physical end, or byte 26: nothing more is ever read
     bool markSeen_ = false;
+    std::function<void(const uint8_t*, size_t)> readWatcher_;
+    bool seeked_ = false;
+    size_t taken_ = 0;
+    int64_t lineStart_ = 0;  // bytes of the block read from the file (size_ may be cut at a mark)
 };
 
 // The bytes the writer puts out for these lines, each with its CR LF: for

@@ -39,6 +39,9 @@ struct BodyHistory;
 struct PendingDeletion;
 // The last search across the world and its results (catalogue/Find.h).
 struct FindState;
+// What the editor last read of the parts of the game text file its writes
+// replace (catalogue/SeenUnits.h).
+struct SeenWorld;
 
 struct Editor {
     explicit Editor(Platform& p) : platform(p) {}
@@ -77,6 +80,8 @@ struct Editor {
     std::shared_ptr<BodyHistory> LineHistory;
     // The last find's results, while they can be gone back to.
     std::shared_ptr<FindState> Find;
+    // The parts of the world the editor has read, as it read them.
+    std::shared_ptr<SeenWorld> SeenParts;
 
     // Set while the module list asks which module or server to delete, or
     // whether to; the click that answers ends it.

@@ -8,6 +8,7 @@
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "catalogue/LineKinds.h"
+#include "catalogue/SeenUnits.h"
 #include "catalogue/ServerScreen.h"
 #include "editor/BodyHistory.h"
 #include "editor/ModuleBody.h"
@@ -57,14 +58,23 @@ void LoadModule(Editor& ed, const std::string& label) {
     // block, by the label and "****", so an earlier line that merely begins
     // with the label, or the same label in another server, never stands in.
     OpenModuleHeader header(ed.CurrentServer, label);
+    // What is read of the module is what a later SAVE or EDIT may replace.
+    UnitPrinter print;
     if (EnterServerBlock(ed, in, ed.CurrentServer)) {
         header.EnterBlock();
-        while (!in.AtEnd() && !header.Is(TrimmedView(in.ReadLineView()))) {
+        while (!in.AtEnd()) {
+            std::string_view line = TrimmedView(in.ReadLineView());
+            if (!header.Is(line)) continue;
+            print.Read(line, in.LineStart(), in.Offset());
+            break;
         }
     }
     FileBody body;
-    if (header.Found()) body = ReadModuleBody(in);
+    if (header.Found()) body = ReadModuleBody(in, &print);
     in.Close();
+    SeenWorld& seen = Seen(ed);
+    if (header.Found()) seen.modules[ModuleKey(ed.CurrentServer, label)] = print.Value();
+    else seen.modules.erase(ModuleKey(ed.CurrentServer, label));
     PlaceModuleBody(ed, body);
     MarkSaved(ed);
     // A module just opened has nothing to take back.

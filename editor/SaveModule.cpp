@@ -4,6 +4,7 @@
 #include "catalogue/Labels.h"
 #include "catalogue/LineKinds.h"
 #include "catalogue/Links.h"
+#include "catalogue/SeenUnits.h"
 #include "catalogue/ServerScreen.h"
 #include "catalogue/TextFile.h"
 #include "core/Text.h"
@@ -46,11 +47,15 @@ std::string Repointed(std::string_view line, const std::optional<LinkRepoint>& r
 }
 }  // namespace
 
-bool WriteModule(Editor& ed, const std::optional<std::string>& header, const std::optional<LinkRepoint>& repoint) {
+bool WriteModule(Editor& ed, const std::optional<std::string>& header, const std::optional<LinkRepoint>& repoint,
+                 const std::string& action) {
     FileServices& files = ed.platform.Files();
     TextReader in(files, ed.GameTextFileName);
-    const FileStamp atStart = in.Stamp();
+    PassCheck check(ed, in);
     TextWriter out(files, ed.ScratchFileName, TextWriter::Start::Overwritten);
+    // The module as the file holds it, and as this write leaves it.
+    UnitPrinter found, written;
+    std::string writtenHeader;
     // The header opening the module took: a later one with the same label,
     // in this server or another, is copied like any line.
     OpenModuleHeader open(ed.CurrentServer, ed.CurrentModule);
@@ -68,20 +73,34 @@ bool WriteModule(Editor& ed, const std::optional<std::string>& header, const std
             continue;
         }
         const std::string line(view);
-        out.WriteLine(header ? *header : line);
-        for (const std::string& bodyLine : BodyToWrite(ed)) out.WriteLine(Repointed(bodyLine, repoint));
+        found.Read(line, in.LineStart(), in.Offset());
+        writtenHeader = header ? *header : line;
+        out.WriteLine(writtenHeader);
+        written.Written(writtenHeader);
+        for (const std::string& bodyLine : BodyToWrite(ed)) {
+            const std::string filed = Repointed(bodyLine, repoint);
+            out.WriteLine(filed);
+            written.Written(filed);
+        }
         modules.BodyRead();
         // Drop the old body, exactly as far as opening the module read it.
-        FileBody old = ReadModuleBody(in);
+        FileBody old = ReadModuleBody(in, &found);
         if (old.after) out.WriteLine(*old.after);
+        // What would go is what the author saw, or nothing is written.
+        CheckSeen(Seen(ed).modules, ModuleKey(ed.CurrentServer, ed.CurrentModule), found.Value(),
+                  ChangedOnDiskText(ed.CurrentModule, action));
     }
-    const PassedFile passed = PassedThrough(in, atStart);
+    const PassedFile passed = check.Passed(in);
     in.Close();
     out.Close();
     // Without its header the module has no place in the file (another
     // program changed it): the file stays as it is, the edit in memory.
     if (!open.Found()) return false;
     CopyBackGameText(ed, passed);
+    // The module as it now stands is the one the editor knows.
+    SeenWorld& seen = Seen(ed);
+    seen.modules.erase(ModuleKey(ed.CurrentServer, ed.CurrentModule));
+    seen.modules[ModuleKey(ed.CurrentServer, Left(writtenHeader, 4))] = written.Value();
     return true;
 }
 
@@ -113,7 +132,8 @@ void SaveModule(Editor& ed) {
     // A failed save leaves the file as it was and the body in memory as it
     // is, for another SAVE once the disk has room.
     bool found = false;
-    if (WriteOrReport(ed, ed.GameTextFileName, [&] { found = WriteModule(ed, std::nullopt); })) {
+    if (WriteOrReport(ed, ed.GameTextFileName,
+                      [&] { found = RewriteAgainIfMoved([&] { return WriteModule(ed, std::nullopt); }); })) {
         if (!found) {
             KeepMessage(ed, kModuleNotFound);
         } else {
@@ -138,7 +158,9 @@ std::string OfferText(const RelinkOffer& offer) {
 // when the write failed.
 void FinishHeaderChange(Editor& ed, const std::string& header, const std::optional<LinkRepoint>& repoint) {
     bool found = false;
-    bool written = WriteOrReport(ed, ed.GameTextFileName, [&] { found = WriteModule(ed, header, repoint); });
+    bool written = WriteOrReport(ed, ed.GameTextFileName, [&] {
+        found = RewriteAgainIfMoved([&] { return WriteModule(ed, header, repoint, "EDIT"); });
+    });
     if (written) KeepMessage(ed, found ? header + " sub has been changed" : kModuleNotFound);
     written = written && found;
     if (!written) {

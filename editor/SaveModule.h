@@ -29,9 +29,12 @@ struct LinkRepoint {
 // header of CurrentModule in CurrentServer's block and its old body; with
 // `repoint`, the link fields it names changed on every module line, the
 // open module's own included, and nothing else. False, with the game text
-// file untouched, when the file holds no such header.
+// file untouched, when the file holds no such header. When the header and
+// body the file holds are not those the editor read (another program
+// changed them), nothing is written: UnseenChange names the module and
+// `action`, the write that may be tried again to write over them.
 bool WriteModule(Editor& ed, const std::optional<std::string>& header,
-                 const std::optional<LinkRepoint>& repoint = std::nullopt);
+                 const std::optional<LinkRepoint>& repoint = std::nullopt, const std::string& action = "SAVE");
 
 // How many link fields of module lines name `label` (case-blind): those of
 // the other modules as the file holds them, the open module's as held in

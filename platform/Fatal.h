@@ -23,6 +23,14 @@ public:
     using FatalError::FatalError;
 };
 
+// A write refused because the part of the file it would replace is not
+// what the editor last read of it (another program changed it): what() is
+// the whole message for the bar. Nothing was written.
+class UnseenChange : public FatalError {
+public:
+    using FatalError::FatalError;
+};
+
 // The author ended the program: "QUIT", or the window was closed.
 struct ProgramExit {
     int status = 0;

@@ -121,14 +121,22 @@ TEST(Rewrite, CarriesWhatLiesBehindTheFirstByte26) {
 // The change pass met no byte 26, but another program gave the file one
 // (and bytes behind it) before the copy-back: the copy-back sees the file
 // is no longer the one the pass read and carries them as ever.
-TEST(Rewrite, AMarkAddedAfterTheChangePassIsStillCarried) {
+// Another program's save that lands after the change pass read the file
+// and before the copy-back's rename is never renamed over: the copy-back
+// refuses, the file stays as that program left it, and the rewrite made
+// again from it keeps what it added (here a mark and a tail behind it).
+TEST(Rewrite, ASaveLandingAfterTheChangePassIsNeverRenamedOver) {
     HeadlessWorld w(kWorld);
-    PassedFile passed =
-        ChangePass(w.ed, [](const std::string& line, TextReader&, TextWriter& out) { out.WriteLine(line); });
+    auto copy = [](const std::string& line, TextReader&, TextWriter& out) { out.WriteLine(line); };
+    PassedFile passed = ChangePass(w.ed, copy);
     EXPECT_FALSE(passed.markSeen);
     EXPECT_TRUE(passed.stamp.known);
-    w.world.Write("gametext.dat", std::string(kWorld) + "\x1a  hidden tail\r\n");
-    CopyBackGameText(w.ed, passed);
+    const std::string theirs = std::string(kWorld) + "\x1a  hidden tail\r\n";
+    w.world.Write("gametext.dat", theirs);
+    EXPECT_THROW(CopyBackGameText(w.ed, passed), WorldMoved);
+    EXPECT_EQ(w.GameText(), theirs);
+    EXPECT_FALSE(w.world.Exists("gametext.dat.tmp"));
+    RewriteAgainIfMoved([&] { CopyBackGameText(w.ed, ChangePass(w.ed, copy)); });
     const std::string text = w.GameText();
     EXPECT_EQ(text.substr(text.find('\x1a')), "\x1a  hidden tail\r\n");
 }

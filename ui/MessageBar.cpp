@@ -31,6 +31,9 @@ bool WriteOrReport(Editor& ed, const std::string& file, const std::function<void
     try {
         write();
         return true;
+    } catch (const UnseenChange& unseen) {
+        KeepMessage(ed, unseen.what());
+        return false;
     } catch (const RefusedWrite& refused) {
         KeepMessage(ed, std::string(refused.what()) + " - nothing written");
         return false;
