@@ -161,7 +161,7 @@ void ShowFindResults(Editor& ed) {
         size_t i = static_cast<size_t>(f.scroll + r - 1);
         if (i >= f.listed.size()) break;
         Rect row{18, 8 * r + 17, 280, 8};
-        DrawBox(ed, row, RowText(f.listed[i]), Filled(0, 15));
+        DrawRowBox(ed, row, RowText(f.listed[i]), Filled(0, 15));
         AddHotspot(ed, row, FindResultLabel(static_cast<int>(i) + 1));
     }
     DrawBox(ed, {19, 180, 280, 8}, "FIND: " + f.query, Filled(2, 10));

@@ -139,7 +139,7 @@ void ShowModuleEditor(Editor& ed, const std::string& label, int keep) {
         LineStyle style = LineKindOf(line);
         int y = 8 * row + 17;
         if (!style.icon.empty()) LoadImage(ed, style.icon, 8, y + 1, 45, kCopyMode);
-        DrawBox(ed, {18, y, 280, 8}, line, Filled(style.background, style.text));
+        DrawRowBox(ed, {18, y, 280, 8}, line, Filled(style.background, style.text));
         // A link that leads nowhere: a red box with a white "!" at the
         // row's right end, the same on every line kind's colours.
         if (ed.ModuleLines.KindOfRow(row) == RowKind::Line && HasBrokenLink(ed, line))

@@ -10,6 +10,9 @@
 #include "editor/LineCommands.h"
 #include "editor/ModuleEditor.h"
 #include "editor/Templates.h"
+#include "editor/ModuleBody.h"
+#include "platform/Headless.h"
+#include "support/Screens.h"
 #include "support/World.h"
 
 namespace bw {
@@ -457,6 +460,53 @@ TEST(LineCommands, SlotZeroTextIsDataNotALabel) {
         e.ClickTool(kCancle);
     }
     EXPECT_EQ(e.s.world.Read("gametext.dat"), world);
+}
+
+// A line longer than its row: the row shows what fits and a mark that it
+// goes on, nothing past the row's frame; the line field shows it through a
+// window, and the line is edited and saved whole.
+TEST(LongLines, StayInsideTheirRowAndAreEditedAndSavedWhole) {
+    std::string longLine = "(BIG):";
+    for (int i = 0; longLine.size() < 300; ++i) longLine += static_cast<char>('A' + i % 26);
+    const std::string world = Dat({"", kServer, "ABCD**** LOGIN", longLine, "SHORT", "****END", "#CLOSE#"});
+    test::ScreenPixels plain;
+    {
+        // (Each world is the current folder while it lasts: one at a time.)
+        Editing shortRow(Dat({"", kServer, "ABCD**** LOGIN", "(BIG):", "SHORT", "****END", "#CLOSE#"}));
+        shortRow.ClickRow(1);
+        shortRow.ClickRow(1);
+        plain = test::CopyScreen(shortRow.s.platform);
+    }
+    Editing e(world);
+    e.ClickRow(1);  // the server
+    e.ClickRow(1);  // ABCD
+    const test::ScreenPixels screen = test::CopyScreen(e.s.platform);
+    const LineStyle style = LineKindOf(longLine);
+    EXPECT_TRUE(test::ShowsBox(e.ed(), screen, 18, 25, 280, 8, longLine.substr(0, 54), style.background, style.text, 290))
+        << "the row's first 54 characters";
+    // Right of the row's box, the same pixels as with the line short: the
+    // frame untouched.
+    for (int y = 25; y <= 33; ++y)
+        for (int x = 299; x < kScreenWidth; ++x)
+            EXPECT_EQ(screen[static_cast<size_t>(y * kScreenWidth + x)], plain[static_cast<size_t>(y * kScreenWidth + x)])
+                << x << "," << y;
+    e.s.Snapshot("long-line-row");
+    int marked = 0;
+    for (int x = 291; x <= 295; ++x) marked += screen[static_cast<size_t>(28 * kScreenWidth + x)] == style.text;
+    EXPECT_EQ(marked, 5) << "the mark's stem in the last cell";
+
+    // The middle of the line: a character taken out there, the line saved.
+    e.ClickRow(1);
+    e.s.platform.QueueClick(kManual, 193);
+    for (int i = 0; i < 150; ++i) e.s.platform.QueueKey(HeadlessPlatform::ExtendedKey(75));
+    e.s.platform.QueueText("\b\r");
+    e.s.Run();
+    std::string edited = longLine;
+    edited.erase(edited.size() - 151, 1);
+    EXPECT_EQ(e.ed().ModuleLines.Line(1), edited);
+    e.Click(280, 5);  // SAVE
+    EXPECT_EQ(e.ed().MessageText, "changes has been saved");
+    EXPECT_EQ(e.s.GameText(), Dat({"", kServer, "ABCD**** LOGIN", edited, "SHORT", "****END", "#CLOSE#"}));
 }
 
 }  // namespace

@@ -24,4 +24,8 @@ struct FieldStart {
 inline FieldStart AllSelected(const std::string& text) { return {text, 0, text.size()}; }
 void EditField(Editor& ed, int x, int y, int FieldWidth, int colour, const FieldStart& start);
 
+// The mark a field or a row draws in the cell at (cellX, y) where its text
+// goes on past what is shown: a small arrow pointing the way it goes.
+void DrawGoesOnMark(Editor& ed, int cellX, int y, int colour, bool right);
+
 }  // namespace bw
