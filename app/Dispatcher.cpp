@@ -11,6 +11,7 @@
 #include "core/Text.h"
 #include "editor/BodyHistory.h"
 #include "editor/FindActions.h"
+#include "editor/GoToLine.h"
 #include "editor/LineCommands.h"
 #include "editor/LinkFollow.h"
 #include "editor/ModuleBody.h"
@@ -103,7 +104,8 @@ DispatchResult Dispatch(Editor& ed) {
     // it does nothing else, except QUIT, which still ends the program.
     // A key is no answer: it gives the EDIT up, nothing written, and then
     // does what it does (Ctrl+Z then undoes a line edit, not a write).
-    if (a == kUndoKey || a == kRedoKey || a == kFindKey || a == kFollowLinkLabel || a == kLinkBackLabel) {
+    if (a == kUndoKey || a == kRedoKey || a == kFindKey || a == kFollowLinkLabel || a == kLinkBackLabel ||
+        IsLineKey(a)) {
         DropRelinkOffer(ed);
     } else if (const std::string action = a; SettleRelinkOffer(ed, action)) {
         if (action != "QUIT") return DispatchResult::Continue;
@@ -168,6 +170,12 @@ DispatchResult Dispatch(Editor& ed) {
         if (a == kFindUp) ScrollFindResults(ed, -kFindScrollStep);
         if (a == kFindDown) ScrollFindResults(ed, kFindScrollStep);
         if (FindResultNumber(a) > 0) OpenFindResult(ed);
+        // Finding one's way in a long module.
+        if (a == kGoToLineKey && inEditor == 1) AskGoToLine(ed);
+        if (a == kSelectionUpKey && inEditor == 1) MoveSelection(ed, -1);
+        if (a == kSelectionDownKey && inEditor == 1) MoveSelection(ed, +1);
+        if (a == kSelectionEnterKey && inEditor == 1 && ed.CurrentLine != 0) ManualLineEdit(ed);
+        if (a == kSelectionEscapeKey && inEditor == 1 && ed.CurrentLine != 0) DropSelection(ed);
         // The follow and back keys' own labels, made by no click.
         if (a == kFollowLinkLabel && inEditor == 1) FollowSelectedLink(ed, [&] { return MayLeave(ed, a); });
         if (a == kLinkBackLabel && inEditor == 1) FollowLinkBack(ed, [&] { return MayLeave(ed, a); });

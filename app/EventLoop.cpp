@@ -11,6 +11,7 @@
 #include "editor/ModuleEditor.h"
 #include "editor/SaveModule.h"
 #include "platform/Fatal.h"
+#include "editor/GoToLine.h"
 #include "platform/Keyboard.h"
 
 namespace bw {
@@ -89,6 +90,7 @@ Hit WaitForHit(Editor& ed) {
         if (key == kFollowKey && FollowKeyApplies(ed)) return {0, false, kFollowLinkLabel};
         if (key == kBackKey && BackKeyApplies(ed)) return {0, false, kLinkBackLabel};
         if (std::string label = PageKeyLabel(ed, key); !label.empty()) return {0, true, label};
+        if (std::string label = LineKeyLabel(ed, key); !label.empty()) return {0, false, label};
         if (int step = ed.platform.TakeWheelStep()) {
             int arrow = HotspotLabelled(ed, step > 0 ? "scrollUP" : "scrollDN");
             if (arrow == 0) arrow = HotspotLabelled(ed, step > 0 ? kFindUp : kFindDown);

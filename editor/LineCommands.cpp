@@ -3,6 +3,7 @@
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "editor/BodyHistory.h"
+#include "editor/GoToLine.h"
 #include "editor/ModuleBody.h"
 #include "editor/ModuleEditor.h"
 #include "ui/Boxes.h"
@@ -77,6 +78,7 @@ void SelectLine(Editor& ed) {
     // The rows stay on screen under the strip; the selected one is marked
     // until a command or CANCLE redraws them.
     MarkSelectedRow(ed, ed.CurrentLine);
+    DrawBodyPosition(ed);
 }
 
 void StepPaletteBack(Editor& ed) { StepPalette(ed, -1); }

@@ -11,6 +11,7 @@
 #include "catalogue/SeenUnits.h"
 #include "catalogue/ServerScreen.h"
 #include "editor/BodyHistory.h"
+#include "editor/GoToLine.h"
 #include "editor/ModuleBody.h"
 #include "ui/Boxes.h"
 #include "ui/Display.h"
@@ -146,6 +147,7 @@ void ShowModuleEditor(Editor& ed, const std::string& label, int keep) {
             DrawBox(ed, kBrokenLinkMark.x, y, kBrokenLinkMark.w, 8, "!", 4, 15, 0, 0);
         AddHotspot(ed, {18, y, 280, 8}, "ID: " + Digits(row));
     }
+    DrawBodyPosition(ed);
     RedrawMessage(ed);
 }
 

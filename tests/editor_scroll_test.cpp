@@ -301,6 +301,86 @@ TEST(LongModules, TenThousandLinesOpenScrollToTheEndAndSaveOneChangedLine) {
 // The mark: a white outline on the selected row's box, and no other change
 // above the tool strip; it stays through the palette steps and goes with the
 // selection.
+// Ctrl+L and the selection keys in a 10,000-line module: the line asked
+// for opens selected, the window scrolled to it; Up and Down move the
+// selection with the window; Enter edits the selected line; Escape ends it.
+TEST(GoToLine, OpensTheLineAskedForSelectedAndTheKeysMoveIt) {
+    Scrolling s(Numbered(10000));
+    auto ctrlL = [&](const std::string& typed) {
+        s.platform.QueueKey(CtrlKeyBytes('L', false));
+        s.platform.QueueText(typed);
+        s.Run();
+    };
+    auto selected = [&] { return s.ed.CurrentLine == 0 ? 0 : s.ed.ModuleLines.PositionOfRow(s.ed.CurrentLine); };
+    auto shows = [&](const std::string& where) {
+        return test::ShowsBox(s.ed, test::CopyScreen(s.platform), 96, 2, 110, 8, where, 2, 10);
+    };
+    EXPECT_TRUE(shows("lines 1-19 of 10001"));
+
+    ctrlL("412\r");
+    EXPECT_EQ(selected(), 412);
+    EXPECT_EQ(s.ed.ModuleLines.Line(412), "L412");
+    EXPECT_NE(s.Find("ERASE LINE"), 0) << "the tool strip of a selected line";
+    EXPECT_EQ(s.ed.TemplateList(0), "L412") << "the palette's first slot holds the line";
+    EXPECT_TRUE(shows("line 412 of 10001"));
+    s.Snapshot("go-to-line");
+
+    s.Key(scan::kUp);
+    EXPECT_EQ(selected(), 411);
+    EXPECT_TRUE(shows("line 411 of 10001"));
+    // Down past the window's foot: the window follows.
+    for (int i = 0; i < 30; ++i) s.platform.QueueKey(HeadlessPlatform::ExtendedKey(scan::kDown));
+    s.Run();
+    EXPECT_EQ(selected(), 441);
+    EXPECT_NE(s.ed.CurrentLine, 0);
+    // Enter opens the line field on it.
+    s.platform.QueueText("\r\b\b\b\bNEW\r");
+    s.Run();
+    EXPECT_EQ(s.ed.ModuleLines.Line(441), "NEW");
+    EXPECT_EQ(s.ed.CurrentLine, 0);
+
+    // The last line, the end marker, and past it; Escape ends a selection.
+    ctrlL("10001\r");
+    EXPECT_EQ(selected(), 10001);
+    s.Key(scan::kDown);
+    EXPECT_EQ(selected(), 10001) << "nothing after the end marker";
+    s.platform.QueueText("\x1b");
+    s.Run();
+    EXPECT_EQ(s.ed.CurrentLine, 0);
+    EXPECT_EQ(s.Find("ERASE LINE"), 0);
+
+    struct Refused {
+        const char* typed;
+        const char* said;
+    };
+    const Refused refused[] = {{"0\r", "no line 0: lines 1 to 10001"},
+                               {"10002\r", "no line 10002: lines 1 to 10001"},
+                               {"abc\r", "no line abc: lines 1 to 10001"},
+                               {"\r", ""},
+                               {"12\x1b", ""}};
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.typed);
+        ctrlL(r.typed);
+        EXPECT_EQ(s.ed.CurrentLine, 0);
+        EXPECT_EQ(s.ed.MessageText, r.said);
+        EXPECT_NE(s.Find("ID: 1"), 0) << "browsing again";
+    }
+}
+
+TEST(GoToLine, AModuleTheWindowShowsWholeShowsNoPosition) {
+    Scrolling s(Numbered(18));  // with its end marker, 19 rows
+    const test::ScreenPixels before = test::CopyScreen(s.platform);
+    s.platform.QueueKey(CtrlKeyBytes('L', false));
+    s.platform.QueueText("5\r");
+    s.Run();
+    EXPECT_EQ(s.ed.ModuleLines.PositionOfRow(s.ed.CurrentLine), 5);
+    const test::ScreenPixels after = test::CopyScreen(s.platform);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            ASSERT_EQ(after[static_cast<size_t>(y * kScreenWidth + x)], before[static_cast<size_t>(y * kScreenWidth + x)])
+                << "the title bar as it was, at " << x << "," << y;
+}
+
 TEST(SelectionMark, OutlinesTheSelectedRowOnEveryLineKind) {
     const Lines kinds = {"(BIG)BIG",  "(SEL)(B):A:B", "(SHOP):1", "(EXIT)(B):GO", "(BACK)(B):GO",
                          "(GO):FRST", "TEXT LINE",    ""};
