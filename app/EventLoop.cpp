@@ -1,6 +1,7 @@
 #include "app/EventLoop.h"
 
 #include "app/Mouse.h"
+#include "app/WorldNow.h"
 #include "catalogue/ServerScreen.h"
 #include "core/Limits.h"
 #include "catalogue/Find.h"
@@ -37,6 +38,7 @@ struct Hit {
     int hotspot = 0;
     bool wheel = false;  // a wheel notch (or a page key) moving a list or a body: no tone
     std::string keyLabel;  // a key or notch standing for an action: its label
+    bool world = false;  // no input: another program changed the world's files
 };
 
 // Inside the 19 body rows of the editor screen, borders included.
@@ -103,6 +105,10 @@ Hit WaitForHit(Editor& ed) {
             int hit = HitTest(ed);
             if (hit != 0) return {hit, false, {}};
         }
+        // Another program's change, in a frame that brought the author's
+        // input nothing to act on (a notice that came while an action ran
+        // is taken here too).
+        if (ed.platform.TakeWorldChange()) return {0, false, {}, true};
     }
 }
 
@@ -158,6 +164,11 @@ void EventLoop(Editor& ed) {
         }
         // Actions draw, and drawing happens only with the pointer hidden.
         HidePointer(ed);
+        if (hit.world) {
+            // Not a click: what a click began (a question, a warning) waits on.
+            ShowWorldAsItIsNow(ed);
+            continue;
+        }
         ++ed.ClickNumber;
         ed.MessageText.clear();  // a kept result lasts until the next click
         ed.ActionText = hit.keyLabel.empty() ? ed.HotAction(hit.hotspot) : hit.keyLabel;

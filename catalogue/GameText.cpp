@@ -264,6 +264,10 @@ void CopyBackGameText(Editor& ed, const PassedFile& passed) {
 }
 
 AppendedBlock AppendServerBlock(Editor& ed, const std::string& directoryLine) {
+    return RewriteAgainIfMoved([&] { return AppendServerBlockOnce(ed, directoryLine); });
+}
+
+AppendedBlock AppendServerBlockOnce(Editor& ed, const std::string& directoryLine) {
     RefuseWorldFileClash(ed);
     FileServices& files = ed.platform.Files();
     const std::string& path = ed.GameTextFileName;
@@ -274,14 +278,27 @@ AppendedBlock AppendServerBlock(Editor& ed, const std::string& directoryLine) {
     TextWriter& out = r.out;
     try {
         FileStamp read;
+        PassedFile::Read seen;
         if (block.created) {
             out.File().Write(block.bytes);
         } else {
-            block.start = SplitAtMark(
-                files, path, WriteTo(out.File()), [&] { out.File().Write(block.bytes); }, WriteTo(out.File()),
-                &read);
+            seen.startedNs = files.FileClockNs();
+            seen.inOrder = true;
+            ContentHash hash;
+            auto copy = [&](const uint8_t* bytes, size_t n) {
+                hash.Add(bytes, n);
+                seen.bytes += static_cast<int64_t>(n);
+                out.File().Write(bytes, n);
+            };
+            block.start = SplitAtMark(files, path, copy, [&] { out.File().Write(block.bytes); }, copy, &read);
+            seen.hash = hash.Value();
+            seen.stamp = read;
+            seen.moved = !read.known;
         }
         const FileStamp made = out.Commit();
+        // Another program's save since the copy was read is not renamed over.
+        if (!block.created && files.Stamp(path).known) RefuseIfMoved(ed, seen);
+        if (block.created && files.Exists(path)) throw WorldMoved{};
         FinishReplace(ed, path, &r);
         // The screens' index: the one kept for the version read, with the
         // new server's line where the block put it.

@@ -158,6 +158,9 @@ struct AppendedBlock {
 // there is none), as above. The old file stays in place until the new one
 // is complete on the disk.
 AppendedBlock AppendServerBlock(Editor& ed, const std::string& directoryLine);
+// One try of it: WorldMoved when another program's save lands after the
+// file was read and before the new version is renamed in place.
+AppendedBlock AppendServerBlockOnce(Editor& ed, const std::string& directoryLine);
 // Takes the block out again when the file still holds it where it went, the
 // same crash-safe way, so the file is as it was byte for byte. Never throws:
 // it runs while another failure is on its way out.

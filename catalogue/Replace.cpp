@@ -151,6 +151,8 @@ void FinishReplace(Editor& ed, const std::string& path, const Replacement* writt
     FileVersion before = LinkInPlace(files, target) ? FileVersion{} : VersionBeforeReplace(files, target);
     PutInPlace(files, target);
     NoteReplace(ed, target, before, *hash);
+    // The editor's own write: the change notice it brings is no news.
+    if (path == ed.GameTextFileName) ed.KnownWorldStamp = files.Stamp(path);
 }
 
 void FinishReplaceUnnoted(FileServices& files, const std::string& path) { PutInPlace(files, ReplacedFile(files, path)); }

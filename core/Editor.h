@@ -82,6 +82,9 @@ struct Editor {
     std::shared_ptr<FindState> Find;
     // The parts of the world the editor has read, as it read them.
     std::shared_ptr<SeenWorld> SeenParts;
+    // The game text file's stamp as the editor last wrote it or redrew its
+    // screen from it: a change notice that finds it so was the editor's own.
+    FileStamp KnownWorldStamp;
 
     // Set while the module list asks which module or server to delete, or
     // whether to; the click that answers ends it.

@@ -53,13 +53,12 @@ LineStyle LineKindOf(const std::string& line) {
     return {"", 0, 15};
 }
 
-void LoadModule(Editor& ed, const std::string& label) {
+ModuleOnDisk ReadModuleOnDisk(Editor& ed, const std::string& label) {
     TextReader in(ed.platform.Files(), ed.GameTextFileName);
     // The header is found by the rule the save uses: in the open server's
     // block, by the label and "****", so an earlier line that merely begins
     // with the label, or the same label in another server, never stands in.
     OpenModuleHeader header(ed.CurrentServer, label);
-    // What is read of the module is what a later SAVE or EDIT may replace.
     UnitPrinter print;
     if (EnterServerBlock(ed, in, ed.CurrentServer)) {
         header.EnterBlock();
@@ -70,16 +69,31 @@ void LoadModule(Editor& ed, const std::string& label) {
             break;
         }
     }
-    FileBody body;
-    if (header.Found()) body = ReadModuleBody(in, &print);
+    ModuleOnDisk module;
+    module.found = header.Found();
+    if (module.found) module.body = ReadModuleBody(in, &print);
     in.Close();
+    if (module.found) module.print = print.Value();
+    return module;
+}
+
+void LoadModule(Editor& ed, const std::string& label) {
+    ModuleOnDisk module = ReadModuleOnDisk(ed, label);
+    // What is read of the module is what a later SAVE or EDIT may replace.
     SeenWorld& seen = Seen(ed);
-    if (header.Found()) seen.modules[ModuleKey(ed.CurrentServer, label)] = print.Value();
+    if (module.found) seen.modules[ModuleKey(ed.CurrentServer, label)] = module.print;
     else seen.modules.erase(ModuleKey(ed.CurrentServer, label));
-    PlaceModuleBody(ed, body);
+    PlaceModuleBody(ed, module.body);
     MarkSaved(ed);
     // A module just opened has nothing to take back.
     EndBodyHistory(ed);
+}
+
+bool OpenModuleMatchesDisk(Editor& ed, const ModuleOnDisk& module) {
+    const SeenWorld& seen = Seen(ed);
+    auto it = seen.modules.find(ModuleKey(ed.CurrentServer, ed.CurrentModule));
+    if (it == seen.modules.end()) return !module.found;
+    return module.found && it->second == module.print;
 }
 
 void MarkSelectedRow(Editor& ed, int row) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "catalogue/LineKinds.h"
+#include "catalogue/SeenUnits.h"
 #include "core/Editor.h"
 
 namespace bw {
@@ -49,4 +51,15 @@ LineStyle LineKindOf(const std::string& line);
 // Reads module `label` from the game text file into ModuleLines, the window
 // at the top. A label the file does not carry gives an empty module.
 void LoadModule(Editor& ed, const std::string& label);
+
+// Module `label` of CurrentServer as the file holds it now.
+struct ModuleOnDisk {
+    bool found = false;
+    FileBody body;
+    UnitPrint print;
+};
+ModuleOnDisk ReadModuleOnDisk(Editor& ed, const std::string& label);
+// Whether the open module on disk is still the one the editor last read
+// or wrote.
+bool OpenModuleMatchesDisk(Editor& ed, const ModuleOnDisk& module);
 }  // namespace bw

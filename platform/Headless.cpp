@@ -32,6 +32,8 @@ void HeadlessPlatform::QueueWheel(int steps) { script_.push_back({Step::Wheel, s
 
 void HeadlessPlatform::QueueClose() { script_.push_back({Step::Close, 0, 0, 0, {}}); }
 
+void HeadlessPlatform::QueueWorldChange() { script_.push_back({Step::WorldChange, 0, 0, 0, {}}); }
+
 void HeadlessPlatform::SetClock(const ClockReading& start) {
     start_ = start;
     elapsed_ = 0;
@@ -61,6 +63,9 @@ void HeadlessPlatform::Apply(const Step& step) {
             break;
         case Step::Close:
             throw WindowClosed{};
+        case Step::WorldChange:
+            worldChanged_ = true;
+            break;
     }
 }
 

@@ -31,6 +31,9 @@ public:
     void QueueWheel(int steps);
     // The window's close button: WaitRetrace throws WindowClosed at that frame.
     void QueueClose();
+    // The world folder's change notice, seen at that frame (the test makes
+    // the change itself).
+    void QueueWorldChange();
     size_t PendingSteps() const { return script_.size(); }
     static std::string ExtendedKey(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
 
@@ -72,12 +75,17 @@ public:
     ClockReading Now() override;
     WaitEnd WaitSeconds(int seconds) override;
     std::string RunCommand(const std::string& command) override;
+    bool TakeWorldChange() override {
+        const bool was = worldChanged_;
+        worldChanged_ = false;
+        return was;
+    }
     FileServices& Files() override { return *files_; }
     std::string ArtFallbackFolder() override { return artFallback_; }
 
 private:
     struct Step {
-        enum Kind { Pointer, Key, Idle, Wheel, Close } kind;
+        enum Kind { Pointer, Key, Idle, Wheel, Close, WorldChange } kind;
         int rawX = 0, rawY = 0, buttons = 0;
         std::string key;
     };
@@ -87,6 +95,7 @@ private:
     std::deque<std::string> keys_;
     int rawX_ = 320, rawY_ = 100, buttons_ = 0;
     bool pointerVisible_ = false;
+    bool worldChanged_ = false;
     bool graphics_ = false;
     long frames_ = 0;
     double elapsed_ = 0;

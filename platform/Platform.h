@@ -92,6 +92,13 @@ public:
     // not a program this system can start). Never fatal.
     virtual std::string RunCommand(const std::string& command) = 0;
 
+    // --- The world folder's change notice: whether another program (or the
+    // editor itself) wrote, made, renamed or removed the game text file or
+    // the company list since the last call. A change ends WaitInput's sleep;
+    // while nothing changes, nothing wakes. Where the system gives no
+    // notice, never.
+    virtual bool TakeWorldChange() { return false; }
+
     // --- Files.
     virtual FileServices& Files() = 0;
     // Where art files are looked for when the world folder lacks them

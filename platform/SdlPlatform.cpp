@@ -37,6 +37,7 @@
 #include "platform/SdlAudio.h"
 #include "platform/SdlVideo.h"
 #include "platform/SystemClock.h"
+#include "platform/WorldWatch.h"
 
 #ifndef BW_INSTALLED_ART_DIR
 #define BW_INSTALLED_ART_DIR ""
@@ -220,6 +221,7 @@ public:
 
     FileServices& Files() override { return SystemFiles(); }
     std::string ArtFallbackFolder() override { return artFolder_; }
+    bool TakeWorldChange() override { return watch_ && watch_->TakeChange(); }
 
 private:
     // One display frame: take in what happened, show the picture if it
@@ -389,6 +391,15 @@ private:
     bool keepPress_ = false;  // a press ended a timed wait: ShowPointer keeps it
     int pressX_ = 0, pressY_ = 0;
     Uint32 shownAt_ = 0;
+    // Another program's change to the world wakes the event wait with this
+    // event; the watch goes first, before SDL, as its thread pushes events.
+    Uint32 worldEvent_ = SDL_RegisterEvents(1);
+    std::unique_ptr<WorldWatch> watch_ = StartWorldWatch("", {"gametext.dat", "company.dat"}, [type = worldEvent_] {
+        if (type == static_cast<Uint32>(-1)) return;
+        SDL_Event event{};
+        event.type = type;
+        SDL_PushEvent(&event);
+    });
 };
 
 }  // namespace

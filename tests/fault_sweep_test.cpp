@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -62,7 +63,18 @@ struct Scenario {
     const char* name;
     std::function<void(HeadlessWorld&)> run;
     std::function<void(HeadlessWorld&)> prepare = nullptr;
+    // What another program saved elsewhere in the file while the editor
+    // ran, which the new content must still hold.
+    const char* kept = nullptr;
 };
+
+// Another program saves the world in place (through a link where there is
+// one) after the editor read it: a change to a part the write leaves alone.
+void OtherProgramSaves(HeadlessWorld& w, const std::string& from, const std::string& to) {
+    std::string text = w.GameText();
+    text.replace(text.find(from), from.size(), to);
+    std::ofstream(w.world.Folder() + "/gametext.dat", std::ios::binary) << text;
+}
 
 void CreateServer(HeadlessWorld& w) {
     w.Start();
@@ -141,6 +153,57 @@ const Scenario kScenarios[] = {
     {"middle module deletion", [](HeadlessWorld& w) { DeleteThrough(w, "DEL:02"); }},
     {"last module deletion", [](HeadlessWorld& w) { DeleteThrough(w, "DEL:03"); }},
     {"server deletion", [](HeadlessWorld& w) { DeleteThrough(w, "DEL:SERVER"); }},
+    // A second program's save elsewhere in the file lands after the editor
+    // read it: the write carries it over, and fails as cleanly.
+    {"SAVE after another program's save",
+     [](HeadlessWorld& w) { Click(w.ed, "SAVE"); },
+     [](HeadlessWorld& w) {
+         OpenFirstModule(w);
+         PutRowLine(w.ed, 2, "A CHANGED LINE");
+         OtherProgramSaves(w, "BODY", "THEIR BODY");
+     },
+     "THEIR BODY"},
+    {"EDIT after another program's save",
+     [](HeadlessWorld& w) {
+         w.platform.QueueText("QR77\rNEW NAME\r");
+         Click(w.ed, "EDIT");
+     },
+     [](HeadlessWorld& w) {
+         OpenFirstModule(w);
+         OtherProgramSaves(w, "(BACK)(B):AB13", "THEIR LINE");
+     },
+     "THEIR LINE"},
+    {"module deletion after another program's save",
+     [](HeadlessWorld& w) { Click(w.ed, "DEL"); },
+     [](HeadlessWorld& w) {
+         w.Start();
+         Click(w.ed, w.ed.ServerEntries(1));
+         Click(w.ed, "DEL");
+         Click(w.ed, "DEL:01");
+         OtherProgramSaves(w, "BODY", "THEIR BODY");
+     },
+     "THEIR BODY"},
+    {"server deletion after another program's save",
+     [](HeadlessWorld& w) { Click(w.ed, "DEL"); },
+     [](HeadlessWorld& w) {
+         w.Start();
+         Click(w.ed, w.ed.ServerEntries(1));
+         Click(w.ed, "DEL");
+         Click(w.ed, "DEL:SERVER");
+         OtherProgramSaves(w, "(BACK)(B):AB13", "THEIR LINE");
+     },
+     "THEIR LINE"},
+    {"module creation after another program's save",
+     [](HeadlessWorld& w) {
+         w.platform.QueueText("NEW1\rA NEW MODULE\r");
+         Click(w.ed, "ADD NEW SUB MODULE");
+     },
+     [](HeadlessWorld& w) {
+         w.Start();
+         Click(w.ed, w.ed.ServerEntries(2));
+         OtherProgramSaves(w, "PLAIN LINE", "THEIR LINE");
+     },
+     "THEIR LINE"},
     {"undo of server deletion", [](HeadlessWorld& w) { Click(w.ed, kUndoKey); },
      [](HeadlessWorld& w) {
          w.Start();
@@ -226,6 +289,9 @@ TEST_P(FaultSweep, EveryFileIsOldOrCompletelyNew) {
     FaultyFiles counting;
     std::map<std::string, std::string> fresh = RunOn(scenario, layout, &counting);
     ASSERT_NE(fresh["gametext.dat"], old["gametext.dat"]) << "the clean run changed nothing";
+    if (scenario.kept) {
+        EXPECT_NE(fresh["gametext.dat"].find(scenario.kept), std::string::npos) << "another program's save was lost";
+    }
     if (layout == Layout::LinkedGameText) {
         EXPECT_EQ(fresh["gametext.dat is a link"], "yes");
     }

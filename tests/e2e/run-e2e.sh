@@ -7,7 +7,7 @@
 #   run-e2e.sh PROGRAM XSHOT CASE
 #     PROGRAM  the brasswhirl executable
 #     XSHOT    the bw_xshot helper (reads the xwd screenshots)
-#     CASE     authoring | scrolling | deleting | undoing | fatal | installed
+#     CASE     authoring | scrolling | deleting | alongside | undoing | fatal | installed
 #
 # Positions are given as the editor's MouseX/MouseY. The pointer goes to
 # picture column MouseX + 1, row MouseY + 1, mapped through the window's
@@ -800,9 +800,60 @@ case_installed() {
   same_bytes "$world/gametext.dat" "$here/authoring/gametext.dat" "gametext.dat"
 }
 
+case_alongside() {
+  # Another program works on the same world while the editor runs.
+  cp "$here/deleting/gametext.dat" "$world/gametext.dat"
+  start_program
+  wait_for "directory" "${on_directory[@]}" "18 $(row_y 3) $dark_green" "18 $(row_y 4) $black"
+
+  # It adds a server, writing a new file and renaming it over the old: the
+  # directory lists it without a click.
+  (cd "$world" && sh -c 'cp gametext.dat new.tmp &&
+      printf "\r\n#200.020.000.5 NEW ARRIVAL\r\n#CLOSE#\r\n" >> new.tmp && mv new.tmp gametext.dat') ||
+    fail "the other program could not save"
+  wait_for "the new server listed" "${on_directory[@]}" "18 $(row_y 4) $dark_green"
+
+  # The author empties a line of AB13; the other program changes another
+  # line of the same module (and the same line of DV01).
+  click 158 "$(row_y 1)" "row 1, FIRST RELAY"
+  wait_for "module list" "${on_module_list[@]}"
+  click 158 "$(row_y 2)" "module row 2, AB13"
+  wait_for "module editor" "${on_editor[@]}"
+  click 158 "$(row_y 1)" "select row 1"
+  wait_for "tool strip" "${on_strip[@]}"
+  click 42 193 "ERASE LINE"
+  wait_for "SAVE marked" "${on_editor[@]}" "${save_marked[@]}"
+  (cd "$world" && sh -c 'sed -i "s/^(GO):AB12/(GO):AB14/" gametext.dat') || fail "the other program could not save"
+  cp "$world/gametext.dat" "$artifacts/theirs.dat"
+  sleep 0.5
+
+  # SAVE refuses once, saying so, and keeps the author's line in memory.
+  click 282 6 "SAVE over the other program's change"
+  wait_for_count "the refusal in the bar" "21,181,200,187" "$white" gt 0
+  wait_for "editor, edits still unsaved" "${save_marked[@]}" "258 9 $light_green"
+  same_bytes "$world/gametext.dat" "$artifacts/theirs.dat" "gametext.dat after the refused SAVE"
+
+  # The second SAVE writes the author's version of AB13 over it; the other
+  # program's server and its change to DV01 stay.
+  click 282 6 "SAVE again"
+  wait_for "editor after SAVE" "${on_editor[@]}" "${save_clean[@]}"
+  sleep 0.3
+  local ab13 dv01
+  ab13=$(awk '/^AB13/ { getline a; getline b; print a "|" b; exit }' "$world/gametext.dat" | tr -d '\r')
+  dv01=$(awk '/^DV01/ { getline a; print a; exit }' "$world/gametext.dat" | tr -d '\r')
+  [[ "$ab13" == "|(GO):AB12" ]] || fail "AB13 after the second SAVE is '$ab13', not the author's version"
+  [[ "$dv01" == "(GO):AB14" ]] || fail "the other program's change to DV01 was lost: '$dv01'"
+  grep -aq '^#200.020.000.5 NEW ARRIVAL' "$world/gametext.dat" || fail "the other program's new server was lost"
+
+  click 309 6 "QUIT"
+  wait_exit
+  [[ "$exit_status" == 0 ]] || fail "exit status after QUIT is $exit_status, expected 0"
+}
+
 case "$case_name" in
   authoring) case_authoring ;;
   deleting) case_deleting ;;
+  alongside) case_alongside ;;
   undoing) case_undoing ;;
   fatal) case_fatal ;;
   scrolling) case_scrolling ;;

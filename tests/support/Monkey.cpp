@@ -1,5 +1,6 @@
 #include "support/Monkey.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -114,6 +115,12 @@ private:
             ++report_.deletions;
         } else {
             for (const std::string& lost : LostData(last_, now, openServer_, openLabel_)) Problem(lost);
+            // The open module's write: another program's line in it goes
+            // only once the author was told, or had it on the screen.
+            for (const OutsideLine& mark : outside_)
+                if (!mark.told && mark.label == openLabel_ && last_.find(mark.text) != std::string::npos &&
+                    now.find(mark.text) == std::string::npos)
+                    Problem("another program's line in " + mark.label + " was written over unseen");
         }
         if (TailFromByte26(last_) != TailFromByte26(now))
             Problem("the bytes from the first byte 26 on changed");
@@ -180,6 +187,7 @@ private:
     // Queues the next event, from the replay log or made up.
     void Next() {
         ++report_.events;
+        LearnWhatWasShown();
         // The module a change may touch: the one open when the event came.
         openServer_ = ed_->EditorActive == 1 ? ed_->CurrentServer : "";
         openLabel_ = ed_->EditorActive == 1 ? ed_->CurrentModule : "";
@@ -209,6 +217,8 @@ private:
                 out << "drag " << x1 << " " << y1 << " " << x2 << " " << y2;
             } else if (kind < 93) {
                 out << "key " << Hex(RandomKeys());
+            } else if (kind < 95) {
+                out << "outside " << Pick(1 << 20);
             } else if (kind < 97) {
                 // Mostly over the editor's body rows, where the wheel scrolls.
                 int x = Pick(4) == 0 ? Pick(322) - 1 : 18 + Pick(281);
@@ -257,10 +267,55 @@ private:
                     platform_->QueueKey(keys.substr(i, 1));
                 }
             }
+        } else if (verb == "outside") {
+            int pick = 0;
+            in >> pick;
+            OtherProgramSaves(pick);
+            // Its notice comes as the operating system's would.
+            platform_->QueueWorldChange();
         } else {
             int frames = 1;
             in >> frames;
             platform_->QueueIdleFrames(frames);
+        }
+    }
+
+    // A second program saves the world between two events: a line of its
+    // own after the header of one module, picked by `pick`; the file is
+    // replaced as a new file.
+    void OtherProgramSaves(int pick) {
+        std::string text = files_.Get("gametext.dat");
+        std::vector<size_t> headers;
+        for (size_t at = 0; at < text.size();) {
+            size_t end = text.find('\n', at);
+            if (end == std::string::npos) end = text.size();
+            if (end - at >= 8 && text.compare(at + 4, 4, "****") == 0) headers.push_back(at);
+            at = end + 1;
+        }
+        if (headers.empty()) return;
+        const size_t at = headers[static_cast<size_t>(pick) % headers.size()];
+        const size_t lineEnd = text.find('\n', at);
+        if (lineEnd == std::string::npos) return;
+        OutsideLine mark{text.substr(at, 4), "OUTSIDE " + std::to_string(++outsideSaves_)};
+        text.insert(lineEnd + 1, mark.text + "\r\n");
+        files_.Put("gametext.dat", text);
+        Note("another program adds \"" + mark.text + "\" to " + mark.label);
+        outside_.push_back(mark);
+        // What the editor's next write is measured against.
+        last_ = text;
+    }
+
+    // What the author has been shown of another program's lines: the bar's
+    // refusal naming the module, or the line itself among the open body's.
+    void LearnWhatWasShown() {
+        const Editor& ed = *ed_;
+        const bool refused = ed.MessageText.find(" changed on disk: ") != std::string::npos;
+        for (OutsideLine& mark : outside_) {
+            if (refused && ed.MessageText.compare(0, 4, mark.label) == 0) mark.told = true;
+            if (ed.EditorActive == 1 && ed.CurrentModule == mark.label) {
+                const auto& lines = ed.ModuleLines.Value().lines;
+                if (std::find(lines.begin(), lines.end(), mark.text) != lines.end()) mark.told = true;
+            }
         }
     }
 
@@ -276,6 +331,14 @@ private:
     std::string openServer_, openLabel_;
     std::string lastPress_;
     std::optional<PendingDeletion> deleting_;
+    // Lines another program put into modules while the editor ran.
+    struct OutsideLine {
+        std::string label;
+        std::string text;
+        bool told = false;
+    };
+    std::vector<OutsideLine> outside_;
+    int outsideSaves_ = 0;
     bool leftDown_ = false;
     Editor* ed_ = nullptr;
     HeadlessPlatform* platform_ = nullptr;

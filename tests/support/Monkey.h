@@ -4,7 +4,10 @@
 // seeded, so that a seed replays the same run; every event is logged, and
 // a log replays the run exactly. After every change to the game text file
 // it checks that no server block, close line or module was lost and that
-// no module but the one being edited changed its body.
+// no module but the one being edited changed its body. A second program
+// saves the world between events now and then (a line of its own in one
+// module): none of its lines in another module may go, and one in the
+// module being written only after the author was told.
 #pragma once
 #include <cstdint>
 #include <string>

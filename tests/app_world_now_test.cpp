@@ -1,0 +1,198 @@
+// The world as it is now: another program changes gametext.dat while the
+// editor waits, the change notice comes, and the screen on show is drawn
+// again from the file, pixel for pixel the screen drawn afresh on it.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <ostream>
+#include <string>
+
+#include "editor/ModuleEditor.h"
+#include "platform/WorldWatch.h"
+#include "support/World.h"
+
+namespace bw {
+namespace {
+
+using test::HeadlessWorld;
+
+std::string Body(int lines) {
+    std::string body;
+    for (int i = 1; i <= lines; ++i) body += "LINE " + std::to_string(i) + "\r\n";
+    return body;
+}
+
+const std::string kFirst = "#010.016.000.5 FIRST HUB";
+const std::string kWorld = "\r\n" + kFirst + "\r\nAB12**** LOGIN\r\n" + Body(30) +
+                           "****END\r\nCD34**** VAULT\r\nTEXT\r\n****END\r\n#CLOSE#\r\n";
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+// The other program's save, then the notice.
+void OtherProgram(HeadlessWorld& w, const std::string& bytes) {
+    w.world.Write("gametext.dat", bytes);
+    w.platform.QueueWorldChange();
+    w.Run();
+}
+
+// The screen as the editor draws it when it is brought there on `bytes`
+// from the start.
+using Bring = std::function<void(HeadlessWorld&)>;
+test::ScreenPixels Fresh(const std::string& bytes, const Bring& bring) {
+    HeadlessWorld w(bytes);
+    w.Start();
+    bring(w);
+    return test::CopyScreen(w.platform);
+}
+
+struct ScreenCase {
+    const char* name;
+    Bring bring;
+    std::string from, to;
+};
+
+const ScreenCase kScreens[] = {
+    {"Directory", [](HeadlessWorld&) {}, "#CLOSE#\r\n",
+     "#CLOSE#\r\n\r\n#020.016.000.6 ADDED HUB\r\n#CLOSE#\r\n"},
+    {"ModuleList", [](HeadlessWorld& w) { w.ClickLabel(kFirst); }, "#CLOSE#", "EF56**** ADDED\r\n****END\r\n#CLOSE#"},
+    // The window stays where it was, on a body the other program made longer.
+    {"EditorScrolled",
+     [](HeadlessWorld& w) {
+         w.ClickLabel(kFirst);
+         w.ClickLabel("AB12**** LOGIN");
+         w.platform.QueueWheel(-3);
+         w.platform.QueueIdleFrames(3);
+         w.Run();
+     },
+     "LINE 7\r\n", "LINE 7\r\nTHEIR LINE\r\n"},
+    // Another module changed: the open one is drawn again as it is.
+    {"EditorOtherModule",
+     [](HeadlessWorld& w) {
+         w.ClickLabel(kFirst);
+         w.ClickLabel("AB12**** LOGIN");
+     },
+     "TEXT", "TEXX"},
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+
+class WorldNow : public testing::TestWithParam<ScreenCase> {};
+
+TEST_P(WorldNow, TheScreenIsDrawnAgainFromTheFile) {
+    const ScreenCase& c = GetParam();
+    HeadlessWorld w(kWorld);
+    w.Start();
+    c.bring(w);
+    const test::ScreenPixels before = test::CopyScreen(w.platform);
+    const std::string theirs = Replaced(kWorld, c.from, c.to);
+    OtherProgram(w, theirs);
+    const test::ScreenPixels fresh = Fresh(theirs, c.bring);
+    EXPECT_TRUE(test::CopyScreen(w.platform) == fresh);
+    if (std::string(c.name) != "EditorOtherModule") {
+        EXPECT_FALSE(before == fresh) << "the change does not show: the case tests nothing";
+    }
+    EXPECT_EQ(w.GameText(), theirs) << "a redraw writes nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WorldNow, testing::ValuesIn(kScreens),
+                         [](const testing::TestParamInfo<ScreenCase>& p) { return std::string(p.param.name); });
+
+struct Opened {
+    Opened() {
+        w.Start();
+        w.ClickLabel(kFirst);
+        w.ClickLabel("AB12**** LOGIN");
+    }
+    HeadlessWorld w{kWorld};
+};
+
+TEST(WorldNow, UnsavedEditsStayAndTheBarSaysTheModuleChanged) {
+    Opened o;
+    o.w.ed.ModuleLines.SetLine(1, "AUTHOR LINE");
+    const std::string theirs = Replaced(kWorld, "LINE 9\r\n", "LINE 9X\r\n");
+    OtherProgram(o.w, theirs);
+    EXPECT_EQ(o.w.ed.ModuleLines.Line(1), "AUTHOR LINE");
+    EXPECT_EQ(o.w.ed.ModuleLines.Line(9), "LINE 9");
+    EXPECT_EQ(o.w.ed.MessageText, "AB12 changed on disk: your edits are kept");
+    // SAVE still asks once before writing over it.
+    o.w.ClickLabel("SAVE");
+    EXPECT_EQ(o.w.GameText(), theirs);
+    o.w.ClickLabel("SAVE");
+    EXPECT_EQ(o.w.ed.MessageText, "changes has been saved");
+    EXPECT_NE(o.w.GameText().find("AUTHOR LINE"), std::string::npos);
+}
+
+TEST(WorldNow, TheEditorsOwnWriteIsNoNews) {
+    Opened o;
+    o.w.ed.ModuleLines.SetLine(1, "AUTHOR LINE");
+    o.w.ClickLabel("SAVE");
+    const test::ScreenPixels saved = test::CopyScreen(o.w.platform);
+    o.w.platform.QueueWorldChange();
+    o.w.Run();
+    EXPECT_EQ(o.w.ed.MessageText, "changes has been saved");
+    EXPECT_TRUE(test::CopyScreen(o.w.platform) == saved);
+}
+
+TEST(WorldNow, AFileGoneOrUnreadableIsSaidInTheBar) {
+    for (bool editor : {false, true}) {
+        SCOPED_TRACE(editor ? "editor" : "module list");
+        HeadlessWorld w(kWorld);
+        w.Start();
+        w.ClickLabel(kFirst);
+        if (editor) w.ClickLabel("AB12**** LOGIN");
+        std::remove("gametext.dat");
+        w.platform.QueueWorldChange();
+        EXPECT_EQ(w.Run(), -1) << "the editor goes on";
+        EXPECT_EQ(w.ed.MessageText, "gametext.dat is gone from the folder");
+        if (editor) {
+            EXPECT_EQ(w.ed.ModuleLines.Line(1), "LINE 1");
+        }
+    }
+}
+
+// The system's notice itself: a save in place or by rename gives one, a
+// file of another name none.
+TEST(WorldWatchService, ASaveOfAWatchedNameWakesTheWaitAndNothingElseDoes) {
+    test::TempWorld world(kWorld.c_str());
+    std::mutex mutex;
+    std::condition_variable woken;
+    int wakes = 0;
+    auto watch = StartWorldWatch("", {"gametext.dat", "company.dat"}, [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++wakes;
+        woken.notify_all();
+    });
+    ASSERT_NE(watch, nullptr);
+    auto waitForWake = [&](int count) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return woken.wait_for(lock, std::chrono::seconds(5), [&] { return wakes >= count; });
+    };
+    world.Write("gametext.dat", kWorld + "\r\n");
+    ASSERT_TRUE(waitForWake(1));
+    EXPECT_TRUE(watch->TakeChange());
+    EXPECT_FALSE(watch->TakeChange());
+    world.Write("gametext.new", kWorld);
+    ASSERT_EQ(std::rename("gametext.new", "gametext.dat"), 0);
+    ASSERT_TRUE(waitForWake(2));
+    EXPECT_TRUE(watch->TakeChange());
+    // Another name: after a save of a watched one that follows it, exactly
+    // one more notice has come.
+    world.Write("notes.txt", "x");
+    world.Write("company.dat", "y");
+    ASSERT_TRUE(waitForWake(3));
+    ::usleep(150'000);
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(wakes, 3);
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,298 @@
+// Writes while another program changes the world: a write never puts the
+// author's version over a part of the file the editor has not seen as it
+// is now. It refuses once, saying so, and writes over on the second try;
+// a change to any other part never stops it and is always kept.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "catalogue/GameText.h"
+#include "platform/Keyboard.h"
+#include "support/PassThroughFiles.h"
+#include "support/World.h"
+
+namespace bw {
+namespace {
+
+using test::HeadlessWorld;
+
+const std::string kFirst = "#010.016.000.5 FIRST HUB";
+const std::string kWorld =
+    "\r\n" + kFirst + "\r\nAB12**** LOGIN\r\n(GO):CD34\r\nLINE TWO\r\n****END\r\nCD34**** VAULT\r\nTEXT\r\n****END\r\n"
+    "#CLOSE#\r\n\r\n#020.016.000.6 SECOND HUB\r\nEF56**** MENU\r\nMENU TEXT\r\n****END\r\n#CLOSE#\r\n";
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+// The system's files, with two things another program may bring about:
+// times of whole seconds that stand still (a save in place then keeps the
+// whole stamp), and a save landing while the editor writes, after its pass
+// read the file and before its new version goes in place.
+class WorldFiles : public test::PassThroughFiles {
+public:
+    bool wholeSeconds = false;
+    std::function<void()> beforeReplace;  // runs once, when the new version is opened
+
+    std::unique_ptr<RawFile> Open(const std::string& path, OpenMode mode) override {
+        if (path == "gametext.dat.tmp" && beforeReplace) {
+            auto landing = std::move(beforeReplace);
+            beforeReplace = nullptr;
+            landing();
+        }
+        auto file = std::make_unique<File>(real_.Open(path, mode));
+        file->owner = this;
+        return file;
+    }
+    FileStamp Stamp(const std::string& path) override { return Coarse(real_.Stamp(path)); }
+    int64_t FileClockNs() override { return wholeSeconds ? kSecondNs + 500'000'000 : real_.FileClockNs(); }
+
+private:
+    static constexpr int64_t kSecondNs = 1'000'000'000'000;
+    FileStamp Coarse(FileStamp stamp) const {
+        if (wholeSeconds && stamp.known) stamp.modifiedNs = stamp.changedNs = kSecondNs;
+        return stamp;
+    }
+    struct File : RawFile {
+        explicit File(std::unique_ptr<RawFile> file) : real(std::move(file)) {}
+        size_t Read(uint8_t* buffer, size_t n) override { return real->Read(buffer, n); }
+        void Write(const uint8_t* data, size_t n) override { real->Write(data, n); }
+        void Flush() override { real->Flush(); }
+        void Sync() override { real->Sync(); }
+        void Close() override { real->Close(); }
+        int64_t Size() override { return real->Size(); }
+        void Seek(int64_t position) override { real->Seek(position); }
+        void Truncate(int64_t size) override { real->Truncate(size); }
+        void TakePermissionsOf(const std::string& from) override { real->TakePermissionsOf(from); }
+        FileStamp Stamp() override { return owner->Coarse(real->Stamp()); }
+        std::unique_ptr<RawFile> real;
+        WorldFiles* owner = nullptr;
+    };
+};
+
+// How the other program saves.
+enum class Landing {
+    InPlace,         // written over in place: same file, same size
+    SameSecond,      // the same, on a file system whose times stand still
+    ByRename,        // a new file renamed over the old one
+    BeforeReplace,   // in place, between the editor's read and its rename
+    SameSecondBeforeReplace,  // both: only the bytes can tell
+};
+
+struct Writing {
+    explicit Writing(Landing how) : landing(how) {
+        w.platform.SetFiles(files);
+        files.wholeSeconds = how == Landing::SameSecond || how == Landing::SameSecondBeforeReplace;
+        w.Start();
+        w.ClickLabel(w.ed.ServerEntries(1));
+    }
+    void Save(const std::string& bytes) {
+        if (landing == Landing::ByRename) {
+            w.world.Write("gametext.new", bytes);
+            std::rename("gametext.new", "gametext.dat");
+        } else {
+            std::fstream file("gametext.dat", std::ios::in | std::ios::out | std::ios::binary);
+            file << bytes;
+        }
+    }
+    // The other program's save, at once or while the next write runs.
+    void OtherProgram(const std::string& bytes) {
+        if (landing == Landing::BeforeReplace || landing == Landing::SameSecondBeforeReplace) {
+            files.beforeReplace = [this, bytes] { Save(bytes); };
+        } else {
+            Save(bytes);
+        }
+    }
+    void Open(const std::string& header) { w.ClickLabel(header); }
+    HeadlessWorld w{kWorld};
+    WorldFiles files;
+    Landing landing;
+};
+
+// One kind of write: how the editor comes to it (up to the click that
+// writes), that click, the whole write again from the screen it leaves,
+// the bar when it is refused, and the file it leaves from a given one.
+struct WriteKind {
+    const char* name;
+    std::function<void(Writing&)> prepare;
+    std::function<void(Writing&)> write;
+    std::function<void(Writing&)> again;
+    std::string refused;
+    std::function<std::string(const std::string&)> written;
+    // Another program's change to the part the write replaces (the same
+    // size), and one to a part it leaves alone.
+    std::string ownFrom, ownTo;
+    std::string elsewhereFrom, elsewhereTo;
+};
+
+const std::string kAuthorLine = "AUTHOR LINE";
+
+// The file with module AB12 (header and body) given way to `module`.
+std::string WithAb12(const std::string& file, const std::string& module) {
+    const size_t at = file.find("AB12****");
+    return file.substr(0, at) + module + file.substr(file.find("CD34****"));
+}
+
+void Click(Writing& s, const std::string& label, const std::string& typed = "") { s.w.ClickLabel(label, typed); }
+
+const WriteKind kWrites[] = {
+    {"Save",
+     [](Writing& s) {
+         s.Open("AB12**** LOGIN");
+         s.w.ed.ModuleLines.SetLine(1, kAuthorLine);
+     },
+     [](Writing& s) { Click(s, "SAVE"); }, [](Writing& s) { Click(s, "SAVE"); },
+     "AB12 changed on disk: SAVE again to write over it",
+     [](const std::string& file) { return WithAb12(file, "AB12**** LOGIN\r\n" + kAuthorLine + "\r\nLINE TWO\r\n****END\r\n"); },
+     "LINE TWO", "LINE 2WO", "MENU TEXT", "MENU TEXX"},
+    {"Edit", [](Writing& s) { s.Open("AB12**** LOGIN"); }, [](Writing& s) { Click(s, "EDIT", "AB99\rNEW DESC\r"); },
+     [](Writing& s) { Click(s, "EDIT", "AB99\rNEW DESC\r"); }, "AB12 changed on disk: EDIT again to write over it",
+     [](const std::string& file) { return WithAb12(file, "AB99**** NEW DESC\r\n(GO):CD34\r\nLINE TWO\r\n****END\r\n"); },
+     "LINE TWO", "LINE 2WO", "MENU TEXT", "MENU TEXX"},
+    {"DeleteModule",
+     [](Writing& s) {
+         Click(s, "DEL");
+         Click(s, "DEL:01");
+     },
+     [](Writing& s) { Click(s, "DEL"); },
+     [](Writing& s) {
+         Click(s, "DEL");
+         Click(s, "DEL:01");
+         Click(s, "DEL");
+     },
+     "AB12 changed on disk: DEL again to write over it", [](const std::string& file) { return WithAb12(file, ""); },
+     "LINE TWO", "LINE 2WO", "MENU TEXT", "MENU TEXX"},
+    {"DeleteServer",
+     [](Writing& s) {
+         Click(s, "DEL");
+         Click(s, "DEL:SERVER");
+     },
+     [](Writing& s) { Click(s, "DEL"); },
+     [](Writing& s) {
+         Click(s, "DEL");
+         Click(s, "DEL:SERVER");
+         Click(s, "DEL");
+     },
+     "FIRST HUB changed on disk: DEL again to write over it",
+     [](const std::string& file) { return file.substr(file.find("\r\n#020")); }, "TEXT\r\n", "TEXX\r\n",
+     "MENU TEXT", "MENU TEXX"},
+    // A new module goes among the headers the list showed: a header changed
+    // stops it, a body line of the same block does not.
+    {"NewModule", [](Writing&) {}, [](Writing& s) { Click(s, "ADD NEW SUB MODULE", "GH78\rNEW ONE\r"); },
+     [](Writing& s) { Click(s, "ADD NEW SUB MODULE", "GH78\rNEW ONE\r"); },
+     "FIRST HUB changed on disk: ADD again to write over it",
+     [](const std::string& file) { return Replaced(file, "#CLOSE#", "GH78**** NEW ONE\r\n****END\r\n#CLOSE#"); },
+     "CD34**** VAULT", "CD34**** VAULX", "LINE TWO", "LINE 2WO"},
+};
+
+const Landing kLandings[] = {Landing::InPlace, Landing::SameSecond, Landing::ByRename, Landing::BeforeReplace,
+                             Landing::SameSecondBeforeReplace};
+
+std::string LandingName(Landing how) {
+    switch (how) {
+        case Landing::InPlace: return "InPlace";
+        case Landing::SameSecond: return "SameSecond";
+        case Landing::ByRename: return "ByRename";
+        case Landing::BeforeReplace: return "BeforeReplace";
+        case Landing::SameSecondBeforeReplace: return "SameSecondBeforeReplace";
+    }
+    return "";
+}
+
+class OutsideChange : public testing::TestWithParam<std::tuple<int, Landing>> {
+protected:
+    const WriteKind& Kind() const { return kWrites[std::get<0>(GetParam())]; }
+    Landing How() const { return std::get<1>(GetParam()); }
+};
+
+TEST_P(OutsideChange, TheSamePartChangedIsRefusedOnceThenWrittenOver) {
+    const WriteKind& kind = Kind();
+    Writing s(How());
+    kind.prepare(s);
+    const std::string theirs = Replaced(kWorld, kind.ownFrom, kind.ownTo);
+    s.OtherProgram(theirs);
+    kind.write(s);
+    EXPECT_EQ(s.w.ed.MessageText, kind.refused);
+    EXPECT_LE(kind.refused.size(), 56u);
+    EXPECT_EQ(s.w.GameText(), theirs) << "nothing is written over the other program's save";
+    if (std::string(kind.name) == "Save") {
+        EXPECT_EQ(s.w.ed.ModuleLines.Line(1), kAuthorLine) << "the edit stays";
+    }
+
+    // Told of it, the author writes over it.
+    kind.again(s);
+    EXPECT_EQ(s.w.GameText(), kind.written(theirs)) << s.w.ed.MessageText;
+    EXPECT_NE(s.w.ed.MessageText, kind.refused);
+}
+
+TEST_P(OutsideChange, AnotherPartChangedIsWrittenAtOnceAndKept) {
+    const WriteKind& kind = Kind();
+    Writing s(How());
+    kind.prepare(s);
+    const std::string theirs = Replaced(kWorld, kind.elsewhereFrom, kind.elsewhereTo);
+    s.OtherProgram(theirs);
+    kind.write(s);
+    EXPECT_EQ(s.w.GameText(), kind.written(theirs)) << s.w.ed.MessageText;
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, OutsideChange,
+                         testing::Combine(testing::Range(0, static_cast<int>(std::size(kWrites))),
+                                          testing::ValuesIn(kLandings)),
+                         [](const testing::TestParamInfo<std::tuple<int, Landing>>& p) {
+                             return std::string(kWrites[std::get<0>(p.param)].name) +
+                                    LandingName(std::get<1>(p.param));
+                         });
+
+// The version a second SAVE wrote over is the one Ctrl+Z on the list brings
+// back: the other program's save is never lost for good.
+TEST(OutsideChange, UndoOnTheListBringsBackTheVersionWrittenOver) {
+    Writing s(Landing::InPlace);
+    s.Open("AB12**** LOGIN");
+    s.w.ed.ModuleLines.SetLine(1, kAuthorLine);
+    const std::string theirs = Replaced(kWorld, "LINE TWO", "LINE 2WO");
+    s.OtherProgram(theirs);
+    s.w.ClickLabel("SAVE");
+    s.w.ClickLabel("SAVE");
+    EXPECT_EQ(s.w.ed.MessageText, "changes has been saved");
+    s.w.ClickLabel(s.w.ed.CurrentServer);
+    s.w.platform.QueueKey(CtrlKeyBytes('Z', false));
+    s.w.Run();
+    EXPECT_EQ(s.w.GameText(), theirs);
+}
+
+// A new server's block goes after the file as it is when it is put in
+// place: a save that lands while the block is appended is kept.
+TEST(OutsideChange, ANewServerKeepsASaveLandingWhileItIsAppended) {
+    Writing s(Landing::SameSecondBeforeReplace);
+    const std::string theirs = Replaced(kWorld, "MENU TEXT", "MENU TEXX");
+    s.OtherProgram(theirs);
+    AppendServerBlock(s.w.ed, "#030.016.000.7 THIRD HUB");
+    EXPECT_EQ(s.w.GameText(), theirs + "\r\n#030.016.000.7 THIRD HUB\r\n#CLOSE#\r\n");
+}
+
+// A second program that keeps saving while the editor writes: after a few
+// tries the write gives up, with the file as that program left it.
+TEST(OutsideChange, AFileThatKeepsChangingIsRefused) {
+    Writing s(Landing::InPlace);
+    s.Open("AB12**** LOGIN");
+    s.w.ed.ModuleLines.SetLine(1, kAuthorLine);
+    int saves = 0;
+    std::function<void()> keepSaving = [&] {
+        ++saves;
+        s.Save(Replaced(kWorld, "MENU TEXT", saves % 2 ? "MENU TEXX" : "MENU TEXY"));
+        s.files.beforeReplace = keepSaving;
+    };
+    s.files.beforeReplace = keepSaving;
+    s.w.ClickLabel("SAVE");
+    s.files.beforeReplace = nullptr;
+    EXPECT_EQ(s.w.ed.MessageText, "gametext.dat keeps changing: nothing written");
+    EXPECT_EQ(s.w.GameText(), Replaced(kWorld, "MENU TEXT", saves % 2 ? "MENU TEXX" : "MENU TEXY"));
+    EXPECT_EQ(s.w.ed.ModuleLines.Line(1), kAuthorLine);
+}
+
+}  // namespace
+}  // namespace bw
