@@ -75,6 +75,20 @@ void FindKey(Editor& ed) {
     }
 }
 
+// F8, on the same screens as Ctrl+F.
+void ProblemsKey(Editor& ed) {
+    ed.ActionText.clear();
+    if (ed.EditorActive == 1) {
+        if (MayLeave(ed, kProblemsKey)) ShowProblems(ed, FindState::Origin::Editor, false);
+    } else if (HotspotLabelled(ed, kFindBack) != 0) {
+        ShowProblems(ed, FindState::Origin::Directory, true);
+    } else if (HotspotLabelled(ed, "ADD NEW SERVER") != 0) {
+        ShowProblems(ed, FindState::Origin::Directory, false);
+    } else if (HotspotLabelled(ed, "ADD NEW SUB MODULE") != 0) {
+        ShowProblems(ed, FindState::Origin::ModuleList, false);
+    }
+}
+
 }  // namespace
 
 bool MayLeave(Editor& ed, const std::string& way) {
@@ -104,8 +118,8 @@ DispatchResult Dispatch(Editor& ed) {
     // it does nothing else, except QUIT, which still ends the program.
     // A key is no answer: it gives the EDIT up, nothing written, and then
     // does what it does (Ctrl+Z then undoes a line edit, not a write).
-    if (a == kUndoKey || a == kRedoKey || a == kFindKey || a == kFollowLinkLabel || a == kLinkBackLabel ||
-        IsLineKey(a)) {
+    if (a == kUndoKey || a == kRedoKey || a == kFindKey || a == kProblemsKey || a == kFollowLinkLabel ||
+        a == kLinkBackLabel || IsLineKey(a)) {
         DropRelinkOffer(ed);
     } else if (const std::string action = a; SettleRelinkOffer(ed, action)) {
         if (action != "QUIT") return DispatchResult::Continue;
@@ -165,6 +179,7 @@ DispatchResult Dispatch(Editor& ed) {
         if (a == kUndoKey) UndoKey(ed, false);
         if (a == kRedoKey) UndoKey(ed, true);
         if (a == kFindKey) FindKey(ed);
+        if (a == kProblemsKey) ProblemsKey(ed);
         // The results screen's own labels.
         if (a == kFindBack) LeaveFindResults(ed);
         if (a == kFindUp) ScrollFindResults(ed, -kFindScrollStep);

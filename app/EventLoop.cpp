@@ -199,6 +199,7 @@ std::string KeyLabel(const std::string& key) {
     if (key == CtrlKeyBytes('Z', false)) return kUndoKey;
     if (key == CtrlKeyBytes('Y', false) || key == CtrlKeyBytes('Z', true)) return kRedoKey;
     if (key == CtrlKeyBytes('F', false)) return kFindKey;
+    if (key == ExtendedKeyBytes(scan::kF1 + 7)) return kProblemsKey;
     return {};
 }
 
