@@ -17,6 +17,7 @@
 #include "editor/ModuleBody.h"
 #include "editor/ModuleEditor.h"
 #include "editor/SaveModule.h"
+#include "editor/TemplateListScreen.h"
 #include "platform/Fatal.h"
 #include "ui/MessageBar.h"
 
@@ -185,6 +186,12 @@ DispatchResult Dispatch(Editor& ed) {
         if (a == kFindUp) ScrollFindResults(ed, -kFindScrollStep);
         if (a == kFindDown) ScrollFindResults(ed, kFindScrollStep);
         if (FindResultNumber(a) > 0) OpenFindResult(ed);
+        // Every template at a glance.
+        if ((a == kTemplatesButton || a == kTemplatesKey) && inEditor == 1) OpenTemplateList(ed);
+        if (a == kTemplatesBack && inEditor == 1) LeaveTemplateList(ed);
+        if (a == kTemplatesUp && inEditor == 1) ScrollTemplateList(ed, -10);
+        if (a == kTemplatesDown && inEditor == 1) ScrollTemplateList(ed, 10);
+        if (TemplateRowNumber(a) > 0 && inEditor == 1) TakeTemplate(ed);
         // Finding one's way in a long module.
         if (a == kGoToLineKey && inEditor == 1) AskGoToLine(ed);
         if (a == kSelectionUpKey && inEditor == 1) MoveSelection(ed, -1);

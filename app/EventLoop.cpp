@@ -13,6 +13,7 @@
 #include "editor/SaveModule.h"
 #include "platform/Fatal.h"
 #include "editor/GoToLine.h"
+#include "editor/TemplateListScreen.h"
 #include "platform/Keyboard.h"
 
 namespace bw {
@@ -96,6 +97,7 @@ Hit WaitForHit(Editor& ed) {
         if (int step = ed.platform.TakeWheelStep()) {
             int arrow = HotspotLabelled(ed, step > 0 ? "scrollUP" : "scrollDN");
             if (arrow == 0) arrow = HotspotLabelled(ed, step > 0 ? kFindUp : kFindDown);
+            if (arrow == 0) arrow = HotspotLabelled(ed, step > 0 ? kTemplatesUp : kTemplatesDown);
             if (arrow != 0) return {arrow, true, {}};
             if (BrowsingBody(ed) && OverBodyRows(ed)) return {0, true, step > 0 ? kWheelUpLabel : kWheelDownLabel};
         }

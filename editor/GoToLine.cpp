@@ -5,6 +5,7 @@
 #include "core/Text.h"
 #include "editor/LineCommands.h"
 #include "editor/ModuleEditor.h"
+#include "editor/TemplateListScreen.h"
 #include "platform/Keyboard.h"
 #include "ui/Boxes.h"
 #include "ui/Display.h"
@@ -25,14 +26,16 @@ bool LineSelected(const Editor& ed) { return ed.EditorActive == 1 && ed.CurrentL
 }  // namespace
 
 bool IsLineKey(const std::string& label) {
-    return label == kGoToLineKey || label == kSelectionUpKey || label == kSelectionDownKey ||
+    return label == kGoToLineKey || label == kTemplatesKey || label == kSelectionUpKey || label == kSelectionDownKey ||
            label == kSelectionEnterKey || label == kSelectionEscapeKey;
 }
 
 std::string LineKeyLabel(const Editor& ed, const std::string& key) {
     if (ed.EditorActive != 1) return "";
+    if (TemplateListShowing(ed)) return key == "\x1b" ? kTemplatesBack : "";
     if (key == CtrlKeyBytes('L', false)) return kGoToLineKey;
     if (!LineSelected(ed)) return "";
+    if (key == CtrlKeyBytes('T', false)) return kTemplatesKey;
     if (key == ExtendedKeyBytes(scan::kUp)) return kSelectionUpKey;
     if (key == ExtendedKeyBytes(scan::kDown)) return kSelectionDownKey;
     if (key == "\r") return kSelectionEnterKey;

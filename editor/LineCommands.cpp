@@ -6,6 +6,7 @@
 #include "editor/GoToLine.h"
 #include "editor/ModuleBody.h"
 #include "editor/ModuleEditor.h"
+#include "editor/TemplateListScreen.h"
 #include "ui/Boxes.h"
 #include "ui/Display.h"
 #include "ui/EditField.h"
@@ -15,6 +16,7 @@ namespace bw {
 
 namespace {
 constexpr int kLastTemplate = 36;
+constexpr Rect kTemplatesButtonBox{196, 189, 19, 8};
 
 // Every command ends back on the editor screen with nothing selected.
 void BackToBrowsing(Editor& ed) {
@@ -64,6 +66,10 @@ void DrawToolStrip(Editor& ed) {
     DrawBox(ed, {19, 180, 277, 8}, ed.TemplateList(ed.PaletteIndex), Filled(10, 120));
     AddHotspot(ed, {19, 180, 277, 8}, kPaletteBarLabel);
     DrawBox(ed, {296, 180, 10, 8}, ">", Filled(2, 15), kHot);
+    // Every template at once, beside the tools (registered last: the
+    // strip's hotspots keep their places).
+    DrawBox(ed, kTemplatesButtonBox, "ALL", Filled(2, 10));
+    AddHotspot(ed, kTemplatesButtonBox, kTemplatesButton);
 }
 
 void SelectLine(Editor& ed) {
