@@ -6,7 +6,7 @@
 namespace bw {
 
 void UnitPrinter::Read(std::string_view line, int64_t start, int64_t next) {
-    hash_.Add(reinterpret_cast<const uint8_t*>(line.data()), line.size());
+    if (!line.empty()) hash_.Add(reinterpret_cast<const uint8_t*>(line.data()), line.size());
     // The line end's length (with any NUL the reader dropped) tells a CR LF
     // from a bare LF, and keeps "AB" + "C" apart from "A" + "BC".
     const uint8_t end = static_cast<uint8_t>(next - start - static_cast<int64_t>(line.size()));
