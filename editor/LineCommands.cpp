@@ -1,5 +1,6 @@
 #include "editor/LineCommands.h"
 
+#include "catalogue/Links.h"
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "editor/BodyHistory.h"
@@ -29,8 +30,15 @@ void BackToBrowsing(Editor& ed) {
 // becomes the selected line.
 void EditSelectedLine(Editor& ed, int prefill) {
     DrawBox(ed, {19, 180, 277, 8}, "", Filled(0, 15));
-    ed.FieldPrefill = prefill;
-    EditField(ed, 16, 180, 55, 15);
+    if (prefill == 2 && ed.PaletteIndex >= 1 && ed.PaletteIndex <= kLastTemplate &&
+        ed.ActionText == ed.TemplateList(ed.PaletteIndex)) {
+        // A template: its first placeholder selected, Tab to the next.
+        ed.FieldPrefill = 0;
+        EditField(ed, 16, 180, 55, 15, AtFirstPlaceholder(ed.ActionText, PlaceholdersOfSlot(ed.PaletteIndex)));
+    } else {
+        ed.FieldPrefill = prefill;
+        EditField(ed, 16, 180, 55, 15);
+    }
     ed.FieldPrefill = 0;
     RecordBodyChange(ed, prefill == 1 ? "MANUAL LINE EDIT" : "TEMPLATE",
                      [&] { PutRowLine(ed, ed.CurrentLine, UpperCase(ed.InputText)); });

@@ -21,7 +21,7 @@ namespace bw {
 namespace {
 
 constexpr char kBackspace = 8;
-constexpr int kLeftArrow = 75, kRightArrow = 77;
+constexpr int kLeftArrow = 75, kRightArrow = 77, kShiftTab = 15;
 constexpr int kCell = 5;
 // The block moved on the screen carries at most this many characters right
 // of the caret, which keeps it within ShiftBuffer.
@@ -44,7 +44,26 @@ struct Field {
     // While the text does not fit: the first character the window shows.
     bool scrolled = false;
     size_t first = 0;
+    // The placeholders Tab selects, and which of them is selected last.
+    std::vector<int> placeholders;
+    size_t placeholder = 0;
 };
+
+// Where piece `n` (0 the command tag) of `text` lies, cut at ":" and ",".
+bool PieceRange(const std::string& text, int n, size_t& from, size_t& length) {
+    size_t start = 0;
+    for (int piece = 0;; ++piece) {
+        size_t end = text.find_first_of(":,", start);
+        if (end == std::string::npos) end = text.size();
+        if (piece == n) {
+            from = start;
+            length = end - start;
+            return true;
+        }
+        if (end == text.size()) return false;
+        start = end + 1;
+    }
+}
 
 // The selection's ground colour.
 constexpr int kSelectionGround = 1;
@@ -229,6 +248,26 @@ void KeyOnLongText(Field& f, const std::string& key, int FieldWidth) {
     Redraw(f, wide);
 }
 
+// Tab (+1) or Shift+Tab (-1) among the placeholders: the next one is
+// selected; false when there is none that way.
+bool StepPlaceholder(Field& f, int step) {
+    const std::string& text = f.ed.InputText;
+    for (size_t at = f.placeholder;;) {
+        if (step > 0 ? at + 1 >= f.placeholders.size() : at == 0) return false;
+        at = step > 0 ? at + 1 : at - 1;
+        size_t from = 0, length = 0;
+        if (!PieceRange(text, f.placeholders[at], from, length)) continue;
+        ToggleCaret(f);
+        f.placeholder = at;
+        f.selFrom = from;
+        f.selLength = length;
+        f.CaretPos = static_cast<int>(from + length) + 1;
+        FollowCaret(f);
+        Redraw(f, text.size());
+        return true;
+    }
+}
+
 // The next key; between polls the frame goes by, so the window stays alive.
 std::string NextKey(Editor& ed) {
     std::string key = ed.platform.ReadKey();
@@ -253,9 +292,30 @@ void EditField(Editor& ed, int x, int y, int FieldWidth, int colour) {
     EditField(ed, x, y, FieldWidth, colour, start);
 }
 
+FieldStart AtFirstPlaceholder(const std::string& text, const std::vector<int>& placeholders) {
+    FieldStart start{text, text.size(), 0, placeholders};
+    for (int piece : placeholders) {
+        size_t from = 0, length = 0;
+        if (PieceRange(text, piece, from, length)) {
+            start.from = from;
+            start.length = length;
+            break;
+        }
+    }
+    return start;
+}
+
 void EditField(Editor& ed, int x, int y, int FieldWidth, int colour, const FieldStart& start) {
     Field f{ed, x, y, colour};
     ed.InputText = start.text;
+    f.placeholders = start.placeholders;
+    for (size_t i = 0; i < f.placeholders.size(); ++i) {
+        size_t from = 0, length = 0;
+        if (PieceRange(start.text, f.placeholders[i], from, length)) {
+            f.placeholder = i;
+            break;
+        }
+    }
     f.selFrom = std::min(start.from, ed.InputText.size());
     f.selLength = std::min(start.length, ed.InputText.size() - f.selFrom);
     f.CaretPos = static_cast<int>(f.selLength > 0 ? f.selFrom + f.selLength : ed.InputText.size()) + 1;
@@ -284,6 +344,10 @@ void EditField(Editor& ed, int x, int y, int FieldWidth, int colour, const Field
         }
         if (extended) {
             int scan = static_cast<unsigned char>(key[1]);
+            if (scan == kShiftTab) {
+                StepPlaceholder(f, -1);
+                continue;
+            }
             if (scan == kLeftArrow || scan == kRightArrow) DropSelection(f);
             if (scan == kLeftArrow) MoveLeft(f);
             if (scan == kRightArrow) MoveRight(f);
@@ -296,8 +360,12 @@ void EditField(Editor& ed, int x, int y, int FieldWidth, int colour, const Field
                 ed.InputText = SelectedRowText(ed);
                 Leave(f, kFieldEscape);
                 return;
-            case kFieldEnter:
             case kFieldTab:
+                if (StepPlaceholder(f, +1)) break;
+                DropSelection(f);
+                Leave(f, key[0]);
+                return;
+            case kFieldEnter:
                 DropSelection(f);
                 Leave(f, key[0]);
                 return;

@@ -1,6 +1,7 @@
 // The one-line text entry field; the result is left in InputText.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "core/Editor.h"
 
@@ -19,9 +20,17 @@ struct FieldStart {
     std::string text;
     size_t from = 0;
     size_t length = 0;
+    // A template's placeholders: the pieces (between ":" and ",", counted
+    // from 1 after the command tag) that Tab and Shift+Tab select in turn.
+    // The field opens with the first selected; Tab past the last accepts
+    // the text as Tab always did.
+    std::vector<int> placeholders;
 };
+// `text` with its first placeholder selected (the whole of no text when it
+// has none: the caret at the end, as before).
+FieldStart AtFirstPlaceholder(const std::string& text, const std::vector<int>& placeholders);
 // The whole of `text`, selected.
-inline FieldStart AllSelected(const std::string& text) { return {text, 0, text.size()}; }
+inline FieldStart AllSelected(const std::string& text) { return {text, 0, text.size(), {}}; }
 void EditField(Editor& ed, int x, int y, int FieldWidth, int colour, const FieldStart& start);
 
 // The mark a field or a row draws in the cell at (cellX, y) where its text
