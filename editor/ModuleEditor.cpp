@@ -150,7 +150,7 @@ void ShowModuleEditor(Editor& ed, const std::string& label, int keep) {
 
     static_assert(OpenBody::kRows == kPageRows, "every row of the screen is a window row");
     for (int row = 1; row <= kPageRows; ++row) {
-        const std::string line = ed.ModuleLines.RowText(row);
+        const std::string& line = ed.ModuleLines.RowText(row);
         LineStyle style = LineKindOf(line);
         int y = 8 * row + 17;
         if (!style.icon.empty()) LoadImage(ed, style.icon, 8, y + 1, 45, kCopyMode);
