@@ -14,6 +14,7 @@
 #include "editor/GoToLine.h"
 #include "editor/LineCommands.h"
 #include "editor/LinkFollow.h"
+#include "editor/LinkModule.h"
 #include "editor/ModuleBody.h"
 #include "editor/ModuleEditor.h"
 #include "editor/SaveModule.h"
@@ -192,6 +193,7 @@ DispatchResult Dispatch(Editor& ed) {
         if (a == kTemplatesUp && inEditor == 1) ScrollTemplateList(ed, -10);
         if (a == kTemplatesDown && inEditor == 1) ScrollTemplateList(ed, 10);
         if (TemplateRowNumber(a) > 0 && inEditor == 1) TakeTemplate(ed);
+        if (a == kMakeLinkedModuleKey && inEditor == 1) MakeLinkedModule(ed);
         // Finding one's way in a long module.
         if (a == kGoToLineKey && inEditor == 1) AskGoToLine(ed);
         if (a == kSelectionUpKey && inEditor == 1) MoveSelection(ed, -1);

@@ -4,6 +4,7 @@
 
 #include "core/Text.h"
 #include "editor/LineCommands.h"
+#include "editor/LinkModule.h"
 #include "editor/ModuleEditor.h"
 #include "editor/TemplateListScreen.h"
 #include "platform/Keyboard.h"
@@ -26,7 +27,7 @@ bool LineSelected(const Editor& ed) { return ed.EditorActive == 1 && ed.CurrentL
 }  // namespace
 
 bool IsLineKey(const std::string& label) {
-    return label == kGoToLineKey || label == kTemplatesKey || label == kSelectionUpKey || label == kSelectionDownKey ||
+    return label == kGoToLineKey || label == kTemplatesKey || label == kMakeLinkedModuleKey || label == kSelectionUpKey || label == kSelectionDownKey ||
            label == kSelectionEnterKey || label == kSelectionEscapeKey;
 }
 
@@ -36,6 +37,7 @@ std::string LineKeyLabel(const Editor& ed, const std::string& key) {
     if (key == CtrlKeyBytes('L', false)) return kGoToLineKey;
     if (!LineSelected(ed)) return "";
     if (key == CtrlKeyBytes('T', false)) return kTemplatesKey;
+    if (key == ExtendedKeyBytes(scan::kF1 + 5)) return kMakeLinkedModuleKey;
     if (key == ExtendedKeyBytes(scan::kUp)) return kSelectionUpKey;
     if (key == ExtendedKeyBytes(scan::kDown)) return kSelectionDownKey;
     if (key == "\r") return kSelectionEnterKey;

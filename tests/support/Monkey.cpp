@@ -167,15 +167,15 @@ private:
         static const std::string plain = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ():,.#*";
         static const char* special[] = {"\r", "\x1b", "\t", "\b", "X"};
         // Arrows, Delete, Home, End; F3 and F4, the editor's link keys; Page
-        // Up and Page Down; F8, the problems list.
-        static const int scans[] = {72, 75, 77, 80, 83, 71, 79, 61, 62, 73, 81, 66};
+        // Up and Page Down; F8, the problems list; F6, a module for a link.
+        static const int scans[] = {72, 75, 77, 80, 83, 71, 79, 61, 62, 73, 81, 66, 64};
         static const std::string ctrl[] = {CtrlKeyBytes('Z', false), CtrlKeyBytes('Y', false),
                                            CtrlKeyBytes('Z', true), CtrlKeyBytes('F', false),
                                            CtrlKeyBytes('L', false)};
         switch (Pick(7)) {
             case 0: return special[Pick(5)];
             case 6: return ctrl[Pick(5)];
-            case 1: return HeadlessPlatform::ExtendedKey(scans[Pick(12)]);
+            case 1: return HeadlessPlatform::ExtendedKey(scans[Pick(13)]);
             case 2: {
                 std::string text;
                 for (int n = 1 + Pick(6); n > 0; --n) text += plain[static_cast<size_t>(Pick(static_cast<int>(plain.size())))];
