@@ -9,7 +9,9 @@
 // server: each deletion takes what it names and nothing else, Ctrl+Z gives
 // the file back byte for byte and Ctrl+Y the deletion again. Last, a find
 // for a piece of the first line opens each result on its own line.
-// Every line's links keep to their line and repoint field by field; in each
+// No save or deletion here meets another program's change, so none may
+// refuse for one: what each reads of the part it replaces is what the
+// screen before it read. Every line's links keep to their line and repoint field by field; in each
 // module, F4 on its first link line and F3 come back to it, the file as it was.
 // In each module, EDIT looked at and given up (Escape at either prompt, or
 // Enter on both) writes nothing; Ctrl+L to the last line and Up select the
@@ -149,6 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     if (ed.CurrentLine != 0) bw::fuzz::Finding("Escape left a line selected");
                 }
                 Click(ed, "SAVE");
+                // Nobody else wrote: what the save found is what opening read.
+                if (ed.MessageText.find(" changed on disk") != std::string::npos)
+                    bw::fuzz::Finding("SAVE of " + label + " refused with no other program's change: " + ed.MessageText);
                 std::string after = f.files.Get("gametext.dat");
                 std::string problem = bw::test::ChangedOutsideModule(before, after, openServer, label);
                 for (const std::string& lost : bw::test::LostData(before, after, openServer, label))
@@ -169,6 +174,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Click(ed, "DEL");
             Click(ed, answer);
             Click(ed, "DEL");
+            if (ed.MessageText.find(" changed on disk") != std::string::npos)
+                bw::fuzz::Finding("DEL refused with no other program's change: " + ed.MessageText);
             std::string after = f.files.Get("gametext.dat");
             std::vector<std::string> lines = bw::test::DataLines(before);
             std::vector<std::string> expected = answer == "DEL:SERVER" ? bw::test::WithoutServer(lines, listed)
