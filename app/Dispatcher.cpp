@@ -12,11 +12,14 @@
 #include "editor/BodyHistory.h"
 #include "editor/Conflicts.h"
 #include "editor/FindActions.h"
+#include "editor/GoToLine.h"
 #include "editor/LineCommands.h"
 #include "editor/LinkFollow.h"
+#include "editor/LinkModule.h"
 #include "editor/ModuleBody.h"
 #include "editor/ModuleEditor.h"
 #include "editor/SaveModule.h"
+#include "editor/TemplateListScreen.h"
 #include "platform/Fatal.h"
 #include "ui/MessageBar.h"
 
@@ -75,6 +78,20 @@ void FindKey(Editor& ed) {
     }
 }
 
+// F8, on the same screens as Ctrl+F.
+void ProblemsKey(Editor& ed) {
+    ed.ActionText.clear();
+    if (ed.EditorActive == 1) {
+        if (MayLeave(ed, kProblemsKey)) ShowProblems(ed, FindState::Origin::Editor, false);
+    } else if (HotspotLabelled(ed, kFindBack) != 0) {
+        ShowProblems(ed, FindState::Origin::Directory, true);
+    } else if (HotspotLabelled(ed, "ADD NEW SERVER") != 0) {
+        ShowProblems(ed, FindState::Origin::Directory, false);
+    } else if (HotspotLabelled(ed, "ADD NEW SUB MODULE") != 0) {
+        ShowProblems(ed, FindState::Origin::ModuleList, false);
+    }
+}
+
 }  // namespace
 
 bool MayLeave(Editor& ed, const std::string& way) {
@@ -104,8 +121,8 @@ DispatchResult Dispatch(Editor& ed) {
     // it does nothing else, except QUIT, which still ends the program.
     // A key is no answer: it gives the EDIT up, nothing written, and then
     // does what it does (Ctrl+Z then undoes a line edit, not a write).
-    if (a == kUndoKey || a == kRedoKey || a == kFindKey || a == kFollowLinkLabel || a == kLinkBackLabel ||
-        a == kTakeOursLabel || a == kTakeTheirsLabel || a == kTakeBothLabel) {
+    if (a == kUndoKey || a == kRedoKey || a == kFindKey || a == kProblemsKey || a == kFollowLinkLabel ||
+        a == kLinkBackLabel || a == kTakeOursLabel || a == kTakeTheirsLabel || a == kTakeBothLabel || IsLineKey(a)) {
         DropRelinkOffer(ed);
     } else if (const std::string action = a; SettleRelinkOffer(ed, action)) {
         if (action != "QUIT") return DispatchResult::Continue;
@@ -155,18 +172,35 @@ DispatchResult Dispatch(Editor& ed) {
             // Opened from the list: a walk along links starts afresh.
             ed.FollowedLinks.steps.clear();
             ForgetFindResult(ed);
+            const bool forHeader = AnswersHeaderQuestion(ed);
             ShowModuleEditor(ed, Chars(a, 1, 4), kLoadLines);
+            if (forHeader) ChangeHeader(ed, true);
         }
         if (a == "EDIT") ChangeHeader(ed);                                              // 25
+        if (a == "EDIT2" && inEditor == 0) AskWhichHeader(ed);
         // Keys, not clicks; their labels match none of the tests above.
         if (a == kUndoKey) UndoKey(ed, false);
         if (a == kRedoKey) UndoKey(ed, true);
         if (a == kFindKey) FindKey(ed);
+        if (a == kProblemsKey) ProblemsKey(ed);
         // The results screen's own labels.
         if (a == kFindBack) LeaveFindResults(ed);
         if (a == kFindUp) ScrollFindResults(ed, -kFindScrollStep);
         if (a == kFindDown) ScrollFindResults(ed, kFindScrollStep);
         if (FindResultNumber(a) > 0) OpenFindResult(ed);
+        // Every template at a glance.
+        if ((a == kTemplatesButton || a == kTemplatesKey) && inEditor == 1) OpenTemplateList(ed);
+        if (a == kTemplatesBack && inEditor == 1) LeaveTemplateList(ed);
+        if (a == kTemplatesUp && inEditor == 1) ScrollTemplateList(ed, -10);
+        if (a == kTemplatesDown && inEditor == 1) ScrollTemplateList(ed, 10);
+        if (TemplateRowNumber(a) > 0 && inEditor == 1) TakeTemplate(ed);
+        if (a == kMakeLinkedModuleKey && inEditor == 1) MakeLinkedModule(ed);
+        // Finding one's way in a long module.
+        if (a == kGoToLineKey && inEditor == 1) AskGoToLine(ed);
+        if (a == kSelectionUpKey && inEditor == 1) MoveSelection(ed, -1);
+        if (a == kSelectionDownKey && inEditor == 1) MoveSelection(ed, +1);
+        if (a == kSelectionEnterKey && inEditor == 1 && ed.CurrentLine != 0) ManualLineEdit(ed);
+        if (a == kSelectionEscapeKey && inEditor == 1 && ed.CurrentLine != 0) DropSelection(ed);
         // The follow and back keys' own labels, made by no click.
         if (a == kFollowLinkLabel && inEditor == 1) FollowSelectedLink(ed, [&] { return MayLeave(ed, a); });
         if (a == kLinkBackLabel && inEditor == 1) FollowLinkBack(ed, [&] { return MayLeave(ed, a); });

@@ -13,6 +13,8 @@
 #include "editor/ModuleEditor.h"
 #include "editor/SaveModule.h"
 #include "platform/Fatal.h"
+#include "editor/GoToLine.h"
+#include "editor/TemplateListScreen.h"
 #include "platform/Keyboard.h"
 
 namespace bw {
@@ -100,9 +102,11 @@ Hit WaitForHit(Editor& ed) {
         if (key == kTakeTheirsKey && ResolveKeyApplies(ed)) return {0, false, kTakeTheirsLabel};
         if (key == kTakeBothKey && ResolveKeyApplies(ed)) return {0, false, kTakeBothLabel};
         if (std::string label = PageKeyLabel(ed, key); !label.empty()) return {0, true, label};
+        if (std::string label = LineKeyLabel(ed, key); !label.empty()) return {0, false, label};
         if (int step = ed.platform.TakeWheelStep()) {
             int arrow = HotspotLabelled(ed, step > 0 ? "scrollUP" : "scrollDN");
             if (arrow == 0) arrow = HotspotLabelled(ed, step > 0 ? kFindUp : kFindDown);
+            if (arrow == 0) arrow = HotspotLabelled(ed, step > 0 ? kTemplatesUp : kTemplatesDown);
             if (arrow != 0) return {arrow, true, {}};
             if (BrowsingBody(ed) && OverBodyRows(ed)) return {0, true, step > 0 ? kWheelUpLabel : kWheelDownLabel};
         }
@@ -226,6 +230,7 @@ std::string KeyLabel(const std::string& key) {
     if (key == CtrlKeyBytes('Z', false)) return kUndoKey;
     if (key == CtrlKeyBytes('Y', false) || key == CtrlKeyBytes('Z', true)) return kRedoKey;
     if (key == CtrlKeyBytes('F', false)) return kFindKey;
+    if (key == ExtendedKeyBytes(scan::kF1 + 7)) return kProblemsKey;
     return {};
 }
 

@@ -29,6 +29,7 @@ inline const std::string kCloseWay{"\0close", 6};
 inline const std::string kUndoKey{"\0undo", 5};   // Ctrl+Z
 inline const std::string kRedoKey{"\0redo", 5};   // Ctrl+Y, Ctrl+Shift+Z
 inline const std::string kFindKey{"\0find", 5};   // Ctrl+F
+inline const std::string kProblemsKey{"\0problems", 9};  // F8
 // The label a key read while the editor waits for a click stands for, or "".
 std::string KeyLabel(const std::string& key);
 

@@ -1,12 +1,16 @@
 #include "catalogue/Deletion.h"
 
+#include <map>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <vector>
 
 #include "catalogue/GameText.h"
 #include "catalogue/LineKinds.h"
 #include "catalogue/Replace.h"
+#include "catalogue/LinkCheck.h"
+#include "catalogue/Links.h"
 #include "catalogue/SeenUnits.h"
 #include "catalogue/TextFile.h"
 #include "catalogue/WorldReader.h"
@@ -240,5 +244,43 @@ ServerDeletion DeleteServerAsAsked(Editor& ed, const std::string& server, std::o
     }
     return ServerDeletion::Deleted;
 }
+
+int LinksIntoDeletion(Editor& ed, const std::string& server, int ordinal) {
+    const std::string key = Left(server, kServerKeyChars);
+    if (key.empty()) return 0;
+    std::set<std::string> deleted;      // the labels going, link keys
+    std::map<std::string, int> named;   // link key -> links on lines that stay
+    Stage stage = Stage::SeekingServer;
+    int k = 0;
+    bool inBody = false, bodyGoes = false;
+    TextReader in(ed.platform.Files(), ed.GameTextFileName);
+    while (!in.AtEnd()) {
+        std::string_view line = TrimmedView(in.ReadLineView());
+        if (stage == Stage::SeekingServer && IsServerLine(line, key)) {
+            stage = Stage::InBlock;
+        } else if (stage == Stage::InBlock && ClassifyBlockLine(line) != BlockLine::Inside) {
+            stage = Stage::Done;
+        }
+        if (IsModuleHeader(line)) {
+            // Counted as the module list counts its rows.
+            if (stage == Stage::InBlock) ++k;
+            bodyGoes = stage == Stage::InBlock && (ordinal == 0 || k == ordinal);
+            if (bodyGoes) deleted.insert(LinkKey(line.substr(0, 4)));
+            inBody = true;
+            continue;
+        }
+        if (inBody && ClassifyBodyLine(line) != BodyLineKind::Script) inBody = false;
+        if (!inBody || bodyGoes) continue;
+        for (const LineLink& link : LinksOf(line))
+            if (link.present) ++named[LinkKey(link.target)];
+    }
+    in.Close();
+    int links = 0;
+    for (const std::string& label : deleted)
+        if (auto it = named.find(label); it != named.end()) links += it->second;
+    return links;
+}
+
+int LinksNamingNoModule(Editor& ed) { return static_cast<int>(CheckLinks(ed.platform.Files(), ed.GameTextFileName).size()); }
 
 }  // namespace bw

@@ -42,4 +42,11 @@ bool DeleteServer(Editor& ed, const std::string& server);
 enum class ServerDeletion { Deleted, NotFound, Changed };
 ServerDeletion DeleteServerAsAsked(Editor& ed, const std::string& server, std::optional<uint64_t> asked);
 
+// How many link fields of module lines that stay name a label the deletion
+// takes away: that of `server`'s `ordinal`-th module, or (ordinal 0) those
+// of all its modules. Links inside what goes are not counted.
+int LinksIntoDeletion(Editor& ed, const std::string& server, int ordinal);
+// How many link fields of the world name no module (as --check counts them).
+int LinksNamingNoModule(Editor& ed);
+
 }  // namespace bw

@@ -6,6 +6,7 @@
 #include "catalogue/ServerScreen.h"
 #include "core/Limits.h"
 #include "core/Text.h"
+#include "platform/Fatal.h"
 #include "ui/Boxes.h"
 #include "ui/MessageBar.h"
 
@@ -72,6 +73,24 @@ std::string ServerName(const std::string& line, size_t room) {
     return name.substr(0, room);
 }
 
+// "2 links name GR04", "1 link names its 3 modules".
+std::string LinksName(int links, const std::string& what) {
+    return Digits(links) + (links == 1 ? " link names " : " links name ") + what;
+}
+
+// What follows "has been deleted" when links were left naming no module.
+std::string LinksLeftText(Editor& ed) {
+    int left = 0;
+    try {
+        left = LinksNamingNoModule(ed);
+    } catch (const FatalError&) {
+        // The deletion is written; a count that cannot be read is left out.
+        return "";
+    }
+    if (left == 0) return "";
+    return "; " + Digits(left) + (left == 1 ? " link names" : " links name") + " no module";
+}
+
 void Delete(Editor& ed, const PendingDeletion& pending) {
     ed.Deletion.reset();
     const std::string deleted = " has been deleted";
@@ -91,8 +110,9 @@ void Delete(Editor& ed, const PendingDeletion& pending) {
         ShowList(ed);
         return;
     }
+    const std::string linksLeft = written && found ? LinksLeftText(ed) : "";
     if (written && found && pending.wholeServer) {
-        KeepMessage(ed, ServerName(pending.server, kBarChars - deleted.size()) + deleted);
+        KeepMessage(ed, ServerName(pending.server, kBarChars - deleted.size() - linksLeft.size()) + deleted + linksLeft);
         ed.ActionText.clear();
         // The directory is read into the table without emptying it first:
         // the last entry would stay behind, listed twice.
@@ -103,7 +123,7 @@ void Delete(Editor& ed, const PendingDeletion& pending) {
     if (written) {
         KeepMessage(ed, !found                ? pending.wholeServer ? "error: server not found... nothing deleted."
                                                                     : "error: module not found... nothing deleted."
-                        : Left(pending.header, 4) + deleted);
+                        : Left(pending.header, 4) + deleted + linksLeft);
     }
     ShowList(ed);
 }
@@ -150,8 +170,10 @@ void DeletionAnswered(Editor& ed) {
             return;
         }
         pending->wholeServer = true;
+        const int links = LinksIntoDeletion(ed, pending->server, 0);
         DrawBox(ed, kServerBar, ed.CurrentServer, kChosen);
-        AskToConfirm(ed, "delete this server and its" + NumberText(modules) + " modules? click DEL");
+        AskToConfirm(ed, links > 0 ? LinksName(links, "its" + NumberText(modules) + " modules") + ": click DEL anyway"
+                                   : "delete this server and its" + NumberText(modules) + " modules? click DEL");
         return;
     }
     int row = TextNumber(Chars(answer, 5, 6));
@@ -162,8 +184,10 @@ void DeletionAnswered(Editor& ed) {
     }
     pending->row = row;
     pending->header = header;
+    const int links = LinksIntoDeletion(ed, pending->server, row);
     DrawBox(ed, {18, RowY(row), 280, 8}, header, kChosen);
-    AskToConfirm(ed, "delete " + Left(header, 4) + "? click DEL to confirm");
+    AskToConfirm(ed, links > 0 ? LinksName(links, Left(header, 4)) + ": click DEL to delete anyway"
+                               : "delete " + Left(header, 4) + "? click DEL to confirm");
 }
 
 }  // namespace bw

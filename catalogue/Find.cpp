@@ -5,6 +5,8 @@
 
 #include "catalogue/LineKinds.h"
 #include "catalogue/WorldReader.h"
+#include "catalogue/ServerScreen.h"
+#include "catalogue/TextFile.h"
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "ui/Boxes.h"
@@ -52,7 +54,9 @@ std::string Padded(std::string text, size_t width) {
     return text;
 }
 
-std::string RowText(const FindResult& r) {
+std::string RowText(const FindState& f, const FindResult& r) {
+    // A finding's own text: the place is in it.
+    if (f.problems) return r.text;
     return Left(Padded(Left(ServerName(r.server), static_cast<int>(kServerChars)), kServerChars) + " " +
                     Padded(r.label, 4) + " " + r.text,
                 static_cast<int>(kRowChars));
@@ -126,6 +130,76 @@ void SearchWorld(Editor& ed, FindState& state) {
     world.Close();
 }
 
+void ListProblems(Editor& ed, FindState& state) {
+    state.listed.clear();
+    state.found = static_cast<long>(state.findings.size());
+    state.modules = 0;
+    const std::string fileName = "gametext.dat";
+    std::vector<const WorldFinding*> waiting;
+    for (const WorldFinding& f : state.findings) waiting.push_back(&f);
+    std::stable_sort(waiting.begin(), waiting.end(),
+                     [](const WorldFinding* a, const WorldFinding* b) { return a->line < b->line; });
+    std::vector<FindResult> placed(state.findings.size());
+    for (size_t i = 0; i < state.findings.size(); ++i) placed[i].text = FormatFinding(fileName, state.findings[i]);
+    auto index = [&](const WorldFinding* f) { return static_cast<size_t>(f - state.findings.data()); };
+    size_t next = 0;
+    while (next < waiting.size() && waiting[next]->line < 1) ++next;
+    FileServices& files = ed.platform.Files();
+    if (next < waiting.size() && files.Exists(ed.GameTextFileName)) {
+        // The places as a search finds them: the same reading of servers,
+        // headers and bodies.
+        TextReader in(files, ed.GameTextFileName);
+        std::string server, label;
+        bool inBody = false;
+        int bodyLine = 0, number = 0;
+        while (!in.AtEnd() && next < waiting.size()) {
+            std::string_view line = TrimmedView(in.ReadLineView());
+            ++number;
+            int at = -1;  // the body line, or 0 for a header or directory line
+            if (inBody) {
+                BodyLineKind kind = ClassifyBodyLine(line);
+                if (kind == BodyLineKind::Script) {
+                    at = ++bodyLine;
+                } else if (kind == BodyLineKind::EndMarker) {
+                    at = -2;  // its module's, the label kept for this line
+                    inBody = false;
+                } else {
+                    // A line of the file's structure: it counts as what it is.
+                    inBody = false;
+                    label.clear();
+                }
+            }
+            if (at == -1) {
+                if (IsDirectoryLine(line)) {
+                    server.assign(line.substr(0, kListedChars));
+                    label.clear();
+                    at = 0;
+                } else if (IsModuleHeader(line)) {
+                    label.assign(line.substr(0, 4));
+                    inBody = true;
+                    bodyLine = 0;
+                    at = 0;
+                }
+            }
+            for (; next < waiting.size() && waiting[next]->line == number; ++next) {
+                FindResult& r = placed[index(waiting[next])];
+                // No screen reaches a line before the first server's.
+                if (server.empty()) continue;
+                r.server = server;
+                if (at >= 0) {
+                    r.label = label;
+                    r.line = at;
+                } else if (at == -2) {
+                    r.label = label;  // the end marker: its module, at the top
+                }
+            }
+            if (at == -2) label.clear();
+        }
+        in.Close();
+    }
+    for (size_t i = 0; i < placed.size() && i < FindState::kMaxListed; ++i) state.listed.push_back(placed[i]);
+}
+
 void ShowFindResults(Editor& ed) {
     FindState& f = *ed.Find;
     f.scroll = std::clamp(f.scroll, 0, LastScroll(f));
@@ -134,11 +208,15 @@ void ShowFindResults(Editor& ed) {
     DrawWindow(ed, {1, 1, 304, 180}, "brasswhirl v1", WindowPart::Framed);
     LoadImage(ed, "EXIT.img", 304, 3, 100, kCopyMode);
     AddHotspot(ed, {304, 1, 10, 10}, "QUIT");
-    std::string count = Digits(static_cast<int>(f.found)) + " found in " + Digits(static_cast<int>(f.modules)) + " modules";
+    std::string count = f.problems ? FindingCount(f.findings.size())
+                                   : Digits(static_cast<int>(f.found)) + " found in " + Digits(static_cast<int>(f.modules)) +
+                                         (f.modules == 1 ? " module" : " modules");
     if (f.found > static_cast<long>(f.listed.size()))
         count += ", " + Digits(static_cast<int>(f.found - static_cast<long>(f.listed.size()))) + " not listed";
     DrawBox(ed, {18, 17, 280, 8}, count, Filled(14, 0));
-    AddHotspot(ed, {18, 17, 280, 8}, kFindBack);
+    // The back arrow beside the heading looks like a button: the heading's
+    // hotspot reaches over it, as on the module list.
+    AddHotspot(ed, kServerBarWithArrow, kFindBack);
     LoadImage(ed, "BACK.img", 8, 18, 100, kCopyMode);
     LoadImage(ed, "SELECT.img", 300, 15, 45, kCopyMode);
     LoadImage(ed, "SELECT.img", 300, 170, 45, kCopyMode);
@@ -151,10 +229,11 @@ void ShowFindResults(Editor& ed) {
         size_t i = static_cast<size_t>(f.scroll + r - 1);
         if (i >= f.listed.size()) break;
         Rect row{18, 8 * r + 17, 280, 8};
-        DrawBox(ed, row, RowText(f.listed[i]), Filled(0, 15));
+        DrawRowBox(ed, row, RowText(f, f.listed[i]), Filled(0, 15));
         AddHotspot(ed, row, FindResultLabel(static_cast<int>(i) + 1));
     }
-    DrawBox(ed, {19, 180, 280, 8}, "FIND: " + f.query, Filled(2, 10));
+    DrawBox(ed, {19, 180, 280, 8}, f.problems ? std::string("F8: what --check finds") : "FIND: " + f.query,
+            Filled(2, 10));
     RedrawMessage(ed, MessagePlace::BelowBar);
 }
 

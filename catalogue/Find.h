@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/WorldCheck.h"
 #include "core/Editor.h"
 
 namespace bw {
@@ -44,6 +45,11 @@ struct FindState {
     // A result is open in the editor: its server bar leads back to the results.
     bool resultOpen = false;
     std::string openLabel;
+
+    // The problems list (F8) rather than a search: the checker's findings,
+    // each row one of them, found where it lies.
+    bool problems = false;
+    std::vector<WorldFinding> findings;
 };
 
 // The labels of the results screen's hotspots; none can be a server row
@@ -60,6 +66,13 @@ int FindResultNumber(const std::string& label);
 // Searches the game text file for state.query, filling listed, found and
 // modules. A missing or empty file finds nothing.
 void SearchWorld(Editor& ed, FindState& state);
+
+// The problems list: the findings of the world checker (what --check
+// reports, in its words, with the file's name and line), kept in
+// state.findings, each listed at the place it names: a body line, a module
+// header or a directory line, or (the file as a whole, or past what the
+// editor reads) nowhere, a row that opens nothing.
+void ListProblems(Editor& ed, FindState& state);
 
 // The results screen, laid out as the directory: the count in the heading
 // row (a click there goes back), 19 result rows, the scroll arrows.

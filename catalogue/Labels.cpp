@@ -63,7 +63,9 @@ std::string RefusalText(LabelVerdict verdict) {
 }
 
 std::optional<std::string> AskLabel(Editor& ed, EscapeAtLabel escape,
-                                    const std::function<LabelVerdict(const std::string&)>& judge) {
+                                    const std::function<LabelVerdict(const std::string&)>& judge,
+                                    const std::string& current) {
+    FieldStart start = AllSelected(current);
     std::string refusal;
     // The prompt takes the bar: a kept result ("changes has been saved")
     // goes, rather than show through beside it.
@@ -75,14 +77,15 @@ std::optional<std::string> AskLabel(Editor& ed, EscapeAtLabel escape,
         ShowMessage(ed, refusal);
         DrawBox(ed, {116, 180, 34, 8}, "LABLE:", Filled(2, 10));
         ed.FieldPrefill = 0;
-        EditField(ed, 148, 180, 5, 15);
+        EditField(ed, 148, 180, 5, 15, start);
+        start = {};
         if (escape == EscapeAtLabel::Leaves && ed.FieldExitKey == kFieldEscape) return std::nullopt;
         refusal = RefusalText(judge(ed.InputText));
         if (refusal.empty()) return ed.InputText;
     }
 }
 
-void AskDescription(Editor& ed, const std::string& label) {
+void AskDescription(Editor& ed, const std::string& label, const std::string& current) {
     // A clean bar: the last refusal and the label check's "check" box have
     // had their answer.
     ShowMessage(ed, "");
@@ -90,7 +93,7 @@ void AskDescription(Editor& ed, const std::string& label) {
     DrawText(ed, " " + label, 148, 180, 15, 0, 0);
     DrawBox(ed, {176, 180, 34, 8}, "DESC:", Filled(2, 10));
     ed.FieldPrefill = 0;
-    EditField(ed, 208, 180, 20, 15);
+    EditField(ed, 208, 180, 20, 15, AllSelected(current));
 }
 
 }  // namespace bw

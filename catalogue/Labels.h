@@ -35,13 +35,16 @@ std::string RefusalText(LabelVerdict verdict);
 // "LABLE:" in the message bar and a five-wide field after it, asked again
 // until `judge` finds the answer usable; a refused answer is wiped and the
 // bar says why. Returns the accepted label, or nothing when the author
-// pressed Escape and `escape` is Leaves.
+// pressed Escape and `escape` is Leaves. The field first opens holding
+// `current`, selected, so that Enter keeps it and typing replaces it.
 std::optional<std::string> AskLabel(Editor& ed, EscapeAtLabel escape,
-                                    const std::function<LabelVerdict(const std::string&)>& judge);
+                                    const std::function<LabelVerdict(const std::string&)>& judge,
+                                    const std::string& current = "");
 
 // "DESC:" after an accepted label, on a bar drawn clean (no refusal, no
 // "check" box): the label prompt with its answer, then the description's
-// twenty-wide field. The answer is in InputText, the key in FieldExitKey.
-void AskDescription(Editor& ed, const std::string& label);
+// twenty-wide field, opening with `current` selected. The answer is in
+// InputText, the key in FieldExitKey.
+void AskDescription(Editor& ed, const std::string& label, const std::string& current = "");
 
 }  // namespace bw

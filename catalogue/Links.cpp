@@ -69,6 +69,19 @@ Shape ShapeOf(int slot) {
     return shape;
 }
 
+}  // namespace
+
+std::vector<int> PlaceholdersOfSlot(int slot) {
+    std::vector<int> placeholders;
+    if (slot < 0 || static_cast<size_t>(slot) >= std::size(kTemplateTexts)) return placeholders;
+    const Shape shape = ShapeOf(slot);
+    for (size_t i = 1; i < shape.pieces.size(); ++i)
+        if (!shape.fixed[i]) placeholders.push_back(static_cast<int>(i));
+    return placeholders;
+}
+
+namespace {
+
 // The templates of one command tag that some link template carries, all
 // of them in slot order, so that one without links (a SECURE 6 line) keeps
 // its lines from being taken for another's.

@@ -32,6 +32,12 @@ std::vector<LineLink> LinksOf(std::string_view line);
 // ("(GO):goto" has field 1): what the rule reads from the catalogue.
 std::vector<int> LinkFieldsOfSlot(int slot);
 
+// A template slot's placeholders: the pieces between its ":" and ","
+// separators, counted from 1 after the command tag, that the author
+// replaces with a value of their own (every piece but the tag, a bracketed
+// word such as "(LINK)" and a number such as a SECURE line's kind).
+std::vector<int> PlaceholdersOfSlot(int slot);
+
 // What a link target is compared by: labels are case-blind.
 std::string LinkKey(std::string_view target);
 

@@ -20,24 +20,7 @@ std::string NameOfServer(const std::string& line) {
 }
 }  // namespace
 
-void CreateModule(Editor& ed) {
-    // Every other header the check passes draws the "check" box over the
-    // prompt.
-    auto checked = [&] { DrawBox(ed, {116, 180, 34, 8}, "check", Filled(15, 10)); };
-    std::optional<std::string> label = AskLabel(ed, EscapeAtLabel::Leaves, [&](const std::string& answer) {
-        return JudgeLabel(ed, answer, "", checked);
-    });
-    if (!label) {
-        // Escape: nothing is written, the module list comes back as it was.
-        ed.ActionText = ed.CurrentServer;
-        ShowServerScreen(ed, kModuleListScreen);
-        return;
-    }
-    ed.NewLabel = *label;
-    AskDescription(ed, ed.NewLabel);
-    ed.NewDescription = ed.InputText;
-    ed.NewHeader = ed.NewLabel + "**** " + ed.NewDescription;
-
+bool AddModule(Editor& ed, const std::string& header) {
     // The new module goes before the first close line after the server's
     // directory line, once. A directory line is known by its first 50
     // characters, as the directory lists it; a block that runs to the end of
@@ -54,7 +37,7 @@ void CreateModule(Editor& ed) {
                   ChangedOnDiskText(NameOfServer(ed.CurrentServer), "ADD"));
     };
     auto insert = [&](TextWriter& out) {
-        out.WriteLine(UpperCase(ed.NewHeader));
+        out.WriteLine(UpperCase(header));
         out.WriteLine(kEndMarker);
         InsertPending = 0;
         inserted = true;
@@ -104,7 +87,29 @@ void CreateModule(Editor& ed) {
     });
 
     if (written)
-        KeepMessage(ed, inserted ? ed.NewHeader + " sub has been added" : "error: server not found... nothing added.");
+        KeepMessage(ed, inserted ? header + " sub has been added" : "error: server not found... nothing added.");
+    return written && inserted;
+}
+
+void CreateModule(Editor& ed) {
+    // Every other header the check passes draws the "check" box over the
+    // prompt.
+    auto checked = [&] { DrawBox(ed, {116, 180, 34, 8}, "check", Filled(15, 10)); };
+    std::optional<std::string> label = AskLabel(ed, EscapeAtLabel::Leaves, [&](const std::string& answer) {
+        return JudgeLabel(ed, answer, "", checked);
+    });
+    if (!label) {
+        // Escape: nothing is written, the module list comes back as it was.
+        ed.ActionText = ed.CurrentServer;
+        ShowServerScreen(ed, kModuleListScreen);
+        return;
+    }
+    ed.NewLabel = *label;
+    AskDescription(ed, ed.NewLabel);
+    ed.NewDescription = ed.InputText;
+    ed.NewHeader = ed.NewLabel + "**** " + ed.NewDescription;
+
+    AddModule(ed, ed.NewHeader);
     ed.NewHeader.clear();
     ed.NewLabel.clear();
     ed.NewDescription.clear();

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/HeaderPick.h"
 #include "core/LinkTrail.h"
 #include "core/OpenBody.h"
 #include "core/RelinkOffer.h"
 #include "core/Table.h"
+#include "core/TemplatePicker.h"
 #include "platform/Platform.h"
 
 namespace bw {
@@ -93,6 +95,10 @@ struct Editor {
     LinkTrail FollowedLinks;
     // EDIT's question about the links that name the old label, while open.
     RelinkOffer PendingRelink;
+    // EDIT's question on the module list, while it waits for its click.
+    HeaderPick HeaderChoice;
+    // The list of every template, while it is open over a selected line.
+    TemplatePicker TemplateChoice;
 
     // The result of the last action that wrote (or failed to): every screen
     // draws it again in its message bar until the next click clears it.

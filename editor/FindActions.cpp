@@ -86,11 +86,45 @@ void AskFind(Editor& ed, FindState::Origin origin, bool again) {
     ShowFindResults(ed);
 }
 
+namespace {
+// The checker's findings in the world as it is now: what --check reports.
+void CheckAgain(Editor& ed, FindState& state) {
+    WorldCheck check = CheckWorldFile(ed.platform.Files(), ed.GameTextFileName);
+    state.findings = std::move(check.findings);
+    if (!check.readable) state.findings.insert(state.findings.begin(), WorldFinding{0, check.error});
+    ListProblems(ed, state);
+}
+}  // namespace
+
+void ShowProblems(Editor& ed, FindState::Origin origin, bool again) {
+    ed.ActionText.clear();
+    auto state = std::make_shared<FindState>();
+    if (again && ed.Find) {
+        state->origin = ed.Find->origin;
+        state->originServer = ed.Find->originServer;
+        state->originModule = ed.Find->originModule;
+        state->originFirst = ed.Find->originFirst;
+    } else {
+        state->origin = origin;
+        state->originServer = ed.CurrentServer;
+        state->originModule = ed.CurrentModule;
+        state->originFirst = ed.ModuleLines.First();
+    }
+    state->problems = true;
+    CheckAgain(ed, *state);
+    ed.Find = state;
+    ed.EditorActive = 0;
+    ed.CurrentLine = 0;
+    ShowFindResults(ed);
+}
+
 void OpenFindResult(Editor& ed) {
     int n = FindResultNumber(ed.ActionText);
     ed.ActionText.clear();
     if (!ed.Find || n < 1 || n > static_cast<int>(ed.Find->listed.size())) return;
     const FindResult result = ed.Find->listed[static_cast<size_t>(n - 1)];
+    // A finding about the file as a whole, or a place no screen shows.
+    if (result.server.empty()) return;
     if (result.label.empty()) {
         ShowModuleList(ed, result.server);
         return;
@@ -148,7 +182,8 @@ void BackToFindResults(Editor& ed) {
     ed.EditorActive = 0;
     ed.CurrentLine = 0;
     ed.Find->resultOpen = false;
-    SearchWorld(ed, *ed.Find);
+    if (ed.Find->problems) CheckAgain(ed, *ed.Find);
+    else SearchWorld(ed, *ed.Find);
     ShowFindResults(ed);
 }
 

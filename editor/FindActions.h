@@ -12,6 +12,11 @@ namespace bw {
 // Enter searches and shows the results. The caller has passed the guard:
 // searching from the editor closes the open module.
 void AskFind(Editor& ed, FindState::Origin origin, bool again);
+// F8 on `origin` (the results screen itself when `again`): the problems
+// list, what the world checker finds in the file as it is now, on the
+// results screen; each row opens its place as a search result does. The
+// caller has passed the guard, as for a search.
+void ShowProblems(Editor& ed, FindState::Origin origin, bool again);
 // A click on result "FIND:n": a module line opens its module in the editor,
 // scrolled so that the line shows, and selected; a module header opens the
 // module at its top; a directory line opens the server's module list.

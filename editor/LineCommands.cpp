@@ -1,10 +1,13 @@
 #include "editor/LineCommands.h"
 
+#include "catalogue/Links.h"
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "editor/BodyHistory.h"
+#include "editor/GoToLine.h"
 #include "editor/ModuleBody.h"
 #include "editor/ModuleEditor.h"
+#include "editor/TemplateListScreen.h"
 #include "ui/Boxes.h"
 #include "ui/Display.h"
 #include "ui/EditField.h"
@@ -14,6 +17,7 @@ namespace bw {
 
 namespace {
 constexpr int kLastTemplate = 36;
+constexpr Rect kTemplatesButtonBox{196, 189, 19, 8};
 
 // Every command ends back on the editor screen with nothing selected.
 void BackToBrowsing(Editor& ed) {
@@ -26,8 +30,15 @@ void BackToBrowsing(Editor& ed) {
 // becomes the selected line.
 void EditSelectedLine(Editor& ed, int prefill) {
     DrawBox(ed, {19, 180, 277, 8}, "", Filled(0, 15));
-    ed.FieldPrefill = prefill;
-    EditField(ed, 16, 180, 55, 15);
+    if (prefill == 2 && ed.PaletteIndex >= 1 && ed.PaletteIndex <= kLastTemplate &&
+        ed.ActionText == ed.TemplateList(ed.PaletteIndex)) {
+        // A template: its first placeholder selected, Tab to the next.
+        ed.FieldPrefill = 0;
+        EditField(ed, 16, 180, 55, 15, AtFirstPlaceholder(ed.ActionText, PlaceholdersOfSlot(ed.PaletteIndex)));
+    } else {
+        ed.FieldPrefill = prefill;
+        EditField(ed, 16, 180, 55, 15);
+    }
     ed.FieldPrefill = 0;
     // The end row's field, left empty, adds nothing.
     const bool endRow = ed.CurrentLine >= 1 && ed.ModuleLines.KindOfRow(ed.CurrentLine) == RowKind::EndMarker;
@@ -66,6 +77,10 @@ void DrawToolStrip(Editor& ed) {
     DrawBox(ed, {19, 180, 277, 8}, ed.TemplateList(ed.PaletteIndex), Filled(10, 120));
     AddHotspot(ed, {19, 180, 277, 8}, kPaletteBarLabel);
     DrawBox(ed, {296, 180, 10, 8}, ">", Filled(2, 15), kHot);
+    // Every template at once, beside the tools (registered last: the
+    // strip's hotspots keep their places).
+    DrawBox(ed, kTemplatesButtonBox, "ALL", Filled(2, 10));
+    AddHotspot(ed, kTemplatesButtonBox, kTemplatesButton);
 }
 
 void SelectLine(Editor& ed) {
@@ -80,6 +95,7 @@ void SelectLine(Editor& ed) {
     // The rows stay on screen under the strip; the selected one is marked
     // until a command or CANCLE redraws them.
     MarkSelectedRow(ed, ed.CurrentLine);
+    DrawBodyPosition(ed);
 }
 
 void StepPaletteBack(Editor& ed) { StepPalette(ed, -1); }

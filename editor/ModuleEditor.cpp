@@ -12,6 +12,7 @@
 #include "catalogue/ServerScreen.h"
 #include "editor/BodyHistory.h"
 #include "editor/Conflicts.h"
+#include "editor/GoToLine.h"
 #include "editor/ModuleBody.h"
 #include "ui/Boxes.h"
 #include "ui/Display.h"
@@ -175,11 +176,11 @@ void ShowModuleEditor(Editor& ed, const std::string& label, int keep) {
 
     static_assert(OpenBody::kRows == kPageRows, "every row of the screen is a window row");
     for (int row = 1; row <= kPageRows; ++row) {
-        const std::string line = ed.ModuleLines.RowText(row);
+        const std::string& line = ed.ModuleLines.RowText(row);
         LineStyle style = LineKindOf(line);
         int y = 8 * row + 17;
         if (!style.icon.empty()) LoadImage(ed, style.icon, 8, y + 1, 45, kCopyMode);
-        DrawBox(ed, {18, y, 280, 8}, line, Filled(style.background, style.text));
+        DrawRowBox(ed, {18, y, 280, 8}, line, Filled(style.background, style.text));
         // A link that leads nowhere: a red box with a white "!" at the
         // row's right end, the same on every line kind's colours.
         if (ed.ModuleLines.KindOfRow(row) == RowKind::Line && HasBrokenLink(ed, line))
@@ -188,6 +189,7 @@ void ShowModuleEditor(Editor& ed, const std::string& label, int keep) {
             DrawBox(ed, kConflictMark.x, y, kConflictMark.w, 8, line.substr(0, 1), 14, 0, 0, 0);
         AddHotspot(ed, {18, y, 280, 8}, "ID: " + Digits(row));
     }
+    DrawBodyPosition(ed);
     RedrawMessage(ed);
 }
 

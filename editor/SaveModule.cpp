@@ -21,15 +21,9 @@ namespace bw {
 
 namespace {
 constexpr const char* kModuleNotFound = "error: module not found... nothing saved.";
+constexpr const char* kHeaderGivenUp = "EDIT given up: nothing written";
+constexpr const char* kHeaderUnchanged = "header unchanged: nothing written";
 
-// The label the module is to carry: one no other module has, or (Escape)
-// the one it has.
-std::string AskNewLabel(Editor& ed) {
-    std::optional<std::string> label = AskLabel(ed, EscapeAtLabel::Leaves, [&](const std::string& answer) {
-        return JudgeLabel(ed, answer, ed.CurrentModule);
-    });
-    return label ? *label : ed.CurrentModule;
-}
 }  // namespace
 
 namespace {
@@ -267,10 +261,59 @@ bool SettleRelinkOffer(Editor& ed, const std::string& action) {
 void DropRelinkOffer(Editor& ed) {
     if (!ed.PendingRelink.open) return;
     ed.PendingRelink = {};
-    KeepMessage(ed, "EDIT given up: nothing written");
+    KeepMessage(ed, kHeaderGivenUp);
 }
 
-void ChangeHeader(Editor& ed) {
+namespace {
+// The open module's header as the file holds it; empty when it is gone.
+std::string ReadOpenHeader(Editor& ed) {
+    TextReader in(ed.platform.Files(), ed.GameTextFileName);
+    OpenModuleHeader open(ed.CurrentServer, ed.CurrentModule);
+    std::string header;
+    while (!in.AtEnd()) {
+        std::string_view view = TrimmedView(in.ReadLineView());
+        if (open.Is(view)) {
+            header = std::string(view);
+            break;
+        }
+    }
+    in.Close();
+    return header;
+}
+
+// What follows the label's "****" (and the space EDIT writes after it).
+std::string DescriptionOf(const std::string& header) {
+    if (header.size() <= 8) return "";
+    return header.substr(header[8] == ' ' ? 9 : 8);
+}
+
+// EDIT ends with nothing written: back where it began.
+void EndHeaderChangeUnwritten(Editor& ed, bool fromList, const std::string& message) {
+    KeepMessage(ed, message);
+    if (!fromList) {
+        ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+        return;
+    }
+    ed.EditorActive = 0;
+    ed.ActionText = ed.CurrentServer;
+    ShowServerScreen(ed, kModuleListScreen);
+}
+}  // namespace
+
+void AskWhichHeader(Editor& ed) {
+    ed.ActionText.clear();
+    if (ed.CurrentServer.empty()) return;
+    ShowMessage(ed, kHeaderWhich);
+    ed.HeaderChoice.askedAt = ed.ClickNumber;
+}
+
+bool AnswersHeaderQuestion(Editor& ed) {
+    const bool answers = ed.HeaderChoice.askedAt >= 0 && ed.HeaderChoice.askedAt == ed.ClickNumber - 1;
+    ed.HeaderChoice = {};
+    return answers;
+}
+
+void ChangeHeader(Editor& ed, bool fromList) {
     if (ed.PendingRelink.open && ed.PendingRelink.click == ed.ClickNumber - 1) {
         // The answer to the offer: the header and the links in one rewrite.
         const RelinkOffer offer = ed.PendingRelink;
@@ -279,9 +322,29 @@ void ChangeHeader(Editor& ed) {
         return;
     }
     ed.PendingRelink = {};
-    ed.NewLabel = AskNewLabel(ed);
-    AskDescription(ed, ed.NewLabel);
-    ed.NewDescription = ed.FieldExitKey == kFieldEscape ? "" : ed.InputText;
+    // A read that fails here fails as the label check's would.
+    const std::string current = ReadOpenHeader(ed);
+    const std::string currentLabel = current.empty() ? ed.CurrentModule : current.substr(0, 4);
+    const std::string currentDescription = DescriptionOf(current);
+    // Looking is free: Escape at either prompt leaves the header as it is.
+    std::optional<std::string> label = AskLabel(
+        ed, EscapeAtLabel::Leaves,
+        [&](const std::string& answer) { return JudgeLabel(ed, answer, ed.CurrentModule); }, currentLabel);
+    if (!label) {
+        EndHeaderChangeUnwritten(ed, fromList, kHeaderGivenUp);
+        return;
+    }
+    AskDescription(ed, *label, currentDescription);
+    if (ed.FieldExitKey == kFieldEscape) {
+        EndHeaderChangeUnwritten(ed, fromList, kHeaderGivenUp);
+        return;
+    }
+    if (*label == currentLabel && ed.InputText == currentDescription) {
+        EndHeaderChangeUnwritten(ed, fromList, kHeaderUnchanged);
+        return;
+    }
+    ed.NewLabel = *label;
+    ed.NewDescription = ed.InputText;
     ed.NewHeader = ed.NewLabel + "**** " + ed.NewDescription;
     const std::string header = ed.NewHeader;
     const std::string newLabel = ed.NewLabel;

@@ -6,7 +6,17 @@
 
 namespace bw {
 void SaveModule(Editor& ed);    // "SAVE"
-void ChangeHeader(Editor& ed);  // "EDIT"
+// "EDIT": "LABLE:" and "DESC:" open holding the module's label and
+// description; Escape at either gives up and Enter with nothing changed
+// writes nothing. `fromList`: the module was opened by EDIT on the module
+// list, which is where giving up goes back to.
+void ChangeHeader(Editor& ed, bool fromList = false);
+
+// EDIT on the module list ("EDIT2"): asks which module.
+inline constexpr const char* kHeaderWhich = "click a module to change its header";
+void AskWhichHeader(Editor& ed);
+// Whether the click being handled answers that question (and ends it).
+bool AnswersHeaderQuestion(Editor& ed);
 
 // Links to point elsewhere in the same rewrite: every link field of a
 // module line that names `from` (case-blind) and leads to the open module

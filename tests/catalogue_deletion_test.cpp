@@ -197,6 +197,43 @@ TEST(DeleteOnTheModuleList, AServerThatChangedMeanwhileIsNotDeleted) {
     }
 }
 
+// The question says how many links the deletion would leave naming nothing
+// (links inside what goes are not counted); the result counts every link of
+// the world left naming no module.
+TEST(DeleteOnTheModuleList, TheQuestionSaysWhichLinksItBreaks) {
+    const std::string first = kFirst + "AA01**** ONE\r\n(GO):AA02\r\n****END\r\n" +
+                              "AA02**** TWO\r\n(GO):AA02\r\n****END\r\n" + kModule3 + "#CLOSE#\r\n";
+    const std::string second = "\r\n#100.050.000.7 OTHER HUB\r\nXY01**** ELSEWHERE\r\n(GO): aa02\r\n"
+                               "(SEL)(L):(LINK):AA02:go\r\n(GO):XY01\r\n****END\r\n#CLOSE#\r\n";
+    struct Case {
+        const char* what;
+        const char* pick;  // the answer to "which"
+        const char* question;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"a module two others link to", "DEL:02", "3 links name AA02: click DEL to delete anyway",
+         "AA02 has been deleted; 3 links name no module"},
+        {"a module nothing links to", "DEL:03", "delete AA03? click DEL to confirm", "AA03 has been deleted"},
+        {"a module whose links go with it", "DEL:01", "delete AA01? click DEL to confirm", "AA01 has been deleted"},
+        {"the server: only the links from outside count", "DEL:SERVER", "2 links name its 3 modules: click DEL anyway",
+         "FIRST HUB has been deleted; 2 links name no module"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessWorld w(first + second);
+        w.Start();
+        w.ClickLabel(w.ed.ServerEntries(1));
+        w.ClickLabel("DEL");
+        w.ClickLabel(c.pick);
+        EXPECT_TRUE(ShowsBox(w.ed, test::CopyScreen(w.platform), 19, 180, 280, 8, c.question, 0, 15));
+        EXPECT_EQ(w.GameText(), first + second) << "asking writes nothing";
+        w.ClickLabel("DEL");
+        EXPECT_EQ(w.ed.MessageText, c.kept);
+        EXPECT_LE(w.ed.MessageText.size(), 56u);
+    }
+}
+
 TEST(DeleteOnTheModuleList, EveryMessageFitsTheBar) {
     // The longest server line the editor makes (27-character name, 3-digit
     // suffix) with 100 modules.
@@ -213,6 +250,14 @@ TEST(DeleteOnTheModuleList, EveryMessageFitsTheBar) {
                          "delete this server and its 100 modules? click DEL", 0, 15));
     w.ClickLabel("DEL");
     EXPECT_EQ(w.ed.MessageText, std::string(27, 'N') + " has been deleted");
+    // With links left naming nothing, the name gives way to the count.
+    HeadlessWorld linked(world + "\r\n#100.050.000.7 OTHER\r\nXY01**** X\r\n(GO):M100\r\n****END\r\n#CLOSE#\r\n");
+    linked.Start();
+    linked.ClickLabel(linked.ed.ServerEntries(1));
+    linked.ClickLabel("DEL");
+    linked.ClickLabel("DEL:SERVER");
+    linked.ClickLabel("DEL");
+    EXPECT_EQ(linked.ed.MessageText, std::string(15, 'N') + " has been deleted; 1 link names no module");
     for (const std::string& text : {std::string(kDeleteWhich), w.ed.MessageText,
                                     std::string("error: module not found... nothing deleted."),
                                     std::string("delete this server and its 100 modules? click DEL")})

@@ -9,6 +9,7 @@
 #include "catalogue/Find.h"
 #include "editor/ModuleBody.h"
 #include "platform/Keyboard.h"
+#include "support/Screens.h"
 #include "support/World.h"
 
 namespace bw {
@@ -180,6 +181,27 @@ TEST(FindScreen, AResultOpensItsLineWhereverTheFileMovedIt) {
         if (!opens) {
             EXPECT_NE(w.Find(FindResultLabel(1)), 0) << "the results stay";
         }
+    }
+}
+
+// The heading counts in the right number, and the back arrow beside it
+// does what the heading does.
+TEST(FindScreen, TheHeadingCountsAndItsArrowLeadsBack) {
+    struct Case {
+        const char* query;
+        const char* heading;
+    };
+    const Case cases[] = {{"login", "1 found in 1 module"}, {"xy01", "4 found in 2 modules"}, {"nowhere", "0 found in 0 modules"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        HeadlessWorld w(kWorld);
+        w.Start();
+        Press(w, kFind, std::string(c.query) + "\r");
+        EXPECT_TRUE(test::ShowsBox(w.ed, test::CopyScreen(w.platform), 18, 17, 280, 8, c.heading, 14, 0));
+        w.platform.QueueClick(12, 21);  // the arrow
+        w.Run();
+        EXPECT_FALSE(w.ed.Find);
+        EXPECT_NE(w.Find("ADD NEW SERVER"), 0);
     }
 }
 

@@ -495,7 +495,8 @@ TEST(Prompts, ARefusedLabelSaysWhy) {
             Authoring a;
             if (edit) {
                 a.Open("EFGH**** SECOND");
-                a.Click("EDIT", std::string(c.answer) + "\r");
+                // The field opens holding the label: Backspace empties it.
+                a.Click("EDIT", "\b" + std::string(c.answer) + "\r");
             } else {
                 a.Click(kServer);
                 a.Click("ADD NEW SUB MODULE", std::string(c.answer) + "\r");
@@ -505,13 +506,6 @@ TEST(Prompts, ARefusedLabelSaysWhy) {
             EXPECT_TRUE(test::ShowsBox(a.ed, test::CopyScreen(a.platform), 116, 180, 34, 8, "LABLE:", 2, 10));
         }
     }
-}
-
-TEST(Prompts, EscapeAtTheLabelOfEditKeepsTheLabel) {
-    Authoring a;
-    a.Open("EFGH**** SECOND");
-    a.Click("EDIT", "\x1bkept\r");
-    EXPECT_NE(a.GameText().find("EFGH**** KEPT\r\n(STOP)"), std::string::npos) << a.GameText();
 }
 
 TEST(DeleteBlankLine, AnEmptyRowGoesAndTheRowsBelowMoveUp) {

@@ -9,6 +9,8 @@
 #include "editor/ModuleEditor.h"
 #include "platform/Keyboard.h"
 #include "editor/SaveModule.h"
+#include "editor/ModuleBody.h"
+#include "platform/Headless.h"
 #include "support/World.h"
 
 namespace bw {
@@ -388,6 +390,41 @@ TEST(EditRepointsLinks, AnyOtherAnswerWritesTheHeaderAloneAndNoOfferWithoutLinks
         EXPECT_FALSE(e.ed.PendingRelink.open) << label;
         EXPECT_EQ(e.GameText(), Renaming::Filed(Swap(kWeb, "GR03**** ROUTES", std::string(label) + "**** X"))) << label;
     }
+}
+
+// F9 on a line whose link names no module: the module is added to the open
+// module's server as ADD NEW SUB MODULE adds one, the line kept as typed;
+// twice running, and refused with a reason where no module can be made.
+TEST(LinkedModule, ALinkNamingNoModuleBecomesAModule) {
+    const std::string server = "#100.050.000.7 ALPHA BASE";
+    const std::string world = "\r\n" + server + "\r\nAB12**** START\r\n(GO):NEW1\r\n(BACK)(B):new2\r\n(GO):AB12\r\n"
+                              "(GO):AB\r\n****END\r\n#CLOSE#\r\n\r\n#200.000.000.1 OTHER\r\nZZ01**** Z\r\n****END\r\n#CLOSE#\r\n";
+    test::HeadlessWorld w(world);
+    w.Start();
+    w.ClickLabel(server);
+    w.ClickLabel("AB12**** START");
+    auto f6 = [&](int row) {
+        w.ClickLabel("ID: " + std::to_string(row));
+        w.platform.QueueKey(HeadlessPlatform::ExtendedKey(67));
+        w.Run();
+    };
+    f6(1);
+    EXPECT_EQ(w.ed.MessageText, "NEW1****  sub has been added");
+    f6(2);
+    EXPECT_EQ(w.ed.MessageText, "NEW2****  sub has been added") << "a second one, not refused as changed on disk";
+    EXPECT_EQ(w.GameText(), "\r\n" + server + "\r\nAB12**** START\r\n(GO):NEW1\r\n(BACK)(B):NEW2\r\n(GO):AB12\r\n"
+                            "(GO):AB\r\n****END\r\nNEW1**** \r\n****END\r\nNEW2**** \r\n****END\r\n#CLOSE#\r\n\r\n"
+                            "#200.000.000.1 OTHER\r\nZZ01**** Z\r\n****END\r\n#CLOSE#\r\n")
+        << "the module added before the close line; the lines as they were (the rewrite upper-cases)";
+    EXPECT_EQ(w.ed.ModuleLines.Line(2), "(BACK)(B):new2") << "the line keeps its text";
+    EXPECT_EQ(w.ed.EditorActive, 1);
+    EXPECT_EQ(w.ed.CurrentModule, "AB12");
+    const std::string written = w.GameText();
+    f6(3);
+    EXPECT_EQ(w.ed.MessageText, "no link on this line names a missing module");
+    f6(4);
+    EXPECT_EQ(w.ed.MessageText, "cannot be a label: AB");
+    EXPECT_EQ(w.GameText(), written);
 }
 
 }  // namespace

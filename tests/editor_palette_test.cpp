@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "catalogue/Links.h"
+#include "core/Text.h"
 #include "editor/LineCommands.h"
+#include "platform/Headless.h"
 #include "support/World.h"
 
 namespace bw {
@@ -77,6 +81,92 @@ TEST(PaletteBar, ATextBeginningWithABracketOpensTheField) {
     p.platform.QueueText("\r");
     EXPECT_EQ(p.Run(), -1);
     EXPECT_EQ(p.ed.ModuleLines.RowText(1).substr(0, 1), "(");
+}
+
+// A template opens with its first placeholder selected: typing replaces
+// it, Tab selects the next and Shift+Tab the one before; the fixed pieces
+// (the tag, "(LINK)", a SECURE line's kind, the separators) stay.
+TEST(TemplateFields, TabFillsThePlaceholdersAndKeepsTheFixedPieces) {
+    struct Case {
+        int slot;
+        std::string keys;
+        const char* line;
+    };
+    const std::string kBackTab = HeadlessPlatform::ExtendedKey(15);
+    const Case cases[] = {
+        {1, "CW02\r", "(GO):CW02"},
+        {1, "\r", "(GO):GOTO"},  // Enter keeps the template as it stands
+        {3, "\r", "(STOP)"},     // no placeholder: the caret at the end
+        {8, "Relay\r", "(BIG):RELAY"},
+        {9, "map.img\t10\t20\t3\r", "(IMAGE):MAP.IMG,10,20,3"},
+        {15, "AB01\tgo there\r", "(SEL)(L):(LINK):AB01:GO THERE"},
+        {28, "root\tpw\tAB02\r", "(SECURE),1,ROOT,PW,AB02"},
+        // Shift+Tab goes back to the placeholder before, filled already.
+        {9, "a\tb" + kBackTab + "B2\tc\td\r", "(IMAGE):B2,C,D,SIZE"},
+        // Tab past the last accepts, as Tab always did.
+        {1, "X1\t", "(GO):X1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Palette p;
+        p.ClickRow(1);
+        for (int i = 0; i < c.slot; ++i) p.platform.QueueClick(300, 184);
+        p.ClickBar();
+        for (const std::string& key : {c.keys}) {
+            for (size_t i = 0; i < key.size(); ++i) {
+                if (key[i] == '\0') {
+                    p.platform.QueueKey(key.substr(i, 2));
+                    ++i;
+                } else {
+                    p.platform.QueueKey(key.substr(i, 1));
+                }
+            }
+        }
+        p.Run();
+        EXPECT_EQ(p.ed.ModuleLines.Line(1), c.line);
+        EXPECT_EQ(p.ed.CurrentLine, 0) << "the field closed";
+    }
+}
+
+// Every template, each placeholder given a value by Tab: the line is the
+// template with exactly those pieces replaced.
+TEST(TemplateFields, EveryTemplatesPlaceholdersTakeTheTypedValues) {
+    for (int slot = 1; slot <= 36; ++slot) {
+        Palette p;
+        const std::string text = p.ed.TemplateList(slot);
+        SCOPED_TRACE(text);
+        // The template cut at its separators.
+        std::vector<std::string> pieces(1);
+        std::string separators;
+        for (char ch : text) {
+            if (ch == ':' || ch == ',') {
+                separators += ch;
+                pieces.emplace_back();
+            } else {
+                pieces.back() += ch;
+            }
+        }
+        p.ClickRow(1);
+        for (int i = 0; i < slot; ++i) p.platform.QueueClick(300, 184);
+        p.ClickBar();
+        const std::vector<int> placeholders = PlaceholdersOfSlot(slot);
+        std::vector<std::string> expected = pieces;
+        for (size_t k = 0; k < placeholders.size(); ++k) {
+            const std::string value = "V" + std::to_string(k + 1);
+            expected[static_cast<size_t>(placeholders[k])] = value;
+            p.platform.QueueText(value + (k + 1 < placeholders.size() ? "\t" : ""));
+        }
+        p.platform.QueueText("\r");
+        p.Run();
+        std::string line = expected[0];
+        for (size_t i = 1; i < expected.size(); ++i) line += std::string(1, separators[i - 1]) + expected[i];
+        EXPECT_EQ(p.ed.ModuleLines.Line(1), UpperCase(line));
+        // No tag, "(LINK)" or kind number is a placeholder.
+        for (int piece : placeholders) {
+            const std::string& fixed = pieces[static_cast<size_t>(piece)];
+            EXPECT_FALSE(fixed.front() == '(' || (fixed.find_first_not_of("0123456789") == std::string::npos)) << fixed;
+        }
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "editor/SaveModule.h"
 #include "platform/Fatal.h"
 #include "support/FaultyFiles.h"
+#include "support/Screens.h"
 #include "support/World.h"
 
 namespace bw {
@@ -403,8 +404,10 @@ TEST(ChangeHeader, WritesTheNewHeaderAndTheBodyInMemory) {
     const Case cases[] = {
         {"same label, new description", "ABCD\rnew words\r", "ABCD**** NEW WORDS"},
         {"own label in lower case, Tab confirms", "abcd\tx\t", "ABCD**** X"},
-        {"Escape at DESC gives an empty description", "ZZ99\rtyped\x1b", "ZZ99**** "},
-        {"Escape at LABLE keeps the label", "QQ\x1b" "desc\r", "ABCD**** DESC"},
+        // Both fields open holding what the header says, selected.
+        {"Enter keeps the label", "\rnew\r", "ABCD**** NEW"},
+        {"Enter keeps the description", "ZZ99\r\r", "ZZ99**** LOGIN"},
+        {"Backspace empties the description", "\r\b\r", "ABCD**** "},
         {"asks again until a label is fit", "ab\r abc\rwxyz\rintr\rnew1\rd\r", "NEW1**** D"},
     };
     for (const Case& c : cases) {
@@ -420,6 +423,70 @@ TEST(ChangeHeader, WritesTheNewHeaderAndTheBodyInMemory) {
         // The module list shows the module under its new header.
         EXPECT_EQ(e.ed().ModuleEntries(2), c.header) << c.what;
     }
+}
+
+// Looking at a header costs nothing: Escape at either prompt, or Enter on
+// both with nothing changed, leaves the file byte for byte and the unsaved
+// body in memory; the editor stays, or (EDIT on the module list) the list.
+TEST(ChangeHeader, GivenUpOrUnchangedWritesNothing) {
+    // A hand-written header: lower case, no space after the stars.
+    const Lines world = Join({kBefore, {"abcd****Login Page", "A", "B", "C", "****END"}, kAfter});
+    struct Case {
+        const char* what;
+        std::string keys;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"Escape at LABLE", "\x1b", "EDIT given up: nothing written"},
+        {"Escape at LABLE after typing", "QQ\x1b", "EDIT given up: nothing written"},
+        {"Escape at DESC", "\rtyped\x1b", "EDIT given up: nothing written"},
+        {"Escape at DESC after a new label", "ZZ99\r\x1b", "EDIT given up: nothing written"},
+        {"Enter twice", "\r\r", "header unchanged: nothing written"},
+        {"Tab twice", "\t\t", "header unchanged: nothing written"},
+    };
+    for (bool fromList : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (fromList ? ", from the module list" : ", in the editor"));
+            Editing e(world);
+            if (fromList) {
+                e.Click(100, 8 * 1 + 21);  // the server's module list
+                e.Click(258, 5);           // EDIT there
+                EXPECT_EQ(e.ed().MessageText, "") << "a question, not a kept result";
+                e.Click(100, 8 * 2 + 21, c.keys);  // ABCD
+            } else {
+                e.Open("ABCD");
+                e.Tool(2, kErase);
+                e.Edit(c.keys);
+            }
+            EXPECT_EQ(e.File(), Dat(world));
+            EXPECT_FALSE(e.ed().PendingRelink.open);
+            EXPECT_EQ(e.ed().MessageText, c.said);
+            EXPECT_EQ(e.ed().EditorActive, fromList ? 0 : 1);
+            if (fromList) {
+                EXPECT_EQ(e.ed().ModuleEntries(2), "abcd****Login Page");
+            } else {
+                EXPECT_EQ(e.ed().ModuleLines.RowText(2), "") << "the unsaved edit is kept";
+            }
+        }
+    }
+}
+
+TEST(ChangeHeader, OnTheModuleListAsksWhichModuleFirst) {
+    Editing e(Join({kBefore, kAbcd, kAfter}));
+    e.Click(100, 8 * 1 + 21);
+    e.Click(258, 5);
+    EXPECT_TRUE(test::ShowsBox(e.ed(), test::CopyScreen(e.s.platform), 19, 180, 280, 8,
+                               "click a module to change its header", 0, 15));
+    e.Click(100, 8 * 2 + 21, "\rnew words\r");
+    EXPECT_EQ(e.File(), Dat(Join({kBefore, {"ABCD**** NEW WORDS", "A", "B", "C", "****END"}, kAfter})));
+    EXPECT_EQ(e.ed().EditorActive, 0) << "the list again, as after EDIT in the editor";
+    // The question lasts one click: a module opened later opens only.
+    e.Click(258, 5);
+    e.Click(20, 186);  // the bar row, beside the buttons: nothing there
+    e.Click(100, 8 * 2 + 21, "zz\r");
+    EXPECT_EQ(e.ed().EditorActive, 1);
+    EXPECT_EQ(e.ed().CurrentModule, "ABCD");
+    EXPECT_EQ(e.File(), Dat(Join({kBefore, {"ABCD**** NEW WORDS", "A", "B", "C", "****END"}, kAfter})));
 }
 
 TEST(ChangeHeader, TheModuleOpensAgainByItsNewLabel) {

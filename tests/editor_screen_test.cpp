@@ -7,9 +7,15 @@
 #include <vector>
 
 #include "app/EventLoop.h"
+#include "core/Text.h"
 #include "editor/LineCommands.h"
 #include "editor/ModuleEditor.h"
+#include "editor/TemplateListScreen.h"
 #include "editor/Templates.h"
+#include "editor/ModuleBody.h"
+#include "platform/Headless.h"
+#include "platform/Keyboard.h"
+#include "support/Screens.h"
 #include "support/World.h"
 
 namespace bw {
@@ -272,14 +278,14 @@ TEST(Palette, StepsThroughSlotsZeroToThirtySixAndWraps) {
     EXPECT_EQ(e.ed().CurrentLine, 7);
 }
 
-TEST(ToolStrip, RegistersThirteenHotspotsAndTheFirstWinsTheOverlap) {
+TEST(ToolStrip, RegistersFourteenHotspotsAndTheFirstWinsTheOverlap) {
     Editing e;
     e.Open("ABCD");
     e.ClickRow(2);
     EXPECT_EQ(e.ed().TemplateList(0), "hello there");
     EXPECT_EQ(e.Hotspots(), (Lines{"QUIT", "MANUAL LINE EDIT", "ERASE LINE", "INSERT BLANK LINE",
                                    "DELETE BLANK LINE", "COPY", "PASTE", "COPY ALL", "PASTE ALL", "CANCLE", "<",
-                                   kPaletteBarLabel, ">"}));
+                                   kPaletteBarLabel, ">", "TEMPLATES"}));
     EXPECT_EQ(e.Rectangles(), (std::vector<std::vector<int>>{{304, 1, 10, 10},
                                                              {10, 189, 25, 8},
                                                              {28, 189, 23, 8},
@@ -292,7 +298,8 @@ TEST(ToolStrip, RegistersThirteenHotspotsAndTheFirstWinsTheOverlap) {
                                                              {179, 189, 10, 8},
                                                              {10, 180, 10, 8},
                                                              {19, 180, 277, 8},
-                                                             {296, 180, 10, 8}}));
+                                                             {296, 180, 10, 8},
+                                                             {196, 189, 19, 8}}));
     e.ed().MouseY = 193;
     for (int x : {29, 34}) {
         e.ed().MouseX = x;
@@ -362,7 +369,7 @@ TEST(LineCommands, DeleteBlankLineOnlySoundsTheClick) {
     e.ClickTool(kDeleteBlank);
     EXPECT_EQ(e.s.platform.Tones().size(), tones + 1);
     EXPECT_EQ(e.ed().CurrentLine, 2);
-    EXPECT_EQ(e.ed().HotspotCount, 13);
+    EXPECT_EQ(e.ed().HotspotCount, 14);
     EXPECT_EQ(e.Rows(), RowsOf({"(BIG):Welcome", "hello there", "(GO):MENU", "****END"}));
 }
 
@@ -452,11 +459,117 @@ TEST(LineCommands, SlotZeroTextIsDataNotALabel) {
     for (int row : {1, 2, 3, 4, 5, 6}) {
         e.ClickRow(row);
         e.ClickPalette();
-        EXPECT_EQ(e.ed().HotspotCount, 13) << row;
+        EXPECT_EQ(e.ed().HotspotCount, 14) << row;
         EXPECT_EQ(e.ed().CurrentLine, row) << row;
         e.ClickTool(kCancle);
     }
     EXPECT_EQ(e.s.world.Read("gametext.dat"), world);
+}
+
+// A line longer than its row: the row shows what fits and a mark that it
+// goes on, nothing past the row's frame; the line field shows it through a
+// window, and the line is edited and saved whole.
+TEST(LongLines, StayInsideTheirRowAndAreEditedAndSavedWhole) {
+    std::string longLine = "(BIG):";
+    for (int i = 0; longLine.size() < 300; ++i) longLine += static_cast<char>('A' + i % 26);
+    const std::string world = Dat({"", kServer, "ABCD**** LOGIN", longLine, "SHORT", "****END", "#CLOSE#"});
+    test::ScreenPixels plain;
+    {
+        // (Each world is the current folder while it lasts: one at a time.)
+        Editing shortRow(Dat({"", kServer, "ABCD**** LOGIN", "(BIG):", "SHORT", "****END", "#CLOSE#"}));
+        shortRow.ClickRow(1);
+        shortRow.ClickRow(1);
+        plain = test::CopyScreen(shortRow.s.platform);
+    }
+    Editing e(world);
+    e.ClickRow(1);  // the server
+    e.ClickRow(1);  // ABCD
+    const test::ScreenPixels screen = test::CopyScreen(e.s.platform);
+    const LineStyle style = LineKindOf(longLine);
+    EXPECT_TRUE(test::ShowsBox(e.ed(), screen, 18, 25, 280, 8, longLine.substr(0, 54), style.background, style.text, 290))
+        << "the row's first 54 characters";
+    // Right of the row's box, the same pixels as with the line short: the
+    // frame untouched.
+    for (int y = 25; y <= 33; ++y)
+        for (int x = 299; x < kScreenWidth; ++x)
+            EXPECT_EQ(screen[static_cast<size_t>(y * kScreenWidth + x)], plain[static_cast<size_t>(y * kScreenWidth + x)])
+                << x << "," << y;
+    e.s.Snapshot("long-line-row");
+    int marked = 0;
+    for (int x = 291; x <= 295; ++x) marked += screen[static_cast<size_t>(28 * kScreenWidth + x)] == style.text;
+    EXPECT_EQ(marked, 5) << "the mark's stem in the last cell";
+
+    // The middle of the line: a character taken out there, the line saved.
+    e.ClickRow(1);
+    e.s.platform.QueueClick(kManual, 193);
+    for (int i = 0; i < 150; ++i) e.s.platform.QueueKey(HeadlessPlatform::ExtendedKey(75));
+    e.s.platform.QueueText("\b\r");
+    e.s.Run();
+    std::string edited = longLine;
+    edited.erase(edited.size() - 151, 1);
+    EXPECT_EQ(e.ed().ModuleLines.Line(1), edited);
+    e.Click(280, 5);  // SAVE
+    EXPECT_EQ(e.ed().MessageText, "changes has been saved");
+    EXPECT_EQ(e.s.GameText(), Dat({"", kServer, "ABCD**** LOGIN", edited, "SHORT", "****END", "#CLOSE#"}));
+}
+
+// Every template at a glance: Ctrl+T or ALL over a selected line lists the
+// 36 templates in their line kinds' colours; the wheel and the arrows
+// scroll; a click takes one into the line field as the palette bar does;
+// the heading's arrow and Escape go back to the line.
+TEST(TemplateList, ListsEveryTemplateAndTakesOneIntoTheLineField) {
+    Editing e;
+    e.Open("ABCD");
+    e.ClickRow(2);
+    e.s.platform.QueueKey(CtrlKeyBytes('T', false));
+    e.s.Run();
+    ASSERT_NE(e.s.Find(kTemplatesBack), 0);
+    const test::ScreenPixels screen = test::CopyScreen(e.s.platform);
+    for (int row = 1; row <= 19; ++row) {
+        const std::string& text = e.ed().TemplateList(row);
+        const LineStyle style = LineKindOf(text);
+        EXPECT_TRUE(test::ShowsBox(e.ed(), screen, 18, 8 * row + 17, 280, 8, text, style.background, style.text)) << text;
+        EXPECT_NE(e.s.Find(TemplateRowLabel(row)), 0) << row;
+    }
+    EXPECT_EQ(e.s.Find(TemplateRowLabel(20)), 0);
+    e.s.Snapshot("template-list");
+
+    // The wheel, then the down arrow: as far as the last template.
+    e.s.platform.QueuePointer(301, 101, 0);
+    e.s.platform.QueueWheel(-1);
+    e.s.platform.QueueIdleFrames(1);
+    e.s.Run();
+    EXPECT_NE(e.s.Find(TemplateRowLabel(29)), 0);
+    e.Click(305, 174);
+    EXPECT_NE(e.s.Find(TemplateRowLabel(36)), 0);
+    EXPECT_EQ(e.s.Find(TemplateRowLabel(17)), 0);
+    // Escape: the line as it was, still selected.
+    e.s.platform.QueueText("\x1b");
+    e.s.Run();
+    EXPECT_EQ(e.s.Find(kTemplatesBack), 0);
+    EXPECT_EQ(e.ed().CurrentLine, 2);
+    EXPECT_NE(e.s.Find("ERASE LINE"), 0);
+
+    // ALL, a click on template 34, Enter: the line holds it.
+    e.Click(205, 193);
+    ASSERT_NE(e.s.Find(kTemplatesBack), 0);
+    EXPECT_EQ(e.s.Find(TemplateRowLabel(34)), 0) << "opened at the top again";
+    e.Click(305, 174);
+    e.Click(305, 174);
+    const int row34 = e.s.Find(TemplateRowLabel(34));
+    ASSERT_NE(row34, 0);
+    e.s.platform.QueueClick(e.ed().HotX(row34) + 100, e.ed().HotY(row34) + 4);
+    e.s.platform.QueueText("\r");
+    e.s.Run();
+    EXPECT_EQ(e.ed().ModuleLines.Line(2), UpperCase(e.ed().TemplateList(34)));
+    EXPECT_EQ(e.ed().CurrentLine, 0);
+
+    // The heading's arrow goes back too.
+    e.ClickRow(3);
+    e.Click(205, 193);
+    e.Click(12, 21);
+    EXPECT_EQ(e.s.Find(kTemplatesBack), 0);
+    EXPECT_EQ(e.ed().CurrentLine, 3);
 }
 
 }  // namespace

@@ -4,10 +4,15 @@
 // nothing else in the file changes. Also the mark on the selected row.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "app/EventLoop.h"
+#include "catalogue/Find.h"
+#include "catalogue/WorldCheck.h"
 #include "editor/LineCommands.h"
 #include "editor/ModuleBody.h"
 #include "editor/ModuleEditor.h"
@@ -301,6 +306,188 @@ TEST(LongModules, TenThousandLinesOpenScrollToTheEndAndSaveOneChangedLine) {
 // The mark: a white outline on the selected row's box, and no other change
 // above the tool strip; it stays through the palette steps and goes with the
 // selection.
+// Ctrl+L and the selection keys in a 10,000-line module: the line asked
+// for opens selected, the window scrolled to it; Up and Down move the
+// selection with the window; Enter edits the selected line; Escape ends it.
+TEST(GoToLine, OpensTheLineAskedForSelectedAndTheKeysMoveIt) {
+    Scrolling s(Numbered(10000));
+    auto ctrlL = [&](const std::string& typed) {
+        s.platform.QueueKey(CtrlKeyBytes('L', false));
+        s.platform.QueueText(typed);
+        s.Run();
+    };
+    auto selected = [&] { return s.ed.CurrentLine == 0 ? 0 : s.ed.ModuleLines.PositionOfRow(s.ed.CurrentLine); };
+    auto shows = [&](const std::string& where) {
+        return test::ShowsBox(s.ed, test::CopyScreen(s.platform), 96, 2, 110, 8, where, 2, 10);
+    };
+    EXPECT_TRUE(shows("lines 1-19 of 10001"));
+
+    ctrlL("412\r");
+    EXPECT_EQ(selected(), 412);
+    EXPECT_EQ(s.ed.ModuleLines.Line(412), "L412");
+    EXPECT_NE(s.Find("ERASE LINE"), 0) << "the tool strip of a selected line";
+    EXPECT_EQ(s.ed.TemplateList(0), "L412") << "the palette's first slot holds the line";
+    EXPECT_TRUE(shows("line 412 of 10001"));
+    s.Snapshot("go-to-line");
+
+    s.Key(scan::kUp);
+    EXPECT_EQ(selected(), 411);
+    EXPECT_TRUE(shows("line 411 of 10001"));
+    // Down past the window's foot: the window follows.
+    for (int i = 0; i < 30; ++i) s.platform.QueueKey(HeadlessPlatform::ExtendedKey(scan::kDown));
+    s.Run();
+    EXPECT_EQ(selected(), 441);
+    EXPECT_NE(s.ed.CurrentLine, 0);
+    // Enter opens the line field on it.
+    s.platform.QueueText("\r\b\b\b\bNEW\r");
+    s.Run();
+    EXPECT_EQ(s.ed.ModuleLines.Line(441), "NEW");
+    EXPECT_EQ(s.ed.CurrentLine, 0);
+
+    // The last line, the end marker, and past it; Escape ends a selection.
+    ctrlL("10001\r");
+    EXPECT_EQ(selected(), 10001);
+    s.Key(scan::kDown);
+    EXPECT_EQ(selected(), 10001) << "nothing after the end marker";
+    s.platform.QueueText("\x1b");
+    s.Run();
+    EXPECT_EQ(s.ed.CurrentLine, 0);
+    EXPECT_EQ(s.Find("ERASE LINE"), 0);
+
+    struct Refused {
+        const char* typed;
+        const char* said;
+    };
+    const Refused refused[] = {{"0\r", "no line 0: lines 1 to 10001"},
+                               {"10002\r", "no line 10002: lines 1 to 10001"},
+                               {"abc\r", "no line abc: lines 1 to 10001"},
+                               {"\r", ""},
+                               {"12\x1b", ""}};
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.typed);
+        ctrlL(r.typed);
+        EXPECT_EQ(s.ed.CurrentLine, 0);
+        EXPECT_EQ(s.ed.MessageText, r.said);
+        EXPECT_NE(s.Find("ID: 1"), 0) << "browsing again";
+    }
+}
+
+TEST(GoToLine, AModuleTheWindowShowsWholeShowsNoPosition) {
+    Scrolling s(Numbered(18));  // with its end marker, 19 rows
+    const test::ScreenPixels before = test::CopyScreen(s.platform);
+    s.platform.QueueKey(CtrlKeyBytes('L', false));
+    s.platform.QueueText("5\r");
+    s.Run();
+    EXPECT_EQ(s.ed.ModuleLines.PositionOfRow(s.ed.CurrentLine), 5);
+    const test::ScreenPixels after = test::CopyScreen(s.platform);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            ASSERT_EQ(after[static_cast<size_t>(y * kScreenWidth + x)], before[static_cast<size_t>(y * kScreenWidth + x)])
+                << "the title bar as it was, at " << x << "," << y;
+}
+
+// F8: the checker's findings as rows of the results screen, in its own
+// words; a row opens the line it names in a 10,000-line module, selected,
+// and the server bar leads back to the list, checked again.
+TEST(ProblemsList, ListsWhatTheCheckerFindsAndOpensEachPlace) {
+    Lines body = Numbered(10000);
+    body[4999] = "(GO):NOPE";
+    Scrolling s(body);
+    const WorldCheck check = CheckWorldFile(s.ed.platform.Files(), s.ed.GameTextFileName);
+    // The module's length, on its header, and the broken link.
+    const int headerLine = 6;  // "", the server, FRST's three lines, then LONG's header
+    ASSERT_EQ(check.findings.size(), 2u);
+    EXPECT_EQ(check.findings[0].line, headerLine);
+    EXPECT_EQ(check.findings[1].line, headerLine + 5000);
+    s.ClickLabel("ID: 1");  // a selection does not stand in the way
+    s.platform.QueueKey(HeadlessPlatform::ExtendedKey(scan::kF1 + 7));
+    s.Run();
+    ASSERT_TRUE(s.ed.Find);
+    EXPECT_TRUE(s.ed.Find->problems);
+    const test::ScreenPixels screen = test::CopyScreen(s.platform);
+    EXPECT_TRUE(test::ShowsBox(s.ed, screen, 18, 17, 280, 8, FindingCount(2), 14, 0));
+    for (int row = 1; row <= 2; ++row) {
+        const std::string text = FormatFinding("gametext.dat", check.findings[static_cast<size_t>(row - 1)]);
+        EXPECT_TRUE(test::ShowsBox(s.ed, screen, 18, 8 * row + 17, 280, 8, text.substr(0, std::min<size_t>(text.size(), 54)),
+                                   0, 15, 290))
+            << text;
+    }
+    EXPECT_EQ(s.Find(FindResultLabel(3)), 0);
+    s.Snapshot("problems-list");
+
+    // The header's finding opens the module at its top.
+    s.ClickLabel(FindResultLabel(1));
+    EXPECT_EQ(s.ed.CurrentModule, "LONG");
+    EXPECT_EQ(s.ed.CurrentLine, 0);
+    EXPECT_EQ(s.First(), 1);
+    s.ClickLabel(kServer);  // back to the list
+    s.ClickLabel(FindResultLabel(2));
+    EXPECT_EQ(s.ed.EditorActive, 1);
+    EXPECT_EQ(s.ed.CurrentModule, "LONG");
+    ASSERT_NE(s.ed.CurrentLine, 0);
+    EXPECT_EQ(s.ed.ModuleLines.PositionOfRow(s.ed.CurrentLine), 5000);
+    EXPECT_EQ(s.ed.ModuleLines.Line(5000), "(GO):NOPE");
+
+    // Mended and saved, the list checked again from the server bar.
+    s.platform.QueueText("\r\b\b\b\bFRST\r");
+    s.Run();
+    s.ClickLabel("SAVE");
+    s.ClickLabel(kServer);
+    ASSERT_TRUE(s.ed.Find);
+    EXPECT_EQ(s.ed.Find->findings.size(), 1u);
+    EXPECT_TRUE(test::ShowsBox(s.ed, test::CopyScreen(s.platform), 18, 17, 280, 8, FindingCount(1), 14, 0));
+    // Back: the module where it was left.
+    s.ClickLabel(kFindBack);
+    EXPECT_EQ(s.ed.EditorActive, 1);
+    EXPECT_EQ(s.ed.CurrentModule, "LONG");
+}
+
+// Every kind of place a finding names: a line outside every module and a
+// directory line open the module list, a body line its module there, a
+// finding about the file as a whole nothing.
+TEST(ProblemsList, EachPlaceOpensWhereItIs) {
+    const std::string world =
+        "\r\n#100.050.000.7 ALPHA BASE\r\nAB**** SHORT LABEL\r\n(STOP)\r\n****END\r\n#CLOSE#\r\n"
+        "\r\n#100.050.000.7 ALPHA BASE\r\nCD12**** X\r\n(GO):NONE\r\n****END\r\n#CLOSE#\r\n";
+    test::HeadlessWorld w(world);
+    w.Start();
+    const WorldCheck check = CheckWorldFile(w.ed.platform.Files(), w.ed.GameTextFileName);
+    struct Place {
+        int line;
+        const char* label;
+        int bodyLine;
+    };
+    const Place places[] = {{3, "", 0}, {8, "", 0}, {8, "", 0}, {10, "CD12", 1}};
+    ASSERT_EQ(check.findings.size(), std::size(places));
+    w.platform.QueueKey(HeadlessPlatform::ExtendedKey(scan::kF1 + 7));
+    w.Run();
+    ASSERT_TRUE(w.ed.Find);
+    ASSERT_EQ(w.ed.Find->listed.size(), std::size(places));
+    for (size_t i = 0; i < std::size(places); ++i) {
+        SCOPED_TRACE(check.findings[i].message);
+        const FindResult& r = w.ed.Find->listed[i];
+        EXPECT_EQ(check.findings[i].line, places[i].line);
+        EXPECT_EQ(r.text, FormatFinding("gametext.dat", check.findings[i]));
+        EXPECT_EQ(r.server, "#100.050.000.7 ALPHA BASE");
+        EXPECT_EQ(r.label, places[i].label);
+        EXPECT_EQ(r.line, places[i].bodyLine);
+    }
+    w.ClickLabel(FindResultLabel(1));
+    EXPECT_NE(w.Find("ADD NEW SUB MODULE"), 0) << "the module list of the line's server";
+
+    // A file that cannot be read: one finding, about the file, opening nothing.
+    std::filesystem::remove(w.world.Folder() + "/gametext.dat");
+    std::filesystem::create_directory(w.world.Folder() + "/gametext.dat");
+    w.platform.QueueKey(HeadlessPlatform::ExtendedKey(scan::kF1 + 7));
+    w.Run();
+    ASSERT_TRUE(w.ed.Find);
+    ASSERT_EQ(w.ed.Find->listed.size(), 1u);
+    EXPECT_EQ(w.ed.Find->listed[0].server, "");
+    w.ClickLabel(FindResultLabel(1));
+    EXPECT_NE(w.Find(FindResultLabel(1)), 0) << "still the list";
+    std::filesystem::remove(w.world.Folder() + "/gametext.dat");
+}
+
 TEST(SelectionMark, OutlinesTheSelectedRowOnEveryLineKind) {
     const Lines kinds = {"(BIG)BIG",  "(SEL)(B):A:B", "(SHOP):1", "(EXIT)(B):GO", "(BACK)(B):GO",
                          "(GO):FRST", "TEXT LINE",    ""};

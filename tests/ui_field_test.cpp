@@ -11,6 +11,7 @@
 #include "editor/ModuleBody.h"
 #include "platform/Fatal.h"
 #include "platform/Headless.h"
+#include "core/Text.h"
 #include "ui/Display.h"
 #include "ui/EditField.h"
 #include "ui/Text.h"
@@ -139,8 +140,6 @@ TEST_F(Field, KeysEditTheTextAndTheScreenFollows) {
          "\r", "AB", "AB", 3},
         {"trailing spaces dropped by an insertion", 1, "AB  ", 16, 55, kLeft + kLeft + "X", "\r", "ABX", "ABX", 4},
         {"one Left keeps the space before X", 1, "AB  ", 16, 55, kLeft + "X", "\r", "AB X", "AB X", 5},
-        {"a start text too long to type into is kept", 1, "ABCDEFG", 148, 5, "X", "\r", "ABCDEFG", "ABCDEFG", 8},
-        {"until it is short enough", 1, "ABCDEFG", 148, 5, "X\b\b\b\bXY", "\r", "ABCX", "ABCX", 5},
     };
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,6 +160,53 @@ TEST_F(Field, KeysEditTheTextAndTheScreenFollows) {
     }
 }
 
+// A field opening with part of its text selected: the first key that types
+// or deletes replaces the selection (and the screen shows the new text as
+// if drawn whole), an arrow drops the selection and keeps the text.
+TEST_F(Field, ASelectedStartIsReplacedByTheFirstKey) {
+    struct Case {
+        const char* what;
+        FieldStart start;
+        int width;
+        std::string keys, close, result;
+        int caretPos;
+    };
+    const Case cases[] = {
+        {"Enter keeps the whole", AllSelected("LOGIN"), 20, "", "\r", "LOGIN", 6},
+        {"typing replaces the whole", AllSelected("LOGIN"), 20, "ab", "\r", "ab", 3},
+        {"Backspace empties it", AllSelected("LOGIN"), 20, "\b", "\r", "", 1},
+        {"Backspace then typing", AllSelected("LOGIN"), 20, "\bX", "\r", "X", 2},
+        {"an arrow keeps it and moves", AllSelected("LOGIN"), 20, kLeft + "X", "\r", "LOGIXN", 6},
+        {"a middle part replaced, the rest stays", {"(GO):GOTO", 5, 4, {}}, 55, "AB12", "\r", "(GO):AB12", 10},
+        {"a middle part, then on past it", {"(GO):GOTO)", 5, 4, {}}, 55, "A" + kRight + "Z", "\r", "(GO):A)Z", 9},
+        {"the width still holds", AllSelected("ABCD"), 5, "WXYZQ", "\r", "WXYZ", 5},
+        {"a selection past the end is cut to the text", {"AB", 1, 9, {}}, 20, "Q", "\r", "AQ", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearScreen(ed);
+        for (const std::string& key : Keys(c.keys + c.close)) platform.QueueKey(key);
+        EditField(ed, 208, kY, c.width, 15, c.start);
+        EXPECT_EQ(ed.InputText, c.result);
+        EXPECT_EQ(Differs(208, c.result, c.caretPos, false), "") << "no selection ground left behind";
+    }
+}
+
+TEST_F(Field, TheSelectionShowsOnItsGroundUntilAKey) {
+    ClearScreen(ed);
+    try {
+        EditField(ed, 208, kY, 55, 15, {"(GO):GOTO", 5, 4, {}});
+        FAIL() << "the field waits for a key";
+    } catch (const ScriptExhausted&) {
+    }
+    auto pixel = [&](int x, int y) { return platform.Screen()[y * kScreenWidth + x]; };
+    const int firstSelected = 208 + 5 * 6, afterSelected = 208 + 5 * 10;
+    EXPECT_EQ(pixel(firstSelected, kY), 1) << "the ground behind GOTO";
+    EXPECT_EQ(pixel(afterSelected - 2, kY), 1);
+    EXPECT_EQ(pixel(firstSelected - 2, kY), 0) << "(GO): stands on black";
+    EXPECT_EQ(pixel(afterSelected + 1, kY), 0);
+}
+
 TEST_F(Field, EscapeAfterAnEmptyStartIsToldFromAnEmptyEnter) {
     PutRowLine(ed, ed.CurrentLine, "");
     ASSERT_TRUE(Run(53, 28, "\x1b"));
@@ -170,54 +216,103 @@ TEST_F(Field, EscapeAfterAnEmptyStartIsToldFromAnEmptyEnter) {
     EXPECT_EQ(ed.FieldExitKey, 13);
 }
 
-// A hand-edited module line longer than the screen is wide: the caret and
-// the moved block clip at the edge, and the whole tail survives.
-TEST_F(Field, ALineLongerThanTheScreenEditsWithoutLoss) {
+// A line longer than the field: shown through a window that follows the
+// caret, never further than it must, with a mark at either end where the
+// line goes on; every edit keeps the whole line.
+TEST_F(Field, ALineLongerThanTheFieldScrollsSidewaysAndEditsWhole) {
     std::string line;
-    for (int i = 0; i < 70; ++i) line += i % 9 == 8 ? ' ' : static_cast<char>('A' + i % 26);
-    ASSERT_EQ(line.size(), 70u);
+    for (int i = 0; i < 300; ++i) line += i % 9 == 8 ? ' ' : static_cast<char>('A' + i % 26);
     ASSERT_NE(line.back(), ' ');
     struct Case {
         int x, width, lefts;
         std::string edit;
+        std::string start;  // the line, unless given
     } cases[] = {
-        {16, 55, 0, "\b"},             // caret beyond the right edge
-        {16, 55, 5, "\b"},             // still beyond it
-        {16, 55, 11, "\b"},            // caret straddling the edge
-        {16, 55, 14, "\b\b"},          // block clipped at the edge
-        {16, 55, 40, "\b"},            // a tail of 40 characters
-        {16, 55, 60, "\b"},            // a tail of 60: beyond what the block carries
-        {16, 55, 68, "\b\b\b"},
-        {16, 55, 70, "\b"},            // nothing before the caret
-        {16, 55, 0, Repeat("\b", 13)},  // deleting back across the edge with no tail
-        {16, 55, 50, Repeat("\b", 17) + "XYZ"},  // short enough to type again, tail of 50
-        {16, 55, 52, Repeat("\b", 17) + "Q"},    // insertion with a tail of 52
-        {150, 90, 60, "\bQR"},        // insertions with the block clipped at the edge
-        {100, 90, 45, "QR"},           // a tail of 45 that runs off the screen
-        {150, 90, 3, "QR"},            // caret beyond the edge
+        {16, 55, 0, "\b", ""},                    // at the end
+        {16, 55, 5, "\b", ""},
+        {16, 55, 53, "\b", ""},                   // the window's left edge
+        {16, 55, 54, "\b\b", ""},                // past it: the window moves
+        {16, 55, 150, "\b", ""},                  // the middle
+        {16, 55, 299, "\b", ""},                  // one character before the caret
+        {16, 55, 300, "\bX", ""},                 // nothing before the caret; too long to type into
+        {16, 55, 300, Repeat(kRight, 120), ""},    // right again across the window
+        {16, 55, 0, Repeat("\b", 260), ""},       // short enough to show whole again
+        {16, 55, 10, Repeat("\b", 250) + "XYZ", ""},  // and to type into, a tail of 10
+        {150, 90, 20, "\bQR", line.substr(0, 60)},  // the screen's edge narrows the window
+        {100, 90, 45, "QR", line.substr(0, 70)},
+        {148, 5, 0, "X", "ABCDEFG"},               // a label field's start text too long to type into
+        {148, 5, 0, "X\b\b\b\bXY", "ABCDEFG"},  // until it is short enough
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "x " << c.x << ", " << c.lefts << " Left, then " << c.edit.size() << " keys");
-        // The expected result, edited as a plain string.
-        std::string text = line;
-        size_t caret = text.size() - static_cast<size_t>(c.lefts);  // characters before the caret
-        for (char key : c.edit) {
-            if (key == '\b') {
-                if (caret == 0) continue;
-                text.erase(--caret, 1);
-            } else if (static_cast<int>(text.size()) < c.width - 1) {
-                text.insert(caret++, 1, key);
+        const std::string start = c.start.empty() ? line : c.start;
+        SCOPED_TRACE(testing::Message() << "x " << c.x << ", " << start.size() << " characters, " << c.lefts
+                                        << " Left, then " << c.edit.size() << " keys");
+        // The expected result, edited as a plain string, and the window:
+        // as many cells as the field or the screen has, the caret kept out
+        // of the last one, which marks that the line goes on.
+        const size_t cells = static_cast<size_t>(std::min(c.width, (kScreenWidth - c.x) / 5 - 1));
+        std::string text = start;
+        size_t caret = text.size();  // characters before the caret
+        size_t first = 0;
+        auto follow = [&] {
+            if (text.size() < cells) {
+                first = 0;
+                return;
             }
+            if (caret < first) first = caret;
+            if (caret >= first + cells - 1) first = caret - (cells - 1) + 1;
+        };
+        follow();
+        std::vector<std::string> keys = Keys(Repeat(kLeft, c.lefts) + c.edit);
+        for (const std::string& key : keys) {
+            std::string rest = caret >= text.size() ? "" : TrimRight(text.substr(caret));
+            if (key == kLeft) {
+                if (caret > 0) --caret;
+            } else if (key == kRight) {
+                if (!rest.empty()) ++caret;
+            } else if (key == "\b") {
+                if (caret > 0) text = text.substr(0, caret - 1) + rest, --caret;
+            } else if (static_cast<int>(text.size()) < c.width - 1) {
+                text = text.substr(0, caret) + key + rest, ++caret;
+            }
+            follow();
         }
+        const bool scrolled = text.size() >= cells;
+        const size_t shown = !scrolled ? text.size() : std::min(text.size() - first, cells - (text.size() - first > cells ? 1 : 0));
+        auto expected = [&](bool open) {
+            ClearScreen(ed);
+            DrawText(ed, " " + text.substr(first, shown), c.x, kY, 15, 0, 0);
+            if (first > 0) DrawGoesOnMark(ed, c.x, kY, 15, false);
+            if (first + shown < text.size()) DrawGoesOnMark(ed, c.x + 5 * static_cast<int>(cells), kY, 15, true);
+            int X = c.x + 5 * static_cast<int>(caret - first + 1);
+            if (open)
+                PutBlockClipped(ed, X, kY + 1, ed.CursorSprite, kXorMode);
+            else
+                FillRect(ed, X - 1, kY + 1, X + 5, kY + 7, 0);
+            Screen picture = Shot();
+            ClearScreen(ed);
+            return picture;
+        };
+        auto differs = [&](bool open) {
+            Screen got = Shot(), want = expected(open);
+            int wrong = 0;
+            for (size_t i = 0; i < got.size(); ++i) wrong += got[i] != want[i];
+            return wrong;
+        };
         ed.FieldPrefill = 1;
-        PutRowLine(ed, ed.CurrentLine, line);
+        PutRowLine(ed, ed.CurrentLine, start);
         ClearScreen(ed);
         ASSERT_FALSE(Run(c.x, c.width, Repeat(kLeft, c.lefts) + c.edit));
-        EXPECT_EQ(Differs(c.x, text, static_cast<int>(caret) + 1, true), "") << "the field while open";
+        EXPECT_EQ(differs(true), 0) << "the field while open";
         ClearScreen(ed);
         ASSERT_TRUE(Run(c.x, c.width, Repeat(kLeft, c.lefts) + c.edit + "\r"));
         EXPECT_EQ(ed.InputText, text);
-        EXPECT_EQ(Differs(c.x, text, static_cast<int>(caret) + 1, false), "") << "the field once left";
+        EXPECT_EQ(differs(false), 0) << "the field once left";
+        // Nothing drawn outside the field's row.
+        Screen got = Shot();
+        for (int y = 0; y < kScreenHeight; ++y)
+            for (int x = 0; x < kScreenWidth && (y < kY || y > kY + 8); ++x)
+                ASSERT_EQ(got[static_cast<size_t>(y * kScreenWidth + x)], 0) << x << "," << y;
     }
 }
 

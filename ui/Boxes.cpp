@@ -2,8 +2,11 @@
 // draws, so an invisible hotspot (background -3) registers all the same.
 #include "ui/Boxes.h"
 
+#include <algorithm>
+
 #include "platform/Fatal.h"
 #include "ui/Display.h"
+#include "ui/EditField.h"
 #include "ui/Text.h"
 
 namespace bw {
@@ -42,6 +45,16 @@ int BackgroundCode(BoxLook look) {
 
 void DrawBox(Editor& ed, Rect box, const std::string& caption, BoxLook look, Hot hot) {
     DrawBox(ed, box.x, box.y, box.w, box.h, caption, BackgroundCode(look), look.text, 0, hot == Hot::Yes ? 1 : 0);
+}
+
+void DrawRowBox(Editor& ed, Rect box, const std::string& caption, BoxLook look) {
+    const size_t room = static_cast<size_t>(std::max(CaptionRoom(box.w), 1));
+    if (caption.size() <= room) {
+        DrawBox(ed, box, caption, look);
+        return;
+    }
+    DrawBox(ed, box, caption.substr(0, room - 1), look);
+    DrawGoesOnMark(ed, box.x + 3 + 5 * static_cast<int>(room - 1), box.y, look.text, true);
 }
 
 void AddHotspot(Editor& ed, Rect box, const std::string& label) {

@@ -41,6 +41,13 @@ enum class Hot { No, Yes };
 inline constexpr Hot kHot = Hot::Yes;
 
 void DrawBox(Editor& ed, Rect box, const std::string& caption, BoxLook look, Hot hot = Hot::No);
+// A filled row box whose caption is cut to what fits inside it, with a
+// mark in its last cell when the caption goes on: drawing it costs what
+// fits, whatever the caption's length. A caption that fits is drawn as
+// DrawBox draws it.
+void DrawRowBox(Editor& ed, Rect box, const std::string& caption, BoxLook look);
+// How many characters of a caption a box `w` wide shows whole.
+inline constexpr int CaptionRoom(int w) { return (w - 3) / 5; }
 // An invisible hotspot: the rectangle registered under `label`, nothing drawn.
 void AddHotspot(Editor& ed, Rect box, const std::string& label);
 

@@ -2,11 +2,12 @@
 // insertion or deletion moves the pixels right of the caret one cell as a
 // block (capture, clear, put) and draws at most one glyph.
 //
-// A start text can be longer than the screen is wide (a hand-edited module
-// line of 59 characters or more in the field at x = 16). The caret and the
-// moved block are then clipped at the screen's edge instead of stopping the
-// program, the text after the caret is kept whole however long it is, and
-// the characters the moved block could not carry are drawn afresh.
+// A text that does not fit the field with its caret (a hand-edited module
+// line of 55 characters or more in the line field) is shown through a
+// window that scrolls sideways with the caret: every key draws the window
+// afresh, what fits and no more, with a mark at either end where the text
+// goes on, so a line of any length is read and edited whole at the cost of
+// one field's width. The text after the caret is kept whole however long.
 #include "ui/EditField.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ namespace bw {
 namespace {
 
 constexpr char kBackspace = 8;
-constexpr int kLeftArrow = 75, kRightArrow = 77;
+constexpr int kLeftArrow = 75, kRightArrow = 77, kShiftTab = 15;
 constexpr int kCell = 5;
 // The block moved on the screen carries at most this many characters right
 // of the caret, which keeps it within ShiftBuffer.
@@ -35,7 +36,37 @@ struct Field {
     std::string RightPart;
     int X = 0;
     SpriteBuffer ShiftBuffer{kShiftBufferBytes};
+    // The selection: characters [selFrom, selFrom + selLength) of InputText.
+    size_t selFrom = 0, selLength = 0;
+    // The cells after the leading one that the field shows: its width, or
+    // as many as the screen has room for.
+    int visible = 0;
+    // While the text does not fit: the first character the window shows.
+    bool scrolled = false;
+    size_t first = 0;
+    // The placeholders Tab selects, and which of them is selected last.
+    std::vector<int> placeholders;
+    size_t placeholder = 0;
 };
+
+// Where piece `n` (0 the command tag) of `text` lies, cut at ":" and ",".
+bool PieceRange(const std::string& text, int n, size_t& from, size_t& length) {
+    size_t start = 0;
+    for (int piece = 0;; ++piece) {
+        size_t end = text.find_first_of(":,", start);
+        if (end == std::string::npos) end = text.size();
+        if (piece == n) {
+            from = start;
+            length = end - start;
+            return true;
+        }
+        if (end == text.size()) return false;
+        start = end + 1;
+    }
+}
+
+// The selection's ground colour.
+constexpr int kSelectionGround = 1;
 
 // Everything from `pos` on, trailing spaces removed; never cut short, so no
 // typing or deleting can lose the end of a long line.
@@ -125,6 +156,118 @@ void Leave(Field& f, char key) {
     f.ed.FieldExitKey = key;
 }
 
+// Whether the text and its caret no longer fit the field's cells.
+bool TooLongToShow(const Field& f) { return f.ed.InputText.size() >= static_cast<size_t>(f.visible); }
+
+// Moves the window as little as keeps the caret in it, never in the last
+// cell (where the mark that the text goes on stands).
+void FollowCaret(Field& f) {
+    f.scrolled = TooLongToShow(f);
+    if (!f.scrolled) {
+        f.first = 0;
+        return;
+    }
+    size_t caret = static_cast<size_t>(f.CaretPos - 1);
+    size_t room = static_cast<size_t>(f.visible - 1);
+    if (caret < f.first) f.first = caret;
+    if (caret >= f.first + room) f.first = caret - room + 1;
+}
+
+// The field drawn whole afresh, `wide` characters cleared first: the
+// text (through its window when scrolled), the selection on its ground,
+// the caret. The caret must not be showing.
+void Redraw(Field& f, size_t wide) {
+    Editor& ed = f.ed;
+    const std::string& text = ed.InputText;
+    // Nothing was ever drawn past the screen's edge.
+    size_t cleared = std::min(f.scrolled ? static_cast<size_t>(f.visible) : wide, static_cast<size_t>(kScreenWidth / kCell));
+    FillRect(ed, f.x, f.y, f.x + kCell * static_cast<int>(cleared + 2), f.y + 8, 0);
+    size_t shown = text.size() - f.first;
+    const bool goesOn = f.scrolled && shown > static_cast<size_t>(f.visible);
+    if (f.scrolled) shown = std::min(shown, static_cast<size_t>(f.visible - (goesOn ? 1 : 0)));
+    if (f.selLength > 0 && f.selFrom + f.selLength > f.first && f.selFrom < f.first + shown) {
+        size_t from = std::max(f.selFrom, f.first), to = std::min(f.selFrom + f.selLength, f.first + shown);
+        int left = f.x + kCell * static_cast<int>(from - f.first + 1);
+        FillRect(ed, left - 1, f.y, left + kCell * static_cast<int>(to - from) - 1, f.y + 7, kSelectionGround);
+    }
+    DrawText(ed, " " + text.substr(f.first, shown), f.x, f.y, f.colour, 0, 0);
+    if (f.first > 0) DrawGoesOnMark(ed, f.x, f.y, f.colour, false);
+    if (goesOn) DrawGoesOnMark(ed, f.x + kCell * f.visible, f.y, f.colour, true);
+    f.X = f.x + kCell * (f.CaretPos - static_cast<int>(f.first));
+    if (!f.scrolled) f.RightPart = TailFrom(text, f.CaretPos);
+    ToggleCaret(f);
+}
+
+// A key that types (`key`) or deletes (0) while a selection stands: the
+// selection goes, the key's character in its place.
+void ReplaceSelection(Field& f, char key, int FieldWidth) {
+    std::string& text = f.ed.InputText;
+    const size_t wide = text.size();
+    std::string kept = text.substr(0, f.selFrom) + text.substr(f.selFrom + f.selLength);
+    if (key != 0 && static_cast<long>(kept.size()) < FieldWidth - 1) kept.insert(f.selFrom, 1, key);
+    else key = 0;
+    ToggleCaret(f);
+    text = kept;
+    f.CaretPos = static_cast<int>(f.selFrom) + 1 + (key != 0 ? 1 : 0);
+    f.selLength = 0;
+    FollowCaret(f);
+    Redraw(f, wide);
+}
+
+void DropSelection(Field& f) {
+    if (f.selLength == 0) return;
+    ToggleCaret(f);
+    f.selLength = 0;
+    Redraw(f, f.ed.InputText.size());
+}
+
+// A key on a field too long to show whole (before the key or after it):
+// the edit made on the text, then the window drawn afresh.
+void KeyOnLongText(Field& f, const std::string& key, int FieldWidth) {
+    std::string& text = f.ed.InputText;
+    const size_t wide = text.size();
+    const size_t caret = static_cast<size_t>(f.CaretPos - 1);
+    // As the short field's: the text right of the caret, trailing spaces
+    // dropped, is what moves and what is kept.
+    auto rest = [&] { return caret >= text.size() ? std::string() : TrimRight(text.substr(caret)); };
+    ToggleCaret(f);
+    if (key.size() == 2) {
+        int scan = static_cast<unsigned char>(key[1]);
+        if (scan == kLeftArrow && caret > 0) --f.CaretPos;
+        if (scan == kRightArrow && !rest().empty()) ++f.CaretPos;
+    } else if (key[0] == kBackspace) {
+        if (caret > 0) {
+            text = text.substr(0, caret - 1) + rest();
+            --f.CaretPos;
+        }
+    } else if (static_cast<long>(text.size()) < FieldWidth - 1) {
+        text = text.substr(0, caret) + key[0] + rest();
+        ++f.CaretPos;
+    }
+    FollowCaret(f);
+    Redraw(f, wide);
+}
+
+// Tab (+1) or Shift+Tab (-1) among the placeholders: the next one is
+// selected; false when there is none that way.
+bool StepPlaceholder(Field& f, int step) {
+    const std::string& text = f.ed.InputText;
+    for (size_t at = f.placeholder;;) {
+        if (step > 0 ? at + 1 >= f.placeholders.size() : at == 0) return false;
+        at = step > 0 ? at + 1 : at - 1;
+        size_t from = 0, length = 0;
+        if (!PieceRange(text, f.placeholders[at], from, length)) continue;
+        ToggleCaret(f);
+        f.placeholder = at;
+        f.selFrom = from;
+        f.selLength = length;
+        f.CaretPos = static_cast<int>(from + length) + 1;
+        FollowCaret(f);
+        Redraw(f, text.size());
+        return true;
+    }
+}
+
 // The next key; between polls the frame goes by, so the window stays alive.
 std::string NextKey(Editor& ed) {
     std::string key = ed.platform.ReadKey();
@@ -143,22 +286,72 @@ std::string SelectedRowText(const Editor& ed) {
 }  // namespace
 
 void EditField(Editor& ed, int x, int y, int FieldWidth, int colour) {
-    Field f{ed, x, y, colour};
-    ed.InputText.clear();
+    FieldStart start;
     // The end row's field opens empty: what is typed there is a new line
     // above the end, never text after the marker.
     if (ed.FieldPrefill == 1 && !(ed.CurrentLine >= 1 && ed.ModuleLines.KindOfRow(ed.CurrentLine) == RowKind::EndMarker))
-        ed.InputText = SelectedRowText(ed);
-    if (ed.FieldPrefill == 2) ed.InputText = ed.ActionText;
-    f.CaretPos = static_cast<int>(ed.InputText.size()) + 1;
+        start.text = SelectedRowText(ed);
+    if (ed.FieldPrefill == 2) start.text = ed.ActionText;
+    EditField(ed, x, y, FieldWidth, colour, start);
+}
+
+FieldStart AtFirstPlaceholder(const std::string& text, const std::vector<int>& placeholders) {
+    FieldStart start{text, text.size(), 0, placeholders};
+    for (int piece : placeholders) {
+        size_t from = 0, length = 0;
+        if (PieceRange(text, piece, from, length)) {
+            start.from = from;
+            start.length = length;
+            break;
+        }
+    }
+    return start;
+}
+
+void EditField(Editor& ed, int x, int y, int FieldWidth, int colour, const FieldStart& start) {
+    Field f{ed, x, y, colour};
+    ed.InputText = start.text;
+    f.placeholders = start.placeholders;
+    for (size_t i = 0; i < f.placeholders.size(); ++i) {
+        size_t from = 0, length = 0;
+        if (PieceRange(start.text, f.placeholders[i], from, length)) {
+            f.placeholder = i;
+            break;
+        }
+    }
+    f.selFrom = std::min(start.from, ed.InputText.size());
+    f.selLength = std::min(start.length, ed.InputText.size() - f.selFrom);
+    f.CaretPos = static_cast<int>(f.selLength > 0 ? f.selFrom + f.selLength : ed.InputText.size()) + 1;
     f.X = x + kCell * f.CaretPos;
-    DrawText(ed, " " + ed.InputText, x, y, colour, 0, 0);
-    ToggleCaret(f);
+    f.visible = std::max(2, std::min(FieldWidth, (kScreenWidth - x) / kCell - 1));
+    FollowCaret(f);
+    if (f.selLength > 0 || f.scrolled) {
+        Redraw(f, 0);
+    } else {
+        DrawText(ed, " " + ed.InputText, x, y, colour, 0, 0);
+        ToggleCaret(f);
+    }
 
     for (;;) {
         std::string key = NextKey(ed);
-        if (key[0] == '\0' && key.size() == 2) {
+        const bool extended = key[0] == '\0' && key.size() == 2;
+        const bool edits = extended ? key[1] == kLeftArrow || key[1] == kRightArrow
+                                    : key.size() == 1 && key[0] != kFieldEscape && key[0] != kFieldEnter &&
+                                          key[0] != kFieldTab;
+        if (edits && f.selLength == 0 && (f.scrolled || (!extended && key[0] != kBackspace &&
+                                                         static_cast<size_t>(f.visible) <= ed.InputText.size() + 1 &&
+                                                         static_cast<long>(ed.InputText.size()) < FieldWidth - 1))) {
+            // Too long to show whole, or about to be.
+            KeyOnLongText(f, key, FieldWidth);
+            continue;
+        }
+        if (extended) {
             int scan = static_cast<unsigned char>(key[1]);
+            if (scan == kShiftTab) {
+                StepPlaceholder(f, -1);
+                continue;
+            }
+            if (scan == kLeftArrow || scan == kRightArrow) DropSelection(f);
             if (scan == kLeftArrow) MoveLeft(f);
             if (scan == kRightArrow) MoveRight(f);
             continue;  // every other extended key is ignored
@@ -166,20 +359,38 @@ void EditField(Editor& ed, int x, int y, int FieldWidth, int colour) {
         if (key.size() != 1) continue;
         switch (key[0]) {
             case kFieldEscape:
+                DropSelection(f);
                 ed.InputText = SelectedRowText(ed);
                 Leave(f, kFieldEscape);
                 return;
-            case kFieldEnter:
             case kFieldTab:
+                if (StepPlaceholder(f, +1)) break;
+                DropSelection(f);
+                Leave(f, key[0]);
+                return;
+            case kFieldEnter:
+                DropSelection(f);
                 Leave(f, key[0]);
                 return;
             case kBackspace:
-                DeleteBeforeCaret(f);
+                if (f.selLength > 0) ReplaceSelection(f, 0, FieldWidth);
+                else DeleteBeforeCaret(f);
                 break;
             default:
-                if (static_cast<long>(ed.InputText.size()) < FieldWidth - 1) Insert(f, key[0]);
+                if (f.selLength > 0) ReplaceSelection(f, key[0], FieldWidth);
+                else if (static_cast<long>(ed.InputText.size()) < FieldWidth - 1) Insert(f, key[0]);
                 break;
         }
+    }
+}
+
+void DrawGoesOnMark(Editor& ed, int cellX, int y, int colour, bool right) {
+    for (int q = 0; q < 5; ++q) PlotPixel(ed, cellX + q, y + 3, colour);
+    int head = right ? cellX + 3 : cellX + 1;
+    for (int d = 1; d <= 2; ++d) {
+        int at = right ? head - d + 1 : head + d - 1;
+        PlotPixel(ed, at, y + 3 - d, colour);
+        PlotPixel(ed, at, y + 3 + d, colour);
     }
 }
 

@@ -7,7 +7,7 @@
 #   run-e2e.sh PROGRAM XSHOT CASE
 #     PROGRAM  the brasswhirl executable
 #     XSHOT    the bw_xshot helper (reads the xwd screenshots)
-#     CASE     authoring | scrolling | deleting | alongside | undoing | fatal | installed
+#     CASE     authoring | scrolling | wayfinding | deleting | alongside | undoing | fatal | installed
 #
 # Positions are given as the editor's MouseX/MouseY. The pointer goes to
 # picture column MouseX + 1, row MouseY + 1, mapped through the window's
@@ -778,6 +778,52 @@ case_scrolling() {
   same_bytes "$world/gametext.dat" "$here/scrolling/expected-gametext.dat" "gametext.dat at the end"
 }
 
+# Finding one's way: go to line, the selection keys, the template list and
+# the problems list, on the long module; nothing is written.
+case_wayfinding() {
+  cp "$here/scrolling/gametext.dat" "$world/gametext.dat"
+  start_program
+  wait_for "directory" "${on_directory[@]}"
+  click 158 "$(row_y 1)" "the server"
+  wait_for "module list" "${on_module_list[@]}"
+  click 158 "$(row_y 1)" "module LONG"
+  wait_for "LONG at the top" "${on_editor[@]}"
+  press ctrl+l
+  type_text "30"
+  press Return
+  wait_for "line 30 selected" "${on_strip[@]}"
+  wait_for_count "line 30 in the last row, outlined" "18,$((8 * 19 + 17)),298,$((8 * 19 + 17))" "$white" eq 281
+  screenshot go-to-line >/dev/null
+  press Up
+  wait_for_count "Up: line 29 outlined" "18,$((8 * 18 + 17)),298,$((8 * 18 + 17))" "$white" eq 281
+  press Escape
+  wait_for "Escape ends the selection" "${on_editor[@]}"
+
+  click 158 "$(row_y 2)" "select row 2"
+  wait_for "tool strip" "${on_strip[@]}"
+  press ctrl+t
+  wait_for "the template list" "200 24 $yellow" "$(row_bg 1) $dark_green" "$(row_bg 5) $green" "200 187 $green"
+  screenshot template-list >/dev/null
+  press Escape
+  wait_for "back to the selected line" "${on_strip[@]}"
+  press ctrl+t
+  wait_for "the template list again" "200 24 $yellow" "$(row_bg 1) $dark_green"
+  click 158 "$(row_y 1)" "(GO):goto"
+  wait_for "the line field" "200 187 $black"
+  press Escape
+  wait_for "the field given back" "${on_editor[@]}"
+
+  press F8
+  wait_for "the problems list" "200 24 $yellow" "200 187 $green"
+  screenshot problems-list >/dev/null
+  click 12 21 "the back arrow"
+  wait_for "LONG again" "${on_editor[@]}"
+  click 309 6 "QUIT"
+  wait_exit
+  [[ "$exit_status" == 0 ]] || fail "exit status after QUIT is $exit_status, expected 0"
+  same_bytes "$world/gametext.dat" "$here/scrolling/gametext.dat" "gametext.dat unchanged"
+}
+
 case_installed() {
   # PROGRAM is the installed one: PREFIX/bin/brasswhirl with its art set in
   # PREFIX/share/brasswhirl. A world folder holding only gametext.dat opens.
@@ -857,6 +903,7 @@ case "$case_name" in
   undoing) case_undoing ;;
   fatal) case_fatal ;;
   scrolling) case_scrolling ;;
+  wayfinding) case_wayfinding ;;
   installed) case_installed ;;
   *) echo "unknown case $case_name" >&2; exit 2 ;;
 esac

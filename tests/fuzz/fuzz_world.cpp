@@ -14,6 +14,10 @@
 // refuse for one: what each reads of the part it replaces is what the
 // screen before it read. Every line's links keep to their line and repoint field by field; in each
 // module, F4 on its first link line and F3 come back to it, the file as it was.
+// In each module, EDIT looked at and given up (Escape at either prompt, or
+// Enter on both) writes nothing; Ctrl+L to the last line and Up select the
+// lines asked for. Last, the problems list (F8) opens each finding's module
+// on its line.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +29,7 @@
 #include "catalogue/Links.h"
 #include "core/Text.h"
 #include "editor/Conflicts.h"
+#include "editor/GoToLine.h"
 #include "editor/LinkFollow.h"
 #include "editor/ModuleEditor.h"
 #include "platform/Fatal.h"
@@ -130,6 +135,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     if (f.files.Get("gametext.dat") != before) bw::fuzz::Finding("following a link wrote the file");
                     break;
                 }
+                // EDIT looked at: nothing written, however it is left.
+                for (const char* keys : {"\x1b", "\r\x1b", "\r\r"}) {
+                    const std::string unchanged = f.files.Get("gametext.dat");
+                    f.platform.QueueText(keys);
+                    Click(ed, "EDIT");
+                    if (f.files.Get("gametext.dat") != unchanged)
+                        bw::fuzz::Finding("EDIT given up or unchanged wrote the file in " + label);
+                    if (ed.EditorActive != 1 || ed.CurrentModule != label) break;
+                }
+                if (ed.EditorActive != 1 || ed.CurrentModule != label) continue;
+                // Ctrl+L to the end marker's line, then Up.
+                {
+                    const int last = ed.ModuleLines.EndPosition();
+                    f.platform.QueueText(std::to_string(last) + "\r");
+                    Click(ed, bw::kGoToLineKey);
+                    if (ed.CurrentLine == 0 || ed.ModuleLines.PositionOfRow(ed.CurrentLine) != last)
+                        bw::fuzz::Finding("Ctrl+L " + std::to_string(last) + " did not select that line in " + label);
+                    Click(ed, bw::kSelectionUpKey);
+                    if (last > 1 && (ed.CurrentLine == 0 || ed.ModuleLines.PositionOfRow(ed.CurrentLine) != last - 1))
+                        bw::fuzz::Finding("Up did not select the line before in " + label);
+                    Click(ed, bw::kSelectionEscapeKey);
+                    if (ed.CurrentLine != 0) bw::fuzz::Finding("Escape left a line selected");
+                }
                 Click(ed, "SAVE");
                 // Nobody else wrote: what the save found is what opening read.
                 if (ed.MessageText.find(" changed on disk") != std::string::npos)
@@ -219,6 +247,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (ed.EditorActive == 0 && !ed.Find) break;
                 if (!ed.Find || ed.HotspotCount == 0) break;
                 if (ed.EditorActive == 0 && ed.Find && ed.Find->listed.size() != results.size()) break;
+            }
+        }
+        // The problems list: each finding placed in a module opens it with
+        // its line selected.
+        Click(ed, "BACK");
+        Click(ed, bw::kProblemsKey);
+        if (!ed.Find || !ed.Find->problems) bw::fuzz::Finding("no problems list after F8");
+        if (ed.Find && ed.Find->problems) {
+            std::vector<bw::FindResult> rows = ed.Find->listed;
+            if (rows.size() != ed.Find->findings.size() && rows.size() < bw::FindState::kMaxListed)
+                bw::fuzz::Finding("the problems list left out a finding");
+            for (size_t i = 0; i < rows.size() && i < 20; ++i) {
+                Click(ed, bw::FindResultLabel(static_cast<int>(i) + 1));
+                const bw::FindResult& r = rows[i];
+                if (!r.label.empty() && r.line > 0 && r.line <= ed.ModuleLines.LineCount() &&
+                    (ed.CurrentLine == 0 || ed.ModuleLines.PositionOfRow(ed.CurrentLine) != r.line))
+                    bw::fuzz::Finding("problem " + std::to_string(i + 1) + " opened without its line selected");
+                if (ed.CurrentLine != 0) Click(ed, "CANCLE");
+                if (ed.EditorActive == 1) Click(ed, ed.CurrentServer);  // back to the list
+                if (!ed.Find || !ed.Find->problems || ed.HotspotCount == 0) break;
             }
         }
     } catch (const bw::FatalError&) {

@@ -19,6 +19,7 @@
 #include "platform/Fatal.h"
 #include "platform/Headless.h"
 #include "platform/IndexedPng.h"
+#include "platform/Keyboard.h"
 #include "platform/Platform.h"
 
 namespace fs = std::filesystem;
@@ -70,6 +71,28 @@ const Screen kScreens[] = {
          p.QueueClick(22, 193);
          p.QueueText(" - KEEP OUT");
      }},
+    {"template-list", "every template at a glance (Ctrl+T on a selected line)",
+     [](bw::HeadlessPlatform& p) {
+         p.QueueClick(158, RowY(1));
+         p.QueueClick(158, RowY(1));
+         p.QueueClick(158, RowY(3));
+         p.QueueKey(bw::CtrlKeyBytes('T', false));
+     }},
+    {"edit-header", "EDIT: the label, held and selected",
+     [](bw::HeadlessPlatform& p) {
+         p.QueueClick(158, RowY(1));
+         p.QueueClick(158, RowY(1));
+         p.QueueClick(258, 5);
+     }},
+    {"go-to-line", "Ctrl+L: the line to open",
+     [](bw::HeadlessPlatform& p) {
+         p.QueueClick(158, RowY(1));
+         p.QueueClick(158, RowY(1));
+         p.QueueKey(bw::CtrlKeyBytes('L', false));
+         p.QueueText("4");
+     }},
+    {"problems-list", "F8: what the world check finds",
+     [](bw::HeadlessPlatform& p) { p.QueueKey(bw::HeadlessPlatform::ExtendedKey(66)); }},
 };
 
 bool Render(const Screen& screen, const fs::path& gametext, const std::string& assets, const fs::path& out,

@@ -167,14 +167,16 @@ private:
         static const std::string plain = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ():,.#*";
         static const char* special[] = {"\r", "\x1b", "\t", "\b", "X"};
         // Arrows, Delete, Home, End; F3 and F4, the editor's link keys; Page
-        // Up and Page Down; F5 to F7, the merge conflict keys.
-        static const int scans[] = {72, 75, 77, 80, 83, 71, 79, 61, 62, 73, 81, 63, 64, 65};
+        // Up and Page Down; F5 to F7, the merge conflict keys; F8, the
+        // problems list; F9, a module for a link.
+        static const int scans[] = {72, 75, 77, 80, 83, 71, 79, 61, 62, 73, 81, 63, 64, 65, 66, 67};
         static const std::string ctrl[] = {CtrlKeyBytes('Z', false), CtrlKeyBytes('Y', false),
-                                           CtrlKeyBytes('Z', true), CtrlKeyBytes('F', false)};
+                                           CtrlKeyBytes('Z', true), CtrlKeyBytes('F', false),
+                                           CtrlKeyBytes('L', false)};
         switch (Pick(7)) {
             case 0: return special[Pick(5)];
-            case 6: return ctrl[Pick(4)];
-            case 1: return HeadlessPlatform::ExtendedKey(scans[Pick(14)]);
+            case 6: return ctrl[Pick(5)];
+            case 1: return HeadlessPlatform::ExtendedKey(scans[Pick(16)]);
             case 2: {
                 std::string text;
                 for (int n = 1 + Pick(6); n > 0; --n) text += plain[static_cast<size_t>(Pick(static_cast<int>(plain.size())))];
@@ -188,6 +190,12 @@ private:
     void Next() {
         ++report_.events;
         LearnWhatWasShown();
+        // EDIT looked at and left: the event that ended it wrote nothing.
+        const std::string& said = ed_->MessageText;
+        if ((said == "EDIT given up: nothing written" || said == "header unchanged: nothing written") &&
+            report_.fileChanges != changesBeforeEvent_ && !lastWasOutside_)
+            Problem("EDIT said nothing written, and the file changed");
+        changesBeforeEvent_ = report_.fileChanges;
         // The module a change may touch: the one open when the event came.
         openServer_ = ed_->EditorActive == 1 ? ed_->CurrentServer : "";
         openLabel_ = ed_->EditorActive == 1 ? ed_->CurrentModule : "";
@@ -234,6 +242,7 @@ private:
         std::istringstream in(line);
         std::string verb;
         in >> verb;
+        lastWasOutside_ = verb == "outside";
         if (verb == "click" || verb == "right") {
             int x, y;
             in >> x >> y;
@@ -327,7 +336,9 @@ private:
     MonkeyReport report_;
     std::string last_;
     std::string before_;  // the file before the change that made last_
-    bool swapKey_ = false;  // the event being run is Ctrl+Z, Ctrl+Y or Ctrl+Shift+Z
+    bool swapKey_ = false;
+    long changesBeforeEvent_ = 0;  // file changes counted when the event began
+    bool lastWasOutside_ = false; // the event was another program's save  // the event being run is Ctrl+Z, Ctrl+Y or Ctrl+Shift+Z
     std::string openServer_, openLabel_;
     std::string lastPress_;
     std::optional<PendingDeletion> deleting_;
