@@ -101,7 +101,7 @@ void SearchWorld(Editor& ed, FindState& state) {
             moduleCounted = true;
         }
         if (state.listed.size() < FindState::kMaxListed)
-            state.listed.push_back({server, label, number, std::string(line.substr(0, kRowChars))});
+            state.listed.push_back({server, label, number, std::string(line.substr(0, kRowChars)), {}});
     };
     for (WorldLine line; world.Next(line);) {
         switch (line.kind) {
@@ -146,42 +146,42 @@ void ListProblems(Editor& ed, FindState& state) {
     while (next < waiting.size() && waiting[next]->line < 1) ++next;
     FileServices& files = ed.platform.Files();
     if (next < waiting.size() && files.Exists(ed.GameTextFileName)) {
-        // The places as a search finds them: the same reading of servers,
-        // headers and bodies.
-        TextReader in(files, ed.GameTextFileName);
+        // The places as a search finds them: the same walk of servers,
+        // headers and bodies; only the lines findings name are looked at.
+        WorldReader world(files, ed.GameTextFileName);
+        world.Want(WorldReader::Outside, {false, ""});
         std::string server, label;
-        bool inBody = false;
-        int bodyLine = 0, number = 0;
-        while (!in.AtEnd() && next < waiting.size()) {
-            std::string_view line = TrimmedView(in.ReadLineView());
-            ++number;
-            int at = -1;  // the body line, or 0 for a header or directory line
-            if (inBody) {
-                BodyLineKind kind = ClassifyBodyLine(line);
-                if (kind == BodyLineKind::Script) {
-                    at = ++bodyLine;
-                } else if (kind == BodyLineKind::EndMarker) {
-                    at = -2;  // its module's, the label kept for this line
-                    inBody = false;
-                } else {
-                    // A line of the file's structure: it counts as what it is.
-                    inBody = false;
-                    label.clear();
-                }
+        int64_t headerNumber = 0;
+        for (WorldLine line; next < waiting.size() && world.Next(line);) {
+            // Before the line a finding names, only where it stands matters.
+            for (; next < waiting.size() && waiting[next]->line < line.number; ++next) {
+                FindResult& r = placed[index(waiting[next])];
+                if (!server.empty()) r.server = server;
             }
-            if (at == -1) {
-                if (IsDirectoryLine(line)) {
-                    server.assign(line.substr(0, kListedChars));
+            int at = -1;  // the body line, 0 for a header or directory line, -2 for an end marker
+            switch (line.kind) {
+                case WorldLineKind::Directory:
+                    server.assign(line.text.substr(0, kListedChars));
                     label.clear();
                     at = 0;
-                } else if (IsModuleHeader(line)) {
-                    label.assign(line.substr(0, 4));
-                    inBody = true;
-                    bodyLine = 0;
+                    break;
+                case WorldLineKind::Header:
+                    label.assign(line.text.substr(0, 4));
+                    headerNumber = line.number;
                     at = 0;
-                }
+                    break;
+                case WorldLineKind::Body:
+                    at = static_cast<int>(line.number - headerNumber);
+                    break;
+                case WorldLineKind::End:
+                    at = -2;
+                    break;
+                case WorldLineKind::Close:
+                case WorldLineKind::Outside:
+                    label.clear();
+                    break;
             }
-            for (; next < waiting.size() && waiting[next]->line == number; ++next) {
+            for (; next < waiting.size() && waiting[next]->line == line.number; ++next) {
                 FindResult& r = placed[index(waiting[next])];
                 // No screen reaches a line before the first server's.
                 if (server.empty()) continue;
@@ -189,13 +189,14 @@ void ListProblems(Editor& ed, FindState& state) {
                 if (at >= 0) {
                     r.label = label;
                     r.line = at;
+                    if (at > 0) r.lineText.assign(line.text.substr(0, kRowChars));
                 } else if (at == -2) {
                     r.label = label;  // the end marker: its module, at the top
                 }
             }
-            if (at == -2) label.clear();
+            if (line.kind == WorldLineKind::End || line.kind == WorldLineKind::Close) label.clear();
         }
-        in.Close();
+        world.Close();
     }
     for (size_t i = 0; i < placed.size() && i < FindState::kMaxListed; ++i) state.listed.push_back(placed[i]);
 }

@@ -24,6 +24,9 @@ struct FindResult {
     std::string label;   // the module's label; empty for a directory line
     int line = 0;        // the body line's number (1 = after the header); 0 for a header or directory line
     std::string text;    // the line found, trimmed, cut to what a row can show
+    // For a problem row, whose text is the finding: the body line it names,
+    // cut as `text` is, by which it is found again after the file changed.
+    std::string lineText;
 };
 
 // A search and where it began, kept while its results are browsed.

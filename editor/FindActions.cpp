@@ -141,7 +141,7 @@ void OpenFindResult(Editor& ed) {
     ed.Find->openLabel = result.label;
     if (result.line < 1) return;
     // The line found, where it is now: lines put in above it move it.
-    const int line = FindBodyLine(ed.ModuleLines, result.line, result.text, kFoundTextChars);
+    const int line = FindBodyLine(ed.ModuleLines, result.line, ed.Find->problems ? result.lineText : result.text, kFoundTextChars);
     if (line == 0) {
         KeepMessage(ed, "the line found is no longer in " + Left(result.label, 4));
         ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);

@@ -193,7 +193,14 @@ TEST(DeleteOnTheModuleList, AServerThatChangedMeanwhileIsNotDeleted) {
         d.w.ClickLabel("DEL");
         EXPECT_EQ(d.w.GameText(), changed);
         EXPECT_EQ(d.w.world.Read("company.dat"), kOldList);
-        EXPECT_EQ(d.w.ed.MessageText, "error: server changed since... nothing deleted.");
+        EXPECT_EQ(d.w.ed.MessageText, "FIRST HUB changed on disk: DEL again to write over it");
+        // Asked again, the question counts the block as it is now, and that
+        // block goes.
+        d.w.ClickLabel("DEL");
+        d.w.ClickLabel("DEL:SERVER");
+        d.w.ClickLabel("DEL");
+        EXPECT_EQ(d.w.GameText().find("FIRST HUB"), std::string::npos);
+        EXPECT_NE(d.w.GameText().find(kSecond.substr(2, 20)), std::string::npos);
     }
 }
 
