@@ -108,7 +108,7 @@ int RunWorldGraph(const std::string& folder, const std::string& outName, std::os
     }
     // OUT is named from where the program started; the world is read from
     // its folder.
-    const std::string outPath = outName[0] == '/' ? outName : CurrentFolder() + "/" + outName;
+    const std::string outPath = IsAbsolutePath(outName) ? outName : CurrentFolder() + "/" + outName;
     if (!EnterWorldFolder(folder, err)) return 2;
     FileServices& files = SystemFiles();
     const FileStamp outStamp = files.Stamp(outPath);

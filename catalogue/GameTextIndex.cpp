@@ -10,6 +10,7 @@
 #include "catalogue/LineKinds.h"
 #include "catalogue/TextFile.h"
 #include "core/Text.h"
+#include "platform/ByteSearch.h"
 
 namespace bw {
 namespace {
@@ -286,7 +287,7 @@ void WrittenIndex::Take(const uint8_t* bytes, size_t n) {
         }
     }
     if (p < end) {
-        const void* lastLf = ::memrchr(p, kLf, static_cast<size_t>(end - p));
+        const void* lastLf = FindLastByte(p, kLf, static_cast<size_t>(end - p));
         const uint8_t* whole = lastLf ? static_cast<const uint8_t*>(lastLf) + 1 : p;
         offset_ = at(p);
         Lines(p, whole);
