@@ -22,7 +22,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${1:-$root/build-windows}
+build=$(realpath -m "${1:-$root/build-windows}")
 (($# > 0)) && shift
 jobs=${BW_JOBS:-$(nproc 2>/dev/null || echo 2)}
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
@@ -150,15 +150,17 @@ fi
 flock -u 9
 
 mkdir -p "$build"
-# The art generator, for this machine.
-say "art generator (native)"
-cmake -S "$root" -B "$build/host" -DCMAKE_BUILD_TYPE=Release -DBRASSWHIRL_TESTS=OFF -DBRASSWHIRL_BENCH=OFF \
-  >"$build/host.log" 2>&1 && cmake --build "$build/host" -j"$jobs" --target brasswhirl_artgen >>"$build/host.log" 2>&1 ||
-  { tail -n 30 "$build/host.log" >&2; die "the native art generator failed to build"; }
+# The art generator and the tests' screenshot reader, for this machine.
+say "art generator and screenshot reader (native)"
+cmake -S "$root" -B "$build/host" -DCMAKE_BUILD_TYPE=Release -DBRASSWHIRL_TESTS=ON -DBRASSWHIRL_BENCH=OFF \
+  >"$build/host.log" 2>&1 &&
+  cmake --build "$build/host" -j"$jobs" --target brasswhirl_artgen bw_xshot >>"$build/host.log" 2>&1 ||
+  { tail -n 30 "$build/host.log" >&2; die "the native art generator or screenshot reader failed to build"; }
 
 say "brasswhirl.exe"
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DBRASSWHIRL_WINDOWS_PREFIX="$prefix" \
   -DCMAKE_BUILD_TYPE=${BW_WINDOWS_BUILD_TYPE:-Release} -DBRASSWHIRL_BENCH=OFF \
-  -DBRASSWHIRL_HOST_ARTGEN="$build/host/tools/brasswhirl_artgen" "$@"
+  -DBRASSWHIRL_HOST_ARTGEN="$build/host/tools/brasswhirl_artgen" \
+  -DBRASSWHIRL_HOST_XSHOT="$build/host/tests/e2e/bw_xshot" "$@"
 cmake --build "$build" -j"$jobs"
 say "built $build/brasswhirl.exe"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows build's tests, on this Debian machine:
 #
-#   scripts/test-windows.sh [BUILD-FOLDER]     (default: build-windows)
+#   scripts/test-windows.sh [BUILD-FOLDER [CTEST-ARGS...]]   (default: build-windows)
 #
 # Builds the Windows program, its tests, the zip and the installer
 # (scripts/build-windows.sh, warnings as errors; the libraries come from the
@@ -17,7 +17,8 @@
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${1:-$root/build-windows}
+build=$(realpath -m "${1:-$root/build-windows}")
+(($# > 0)) && shift
 jobs=${BW_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 t0=$SECONDS
@@ -55,4 +56,4 @@ echo "=== Wine prefix made in $((SECONDS - t0)) s"
 wineserver -p >/dev/null 2>&1 </dev/null
 timeout 120 wine cmd /c exit 0 >/dev/null 2>&1 </dev/null
 
-ctest --test-dir "$build" -L windows --output-on-failure --timeout 1500 -j"$jobs"
+ctest --test-dir "$build" -L windows --output-on-failure --timeout 1500 -j"$jobs" "$@"
