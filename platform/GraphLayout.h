@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Fatal.h"
+
 namespace bw {
 
 struct GraphNode {
@@ -30,8 +32,17 @@ struct Graph {
 
 enum class GraphForm { Svg, Png, Dot };
 
+// No layout engine to draw a picture with (the Windows build, where the
+// engine is Graphviz's dot program and none is on the PATH): what() says
+// so. Graphviz source (GraphForm::Dot) can always be written.
+class GraphEngineMissing : public FatalError {
+public:
+    using FatalError::FatalError;
+};
+
 // The laid-out picture's bytes. Throws FatalError ("Graph layout failed",
-// with the engine's word as the detail) when the engine cannot.
+// with the engine's word as the detail) when the engine cannot, and
+// GraphEngineMissing when there is none.
 std::string DrawGraph(const Graph& graph, GraphForm form);
 
 }  // namespace bw

@@ -267,9 +267,10 @@ TEST(WindowsFiles, TheDefaultWorldIsMadeUnderLocalAppDataFromTheDemo) {
 namespace bw {
 namespace {
 
-// The graph without Graphviz's library: its source, laid out by dot later;
-// a picture asked for says how to get one and writes nothing.
-TEST(WindowsGraph, TheSourceIsWrittenAndAPictureSaysHowToGetOne) {
+// The graph without Graphviz's library: its source always; a picture
+// through Graphviz's dot program when one is on the PATH, and when none is,
+// the source in the picture's place, saying so and how to draw it.
+TEST(WindowsGraph, TheSourceIsWrittenAndAPictureIsDrawnByDotOrSaysHowToGetOne) {
     test::TempWorld world(
         "#010.010.000.1 ALPHA\r\n"
         "AA01**** GATE \"IN\"\r\n"
@@ -280,6 +281,7 @@ TEST(WindowsGraph, TheSourceIsWrittenAndAPictureSaysHowToGetOne) {
         "(BACK)(B):AA01\r\n"
         "****END\r\n"
         "#CLOSE#\r\n");
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
     std::ostringstream out, err;
     EXPECT_EQ(RunWorldGraph(".", "links.dot", out, err), 1) << err.str();
     EXPECT_EQ(out.str(), "links.dot: 2 modules, 3 links, 1 naming no module (drawn red)\n");
@@ -290,11 +292,25 @@ TEST(WindowsGraph, TheSourceIsWrittenAndAPictureSaysHowToGetOne) {
     EXPECT_NE(dot.find("color=red"), std::string::npos) << dot;
     EXPECT_NE(dot.find(" -> "), std::string::npos) << dot;
 
+    // No dot anywhere: the source goes where the picture would have.
+    _putenv_s("PATH", "");
     std::ostringstream out2, err2;
-    EXPECT_EQ(RunWorldGraph(".", "links.svg", out2, err2), 2);
-    EXPECT_NE(err2.str().find("name a .dot file"), std::string::npos) << err2.str();
-    EXPECT_FALSE(world.Exists("links.svg"));
-    EXPECT_FALSE(world.Exists("links.svg.tmp"));
+    EXPECT_EQ(RunWorldGraph(".", "pic.svg", out2, err2), 2);
+    EXPECT_EQ(err2.str(),
+              "brasswhirl: pic.svg not drawn (Graphviz's dot is not on the PATH): wrote pic.dot instead; "
+              "Graphviz's dot -Tsvg pic.dot -o pic.svg draws it\n");
+    EXPECT_EQ(out2.str(), "pic.dot: 2 modules, 3 links\n");
+    EXPECT_EQ(world.Read("pic.dot"), dot);
+    EXPECT_FALSE(world.Exists("pic.svg"));
+    EXPECT_FALSE(world.Exists("pic.svg.tmp"));
+
+    // A dot on the PATH draws it: the source goes in, the picture comes out.
+    _putenv_s("PATH", (std::string(BW_FAKE_DOT_DIR) + ";" + path).c_str());
+    std::ostringstream out3, err3;
+    EXPECT_EQ(RunWorldGraph(".", "links.PNG", out3, err3), 1) << err3.str();
+    EXPECT_EQ(err3.str(), "");
+    EXPECT_EQ(world.Read("links.PNG"), "FAKE DOT -Tpng\n" + dot);
+    _putenv_s("PATH", path.c_str());
 }
 
 }  // namespace
