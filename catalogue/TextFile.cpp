@@ -502,7 +502,7 @@ int64_t PassPlainLines(TextReader& in, std::string_view firstBytes, TextWriter* 
     while (in.Fill()) {
         const uint8_t* p = in.buffer_.data() + in.pos_;
         const uint8_t* blockEnd = in.buffer_.data() + in.size_;
-        const void* lastLf = ::memrchr(p, kLf, static_cast<size_t>(blockEnd - p));
+        const void* lastLf = FindLastByte(p, kLf, static_cast<size_t>(blockEnd - p));
         if (!lastLf) return lines;  // no whole line left in the block
         const uint8_t* whole = static_cast<const uint8_t*>(lastLf) + 1;
         // As in SkipLinesWithoutFifthStar: the first line that may be a

@@ -1,6 +1,7 @@
 // The operating system's notice of changes to the world's files, behind
 // one small interface: the build picks the file that implements it for the
-// system (inotify on Linux; none elsewhere yet).
+// system (inotify on Linux, ReadDirectoryChangesW on Windows, none
+// elsewhere).
 //
 // Another program saves a file in place or writes a new one and renames it
 // over the old, so the folder is watched, not the file, and every kind of

@@ -3,15 +3,15 @@
 // again from the file, pixel for pixel the screen drawn afresh on it.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "editor/ModuleEditor.h"
 #include "platform/Keyboard.h"
@@ -214,7 +214,9 @@ TEST(WorldWatchService, ASaveOfAWatchedNameWakesTheWaitAndNothingElseDoes) {
     EXPECT_TRUE(watch->TakeChange());
     EXPECT_FALSE(watch->TakeChange());
     world.Write("gametext.new", kWorld);
-    ASSERT_EQ(std::rename("gametext.new", "gametext.dat"), 0);
+    // Put over the old file in one step (std::rename does not replace a
+    // file on Windows).
+    std::filesystem::rename("gametext.new", "gametext.dat");
     ASSERT_TRUE(waitForWake(2));
     EXPECT_TRUE(watch->TakeChange());
     // Another name: after a save of a watched one that follows it, exactly
@@ -222,7 +224,7 @@ TEST(WorldWatchService, ASaveOfAWatchedNameWakesTheWaitAndNothingElseDoes) {
     world.Write("notes.txt", "x");
     world.Write("company.dat", "y");
     ASSERT_TRUE(waitForWake(3));
-    ::usleep(150'000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     std::lock_guard<std::mutex> lock(mutex);
     EXPECT_EQ(wakes, 3);
 }

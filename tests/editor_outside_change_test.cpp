@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -93,7 +94,8 @@ struct Writing {
     void Save(const std::string& bytes) {
         if (landing == Landing::ByRename) {
             w.world.Write("gametext.new", bytes);
-            std::rename("gametext.new", "gametext.dat");
+            // Over the old file in one step, as std::rename does not on Windows.
+            std::filesystem::rename("gametext.new", "gametext.dat");
         } else {
             std::fstream file("gametext.dat", std::ios::in | std::ios::out | std::ios::binary);
             file << bytes;
