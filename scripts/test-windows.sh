@@ -29,7 +29,9 @@ t0=$SECONDS
 echo "=== Windows build: built in $((SECONDS - t0)) s"
 
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/brasswhirl-wine-XXXXXX") || exit 1
-export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=" WINEARCH=win64
+# A program that crashes ends there and then, its test failed, instead of
+# waiting on Wine's debugger until the test's time limit (winedbg off).
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=;winedbg.exe=d" WINEARCH=win64
 # Wine's first start writes a whole Windows folder tree into the prefix; it
 # happens once here, under a display of its own, so that no test pays for
 # it or races it.

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <sstream>
 #include <string>
 
@@ -17,6 +20,7 @@
 #include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/ProcessRun.h"
+#include "platform/WorldWatch.h"
 #include "support/World.h"
 
 namespace bw {
@@ -259,6 +263,42 @@ TEST(WindowsFiles, TheDefaultWorldIsMadeUnderLocalAppDataFromTheDemo) {
     DefaultWorld again = PrepareDefaultWorld(data, demo, SystemFiles());
     EXPECT_FALSE(again.seeded);
     EXPECT_EQ(ReadAll(SystemFiles(), made.folder + "/gametext.dat"), "#CLOSE#\r\n") << "the author's world is kept";
+}
+
+// The folder watch on a folder named by its path, not in ASCII: another
+// program's save, a new file renamed over the world file in capitals as
+// DOS-era tools name it, gives a notice; the watch never keeps the folder
+// from being removed, and cannot start on a folder that is gone.
+TEST(WindowsFiles, TheWatchSeesASaveInAFolderNotNamedInAsciiAndLetsTheFolderGo) {
+    TempWorld world(nullptr);
+    const std::string folder = world.Folder() + "/" + kNonAscii;
+    std::string error;
+    ASSERT_TRUE(MakeFolders(folder, error)) << error;
+    FileServices& files = SystemFiles();
+    WriteAll(files, folder + "/gametext.dat", "#CLOSE#\r\n");
+    std::mutex mutex;
+    std::condition_variable woken;
+    int wakes = 0;
+    auto waitForWake = [&](int count) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return woken.wait_for(lock, std::chrono::seconds(5), [&] { return wakes >= count; });
+    };
+    auto watch = StartWorldWatch(folder, {"gametext.dat"}, [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++wakes;
+        woken.notify_all();
+    });
+    ASSERT_NE(watch, nullptr);
+    WriteAll(files, folder + "/GAMETEXT.NEW", "#CLOSE#\r\n\r\n");
+    fs::rename(fs::path(Wide(folder)) / L"GAMETEXT.NEW", fs::path(Wide(folder)) / L"GAMETEXT.DAT");
+    ASSERT_TRUE(waitForWake(1));
+    EXPECT_TRUE(watch->TakeChange());
+    std::error_code removed;
+    fs::remove_all(fs::path(Wide(folder)), removed);
+    EXPECT_FALSE(removed) << removed.message();
+    watch.reset();
+    EXPECT_FALSE(fs::exists(fs::path(Wide(folder))));
+    EXPECT_EQ(StartWorldWatch(folder, {"gametext.dat"}, [] {}), nullptr) << "a folder that is gone";
 }
 
 }  // namespace
