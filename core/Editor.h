@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/HeaderPick.h"
+#include "core/LabelOffer.h"
 #include "core/LinkTrail.h"
 #include "core/OpenBody.h"
 #include "core/RelinkOffer.h"
@@ -99,6 +100,8 @@ struct Editor {
     HeaderPick HeaderChoice;
     // The list of every template, while it is open over a selected line.
     TemplatePicker TemplateChoice;
+    // The labels offered under a link field of the line field.
+    LabelOffer LabelChoice;
 
     // The result of the last action that wrote (or failed to): every screen
     // draws it again in its message bar until the next click clears it.

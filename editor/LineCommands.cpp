@@ -1,6 +1,8 @@
 #include "editor/LineCommands.h"
 
+#include "catalogue/LinkTargets.h"
 #include "catalogue/Links.h"
+#include "platform/Fatal.h"
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "editor/BodyHistory.h"
@@ -26,6 +28,16 @@ void BackToBrowsing(Editor& ed) {
     ed.CurrentLine = 0;
 }
 
+// The labels a link of the open module can name; none (and no list) when
+// the world cannot be read just now: the field still takes what is typed.
+std::vector<std::string> OfferedLabels(Editor& ed) {
+    try {
+        return LinkableLabels(ed, ed.CurrentServer);
+    } catch (const FatalError&) {
+        return {};
+    }
+}
+
 // The text field over the palette bar; what it returns, upper-cased,
 // becomes the selected line.
 void EditSelectedLine(Editor& ed, int prefill) {
@@ -34,7 +46,13 @@ void EditSelectedLine(Editor& ed, int prefill) {
         ed.ActionText == ed.TemplateList(ed.PaletteIndex)) {
         // A template: its first placeholder selected, Tab to the next.
         ed.FieldPrefill = 0;
-        EditField(ed, 16, 180, 55, 15, AtFirstPlaceholder(ed.ActionText, PlaceholdersOfSlot(ed.PaletteIndex)));
+        FieldStart start = AtFirstPlaceholder(ed.ActionText, PlaceholdersOfSlot(ed.PaletteIndex));
+        // Its link fields offer the labels a link from here can open.
+        start.linkPieces = LinkFieldsOfSlot(ed.PaletteIndex);
+        ed.LabelChoice = {};
+        if (!start.linkPieces.empty()) ed.LabelChoice.labels = OfferedLabels(ed);
+        EditField(ed, 16, 180, 55, 15, start);
+        ed.LabelChoice = {};
     } else {
         ed.FieldPrefill = prefill;
         EditField(ed, 16, 180, 55, 15);
