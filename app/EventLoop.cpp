@@ -16,6 +16,7 @@
 #include "editor/GoToLine.h"
 #include "editor/TemplateListScreen.h"
 #include "platform/Keyboard.h"
+#include "ui/Display.h"
 
 namespace bw {
 
@@ -140,7 +141,7 @@ void ClosedInCreation(Editor& ed, bool server) {
     ed.FieldPrefill = 0;
     ed.InputText.clear();
     ed.ActionText = server ? std::string() : ed.CurrentServer;
-    ShowServerScreen(ed, server ? kDirectoryScreen : kModuleListScreen);
+    GoToServerScreen(ed, server ? kDirectoryScreen : kModuleListScreen);
     ed.ActionText.clear();
 }
 
@@ -163,7 +164,7 @@ void ActionFailed(Editor& ed, const FatalError& error) {
         ed.CurrentLine = 0;
         ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
     } else {
-        ShowServerScreen(ed, kDirectoryScreen);
+        GoToServerScreen(ed, kDirectoryScreen);
     }
 }
 
@@ -171,6 +172,9 @@ void ActionFailed(Editor& ed, const FatalError& error) {
 
 void EventLoop(Editor& ed) {
     for (;;) {
+        // The screen on show, drawn from the state if an action, a failure
+        // or another program's change left it due.
+        DrawScreenDue(ed);
         ShowPointer(ed);
         Hit hit;
         try {

@@ -8,6 +8,7 @@
 #include "core/Text.h"
 #include "platform/Fatal.h"
 #include "ui/Boxes.h"
+#include "ui/Display.h"
 #include "ui/MessageBar.h"
 
 namespace bw {
@@ -29,12 +30,13 @@ int RowY(int row) { return 8 * row + 17; }
 void ShowList(Editor& ed) {
     ed.Deletion.reset();
     ed.ActionText = ed.CurrentServer;
-    ShowServerScreen(ed, kModuleListScreen);
+    GoToServerScreen(ed, kModuleListScreen);
 }
 
 // The question's hotspots replace the list's: only an answer, "QUIT" and
 // the catch-all remain.
 void BeginQuestion(Editor& ed) {
+    DrawScreenDue(ed);
     ed.HotspotCount = 0;
     AddHotspot(ed, {304, 1, 10, 10}, "QUIT");
 }
@@ -117,7 +119,7 @@ void Delete(Editor& ed, const PendingDeletion& pending) {
         // The directory is read into the table without emptying it first:
         // the last entry would stay behind, listed twice.
         for (int i = 1; i <= kTableEntries; ++i) ed.ServerEntries(i).clear();
-        ShowServerScreen(ed, kDirectoryScreen);
+        GoToServerScreen(ed, kDirectoryScreen);
         return;
     }
     if (written) {

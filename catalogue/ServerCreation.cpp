@@ -43,7 +43,7 @@ bool RefusedAsFull(Editor& ed, const std::vector<std::string>& servers) {
     KeepMessage(ed, "error: directory full... nothing added.");
     HoldScreen(ed, 2);
     ed.ActionText.clear();
-    ShowServerScreen(ed, kDirectoryScreen);
+    GoToServerScreen(ed, kDirectoryScreen);
     return true;
 }
 
@@ -94,6 +94,9 @@ void MarkPlacedServers(Editor& ed, const std::vector<std::string>& servers) {
 void ShowNewServerScreen(Editor& ed) {
     const std::vector<std::string> servers = ReadDirectoryLines(ed);
     if (RefusedAsFull(ed, servers)) return;
+    // Drawn over the directory as it stands.
+    DrawScreenDue(ed);
+    ScreenDrawnNow(ed, ScreenKind::CreationMap);
     ed.HotspotCount = 0;
     AddHotspot(ed, {304, 1, 10, 10}, "QUIT");
     DrawWindow(ed, {8, 15, 290, 150}, "add new server", WindowPart::Framed);
@@ -107,7 +110,7 @@ void ShowNewServerScreen(Editor& ed) {
 
 void LeaveNewServerScreen(Editor& ed) {
     ed.HotspotCount = 0;
-    ShowServerScreen(ed, kDirectoryScreen);
+    GoToServerScreen(ed, kDirectoryScreen);
 }
 
 bool CreateServerAtMapPoint(Editor& ed) {
@@ -157,7 +160,7 @@ bool CreateServerAtMapPoint(Editor& ed) {
     }
     KeepMessage(ed, UpperCase(directoryLine) + " has been created");
     HoldScreen(ed, 1);
-    ShowServerScreen(ed, kDirectoryScreen);
+    GoToServerScreen(ed, kDirectoryScreen);
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CurrentScreen.h"
 #include "core/HeaderPick.h"
 #include "core/LabelOffer.h"
 #include "core/LinkTrail.h"
@@ -51,6 +52,9 @@ struct Editor {
     Editor& operator=(const Editor&) = delete;
 
     Platform& platform;
+
+    // The screen on show and whether it waits to be drawn.
+    CurrentScreen Screen;
 
     // Hotspot registry.
     int HotspotCount = 0;

@@ -17,7 +17,7 @@ namespace {
 void ShowModuleList(Editor& ed, const std::string& server) {
     ed.EditorActive = 0;
     ed.ActionText = server;
-    ShowServerScreen(ed, kModuleListScreen);
+    GoToServerScreen(ed, kModuleListScreen);
     ed.ActionText.clear();
 }
 
@@ -35,7 +35,7 @@ void ShowOrigin(Editor& ed, FindState::Origin origin) {
     switch (origin) {
         case FindState::Origin::Directory:
             ed.EditorActive = 0;
-            ShowServerScreen(ed, kDirectoryScreen);
+            GoToServerScreen(ed, kDirectoryScreen);
             break;
         case FindState::Origin::ModuleList:
             ShowModuleList(ed, ed.CurrentServer);

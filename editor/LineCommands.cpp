@@ -78,6 +78,7 @@ void StepPalette(Editor& ed, int step) {
 }  // namespace
 
 void DrawToolStrip(Editor& ed) {
+    DrawScreenDue(ed);  // the strip goes over the editor as it stands
     ed.HotspotCount = 0;
     AddHotspot(ed, {304, 1, 10, 10}, "QUIT");
     LoadImage(ed, "CMICONS.img", 10, 189, 500, kCopyMode);

@@ -14,6 +14,7 @@
 #include "editor/Conflicts.h"
 #include "editor/GoToLine.h"
 #include "editor/ModuleBody.h"
+#include "editor/LineCommands.h"
 #include "ui/Boxes.h"
 #include "ui/Display.h"
 #include "ui/Image.h"
@@ -143,6 +144,18 @@ void ScrollBody(Editor& ed, int rows) {
     if (ed.ModuleLines.First() != before) ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
 }
 
+void DrawModuleEditorScreen(Editor& ed) {
+    const int row = ed.CurrentLine;
+    ed.CurrentLine = 0;
+    ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+    if (row != 0 && ed.ModuleLines.KindOfRow(row) == RowKind::Line) {
+        ed.CurrentLine = row;
+        ed.TemplateList(0) = ed.ModuleLines.RowText(row);
+        DrawToolStrip(ed);
+        MarkSelectedRow(ed, row);
+    }
+}
+
 void ShowModuleEditor(Editor& ed, const std::string& label, int keep) {
     // The caller may pass CurrentModule itself, which is assigned below.
     const std::string name = label;
@@ -153,6 +166,7 @@ void ShowModuleEditor(Editor& ed, const std::string& label, int keep) {
     ed.EditorActive = 1;
     ClearScreen(ed);
     ed.CurrentModule = name;
+    ScreenDrawnNow(ed, ScreenKind::ModuleEditor, DrawModuleEditorScreen);
     ed.HotspotCount = 0;
 
     DrawWindow(ed, {1, 1, 304, 180}, "brasswhirl v1", WindowPart::Framed);

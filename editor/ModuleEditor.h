@@ -19,6 +19,9 @@ inline constexpr MarkPlace kBrokenLinkMark = {289, 9};
 inline constexpr MarkPlace kConflictMark = {280, 9};
 // Draws the module editor; keep: one of the two above.
 void ShowModuleEditor(Editor& ed, const std::string& label, int keep);
+// Draws the open module's screen from the state alone: its rows as they
+// stand in memory and, with a line selected, the tool strip and the mark.
+void DrawModuleEditorScreen(Editor& ed);
 
 // Scrolling the body: the labels the event loop gives a wheel notch over the
 // body rows and the Page Up / Page Down keys while no line is selected, and

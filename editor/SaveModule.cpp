@@ -245,7 +245,7 @@ void FinishHeaderChange(Editor& ed, const std::string& header, const std::option
     // module list (a module whose label begins with "(").
     ed.EditorActive = 0;
     ed.ActionText = ed.CurrentServer;
-    ShowServerScreen(ed, kModuleListScreen);
+    GoToServerScreen(ed, kModuleListScreen);
 }
 }  // namespace
 
@@ -296,7 +296,7 @@ void EndHeaderChangeUnwritten(Editor& ed, bool fromList, const std::string& mess
     }
     ed.EditorActive = 0;
     ed.ActionText = ed.CurrentServer;
-    ShowServerScreen(ed, kModuleListScreen);
+    GoToServerScreen(ed, kModuleListScreen);
 }
 }  // namespace
 

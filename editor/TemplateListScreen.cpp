@@ -42,6 +42,7 @@ void DrawTemplateList(Editor& ed) {
     TemplatePicker& picker = ed.TemplateChoice;
     picker.scroll = std::clamp(picker.scroll, 0, LastScroll());
     ClearScreen(ed);
+    ScreenDrawnNow(ed, ScreenKind::TemplateList, DrawTemplateList);
     ed.HotspotCount = 0;
     DrawWindow(ed, {1, 1, 304, 180}, "brasswhirl v1", WindowPart::Framed);
     LoadImage(ed, "EXIT.img", 304, 3, 100, kCopyMode);

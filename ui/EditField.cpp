@@ -400,6 +400,7 @@ FieldStart AtFirstPlaceholder(const std::string& text, const std::vector<int>& p
 }
 
 void EditField(Editor& ed, int x, int y, int FieldWidth, int colour, const FieldStart& start) {
+    DrawScreenDue(ed);
     Field f{ed, x, y, colour};
     ed.InputText = start.text;
     f.placeholders = start.placeholders;
