@@ -14,6 +14,7 @@
 #include "editor/SaveModule.h"
 #include "platform/Fatal.h"
 #include "editor/GoToLine.h"
+#include "editor/HoverHelp.h"
 #include "editor/TemplateListScreen.h"
 #include "platform/Keyboard.h"
 #include "ui/Display.h"
@@ -79,6 +80,8 @@ Hit WaitForHit(Editor& ed) {
     // frees the latch before the first wait.
     ReadPointer(ed);
     DerivePointerPosition(ed);
+    // Where the pointer rests when the screen is new is not a move.
+    ed.Hover.resting = HitTest(ed);
     if (ed.ClickLatch == 1 && ed.LeftButton == 0) ed.ClickLatch = 0;
     // A click that ended a timed wait of the action is taken at once: it
     // may already be released by the next poll.
@@ -121,6 +124,15 @@ Hit WaitForHit(Editor& ed) {
         // input nothing to act on (a notice that came while an action ran
         // is taken here too).
         if (ed.platform.TakeWorldChange()) return {0, false, {}, true};
+        // The pointer crossed into another hotspot (or off them all): its
+        // help goes into the bar, the last one's comes off. The frame that
+        // brought nothing new draws nothing.
+        if (int over = HitTest(ed); over != ed.Hover.resting) {
+            ed.Hover.resting = over;
+            HidePointer(ed);
+            PointAt(ed, over);
+            ShowPointer(ed);
+        }
     }
 }
 
@@ -182,6 +194,7 @@ void EventLoop(Editor& ed) {
         } catch (const WindowClosed&) {
             ++ed.ClickNumber;
             HidePointer(ed);
+            EndHover(ed);
             // A header change waiting for its answer about links is written.
             SettleRelinkOffer(ed, kCloseWay);
             if (MayLeave(ed, kCloseWay)) throw;
@@ -189,6 +202,8 @@ void EventLoop(Editor& ed) {
         }
         // Actions draw, and drawing happens only with the pointer hidden.
         HidePointer(ed);
+        // Whatever comes next starts from the bar as it was.
+        EndHover(ed);
         if (hit.world) {
             // Not a click: what a click began (a question, a warning) waits on.
             ShowWorldAsItIsNow(ed);

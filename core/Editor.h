@@ -31,6 +31,20 @@ struct SpriteBuffer {
 
 constexpr size_t kFontBytes = 8960;
 
+// The help the message bar shows for the button the pointer rests on:
+// which hotspot it is for (0: none shown), where it stands, and what it
+// covers there, put back when the pointer moves off. What the bar showed
+// (a kept result, a question) is therefore never lost to the help.
+struct HoverHelpShown {
+    // The hotspot the pointer was last seen over. A button just clicked
+    // stays under the pointer: its help waits until the pointer has left
+    // it and come into a hotspot, so the click's result stays in sight.
+    int resting = 0;
+    int hotspot = 0;
+    int x = 0, y = 0;
+    SpriteBuffer under{4 + 281 * 9};
+};
+
 // What the catalogue remembers of the game text file between screens (its
 // own type; the shared state only keeps it).
 struct GameTextIndex;
@@ -106,6 +120,8 @@ struct Editor {
     TemplatePicker TemplateChoice;
     // The labels offered under a link field of the line field.
     LabelOffer LabelChoice;
+    // The help shown for the button under the pointer.
+    HoverHelpShown Hover;
 
     // The result of the last action that wrote (or failed to): every screen
     // draws it again in its message bar until the next click clears it.
