@@ -21,6 +21,9 @@ struct LabelOffer {
     // as typed); the first row the list shows.
     int highlighted = -1;
     int top = 0;
+    // Where the list stands while it is up: the field piece's left edge
+    // and the field's row.
+    int x = 0, y = 0;
 };
 
 }  // namespace bw

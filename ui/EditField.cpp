@@ -345,6 +345,8 @@ void UpdateLabelList(Field& f) {
     const LabelListBox most = LabelListMostPlace(pieceX, f.y);
     if (!offer.open) {
         f.listX = pieceX;
+        offer.x = pieceX;
+        offer.y = f.y;
         CaptureBlock(ed, most.x, most.y, most.x + most.w, most.y + most.h, f.underList);
         offer.open = true;
     } else {
