@@ -98,6 +98,9 @@ std::vector<std::string> LinkableLabels(Editor& ed, const std::string& server) {
             block = Outside;
         } else if (line.kind == WorldLineKind::Header && block != Outside) {
             std::string label(line.text.substr(0, 4));
+            // A label holding ":" or "," would cut a link line into other
+            // fields: no link can name it.
+            if (!LabelFitsLinkField(label)) continue;
             if (own.size() + others.size() >= kMaxOfferedLabels || !seen.insert(LinkKey(label)).second) continue;
             (block == OwnBlock ? own : others).push_back(label);
         }

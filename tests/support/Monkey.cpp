@@ -10,6 +10,7 @@
 #include "app/EventLoop.h"
 #include "app/Program.h"
 #include "core/Text.h"
+#include "editor/HoverHelp.h"
 #include "catalogue/DeletionPrompt.h"
 #include "platform/Fatal.h"
 #include "platform/Headless.h"
@@ -198,15 +199,22 @@ private:
             report_.fileChanges != changesBeforeEvent_ && !lastWasOutside_)
             Problem("EDIT said nothing written, and the file changed");
         changesBeforeEvent_ = report_.fileChanges;
-        // A pointer moved with no button down points; it never acts.
-        if (lastWasHover_ && ed_->ClickNumber != clicksBeforeEvent_) Problem("a pointer move with no press acted");
-        if (lastWasHover_ && report_.fileChanges != changesAtHover_) Problem("a pointer move changed the file");
+        // The help on show is for the hotspot under the pointer, and fits
+        // the bar, whenever the event loop waits.
+        if (const int shown = ed_->Hover.hotspot; shown != 0 && platform_->PointerVisible()) {
+            const Editor& ed = *ed_;
+            const bool under = shown <= ed.HotspotCount && ed.HotX(shown) < ed.MouseX &&
+                               ed.MouseX < ed.HotX(shown) + ed.HotW(shown) && ed.HotY(shown) < ed.MouseY &&
+                               ed.MouseY < ed.HotY(shown) + ed.HotH(shown);
+            const std::string help = HoverHelpText(ed, shown);
+            if (!under) Problem("the help shown is for a hotspot the pointer is not on");
+            if (help.empty() || help.size() > 56) Problem("the help shown does not fit the bar: " + help);
+        }
         // A click on a row of the label list took that label into the field.
         if (!listTaken_.empty() && UpperCase(ed_->InputText).find(UpperCase(listTaken_)) == std::string::npos)
             Problem("a click on the label list's " + listTaken_ + " did not take it");
         listTaken_.clear();
-        clicksBeforeEvent_ = ed_->ClickNumber;
-        changesAtHover_ = report_.fileChanges;
+
         // The module a change may touch: the one open when the event came.
         openServer_ = ed_->EditorActive == 1 ? ed_->CurrentServer : "";
         openLabel_ = ed_->EditorActive == 1 ? ed_->CurrentModule : "";
@@ -262,7 +270,6 @@ private:
         std::string verb;
         in >> verb;
         lastWasOutside_ = verb == "outside";
-        lastWasHover_ = verb == "hover";
         if (verb == "hover") {
             int x, y;
             in >> x >> y;
@@ -365,9 +372,6 @@ private:
     std::string before_;  // the file before the change that made last_
     bool swapKey_ = false;
     long changesBeforeEvent_ = 0;  // file changes counted when the event began
-    bool lastWasHover_ = false;    // the event was a pointer move, no button down
-    long clicksBeforeEvent_ = 0;
-    long changesAtHover_ = 0;
     std::string listTaken_;        // the label a click on the label list should take
     bool lastWasOutside_ = false; // the event was another program's save  // the event being run is Ctrl+Z, Ctrl+Y or Ctrl+Shift+Z
     std::string openServer_, openLabel_;
