@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "app/EventLoop.h"
+#include "catalogue/DeletionPrompt.h"
 #include "catalogue/Find.h"
 #include "catalogue/ServerScreen.h"
 #include "core/Limits.h"
 #include "core/Text.h"
+#include "editor/FindActions.h"
 #include "editor/LineCommands.h"
 #include "editor/ModuleBody.h"
 #include "editor/ModuleEditor.h"
@@ -104,7 +106,7 @@ void ShowWorldAsItIsNow(Editor& ed) {
                 break;
             case ScreenKind::ModuleList:
                 // A deletion's question stands over the list until answered.
-                if (ed.Deletion) break;
+                if (ed.Deletion && !AskingWhichToDelete(ed)) break;
                 ReadServerScreen(ed);
                 Redraw(ed);
                 break;
@@ -112,12 +114,17 @@ void ShowWorldAsItIsNow(Editor& ed) {
                 if (!ed.Find) break;
                 // The search run again: the results show the file as it is
                 // now, the page where it was as far as they reach.
-                SearchWorld(ed, *ed.Find);
+                ReadFindResultsAgain(ed);
+                Redraw(ed);
+                break;
+            case ScreenKind::CreationMap:
+                // The directory under the map, and the servers it marks.
+                for (int i = 1; i <= kTableEntries; ++i) ed.ServerEntries(i).clear();
+                ReadServerScreen(ed);
                 Redraw(ed);
                 break;
             case ScreenKind::TemplateList:
-            case ScreenKind::CreationMap:
-                // Nothing they show is read from the world's file.
+                // Nothing it shows is read from the world's file.
                 break;
         }
     } catch (const FatalError& error) {

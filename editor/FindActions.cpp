@@ -96,6 +96,14 @@ void CheckAgain(Editor& ed, FindState& state) {
 }
 }  // namespace
 
+void ReadFindResultsAgain(Editor& ed) {
+    if (!ed.Find) return;
+    if (ed.Find->problems)
+        CheckAgain(ed, *ed.Find);
+    else
+        SearchWorld(ed, *ed.Find);
+}
+
 void ShowProblems(Editor& ed, FindState::Origin origin, bool again) {
     ed.ActionText.clear();
     auto state = std::make_shared<FindState>();

@@ -153,6 +153,7 @@ void DrawModuleEditorScreen(Editor& ed) {
         ed.TemplateList(0) = ed.ModuleLines.RowText(row);
         DrawToolStrip(ed);
         MarkSelectedRow(ed, row);
+        DrawBodyPosition(ed);
     }
 }
 
