@@ -42,7 +42,7 @@ void ShowOrigin(Editor& ed, FindState::Origin origin) {
             break;
         case FindState::Origin::Editor:
             ed.CurrentLine = 0;
-            ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+            GoToModuleEditor(ed);
             break;
     }
 }
@@ -152,7 +152,7 @@ void OpenFindResult(Editor& ed) {
     const int line = FindBodyLine(ed.ModuleLines, result.line, ed.Find->problems ? result.lineText : result.text, kFoundTextChars);
     if (line == 0) {
         KeepMessage(ed, "the line found is no longer in " + Left(result.label, 4));
-        ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+        GoToModuleEditor(ed);
         return;
     }
     // The found line stands in the middle of the window where it can.

@@ -22,7 +22,7 @@ constexpr Rect kTemplatesButtonBox{196, 189, 19, 8};
 // Every command ends back on the editor screen with nothing selected.
 void BackToBrowsing(Editor& ed) {
     ed.ActionText = "";
-    ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+    GoToModuleEditor(ed);
     ed.CurrentLine = 0;
 }
 
@@ -161,7 +161,7 @@ void DropSelection(Editor& ed) {
     ed.InputText = "";
     ed.ActionText = "";
     ed.CurrentLine = 0;
-    ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+    GoToModuleEditor(ed);
 }
 
 }  // namespace bw

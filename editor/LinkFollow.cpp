@@ -13,7 +13,7 @@ namespace {
 void StayWith(Editor& ed, const std::string& message) {
     ed.ActionText = "";
     KeepMessage(ed, message);
-    ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+    GoToModuleEditor(ed);
     ed.CurrentLine = 0;
 }
 
@@ -24,7 +24,7 @@ void Open(Editor& ed, const std::string& server, const std::string& label, int f
     ShowModuleEditor(ed, label, kLoadLines);
     if (first != 1) {
         ed.ModuleLines.ScrollTo(first);
-        ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+        GoToModuleEditor(ed);
     }
 }
 
@@ -79,7 +79,7 @@ void FollowLinkBack(Editor& ed, const std::function<bool()>& mayLeave) {
     }
     if (first != 1) {
         ed.ModuleLines.ScrollTo(first);
-        ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+        GoToModuleEditor(ed);
     }
 }
 

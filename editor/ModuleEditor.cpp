@@ -141,7 +141,16 @@ void ScrollBody(Editor& ed, int rows) {
     if (ed.EditorActive != 1 || ed.CurrentLine != 0) return;
     int before = ed.ModuleLines.First();
     ed.ModuleLines.ScrollBy(rows);
-    if (ed.ModuleLines.First() != before) ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+    if (ed.ModuleLines.First() != before) GoToModuleEditor(ed);
+}
+
+namespace {
+void DrawModuleEditorRows(Editor& ed) { ShowModuleEditor(ed, ed.CurrentModule, kKeepLines); }
+}  // namespace
+
+void GoToModuleEditor(Editor& ed) {
+    ed.EditorActive = 1;
+    ScreenIsNow(ed, ScreenKind::ModuleEditor, DrawModuleEditorRows);
 }
 
 void DrawModuleEditorScreen(Editor& ed) {

@@ -19,6 +19,10 @@ inline constexpr MarkPlace kBrokenLinkMark = {289, 9};
 inline constexpr MarkPlace kConflictMark = {280, 9};
 // Draws the module editor; keep: one of the two above.
 void ShowModuleEditor(Editor& ed, const std::string& label, int keep);
+// Makes the open module's screen, its rows as they stand in memory, the
+// screen on show; it is drawn when the loop (or the next drawing over it)
+// comes to it. Draws nothing itself.
+void GoToModuleEditor(Editor& ed);
 // Draws the open module's screen from the state alone: its rows as they
 // stand in memory and, with a line selected, the tool strip and the mark.
 void DrawModuleEditorScreen(Editor& ed);

@@ -217,7 +217,7 @@ void SaveModule(Editor& ed) {
             KeepMessage(ed, "changes has been saved");
         }
     }
-    ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+    GoToModuleEditor(ed);
 }
 
 namespace {
@@ -238,7 +238,7 @@ void FinishHeaderChange(Editor& ed, const std::string& header, const std::option
     written = written && found;
     if (!written) {
         // Still the open module, its edit kept for another try.
-        ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+        GoToModuleEditor(ed);
         return;
     }
     // The editor is closed: its line commands must not answer labels of the
@@ -291,7 +291,7 @@ std::string DescriptionOf(const std::string& header) {
 void EndHeaderChangeUnwritten(Editor& ed, bool fromList, const std::string& message) {
     KeepMessage(ed, message);
     if (!fromList) {
-        ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+        GoToModuleEditor(ed);
         return;
     }
     ed.EditorActive = 0;
@@ -356,7 +356,7 @@ void ChangeHeader(Editor& ed, bool fromList) {
     if (LinkKey(newLabel) != LinkKey(ed.CurrentModule) && LabelFitsLinkField(newLabel)) {
         int links = 0;
         if (!WriteOrReport(ed, ed.GameTextFileName, [&] { links = CountLinksNaming(ed, ed.CurrentModule); })) {
-            ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+            GoToModuleEditor(ed);
             return;
         }
         if (links > 0) {
@@ -364,7 +364,7 @@ void ChangeHeader(Editor& ed, bool fromList) {
             ed.PendingRelink = {true, header, ed.CurrentModule, UpperCase(newLabel), links, ed.ClickNumber};
             KeepMessage(ed, OfferText(ed.PendingRelink));
             ed.ActionText = "";
-            ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+            GoToModuleEditor(ed);
             return;
         }
     }

@@ -91,7 +91,7 @@ void LeaveTemplateList(Editor& ed) {
     if (!TemplateListShowing(ed)) return;
     // The selected line again, as it was left.
     const int row = ed.CurrentLine;
-    ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+    GoToModuleEditor(ed);
     ed.ActionText = "ID: " + Digits(row);
     const int palette = ed.PaletteIndex;
     SelectLine(ed);
