@@ -61,7 +61,7 @@ void AskFind(Editor& ed, FindState::Origin origin, bool again) {
     ed.InputText.clear();
     if (ed.FieldExitKey == kFieldEscape || query.empty()) {
         if (again && ed.Find) {
-            ShowFindResults(ed);
+            GoToFindResults(ed);
         } else {
             ShowOrigin(ed, origin);
         }
@@ -83,7 +83,7 @@ void AskFind(Editor& ed, FindState::Origin origin, bool again) {
     SearchWorld(ed, *state);
     ed.Find = state;
     ed.EditorActive = 0;
-    ShowFindResults(ed);
+    GoToFindResults(ed);
 }
 
 namespace {
@@ -123,7 +123,7 @@ void ShowProblems(Editor& ed, FindState::Origin origin, bool again) {
     ed.Find = state;
     ed.EditorActive = 0;
     ed.CurrentLine = 0;
-    ShowFindResults(ed);
+    GoToFindResults(ed);
 }
 
 void OpenFindResult(Editor& ed) {
@@ -141,7 +141,7 @@ void OpenFindResult(Editor& ed) {
     // server is said so, the results staying.
     if (!ModuleInFile(ed, result.server, result.label)) {
         KeepMessage(ed, Left(result.label, 4) + " is no longer in its server: nothing opened");
-        ShowFindResults(ed);
+        GoToFindResults(ed);
         return;
     }
     OpenModuleAt(ed, result.server, result.label, 1);
@@ -192,7 +192,7 @@ void BackToFindResults(Editor& ed) {
     ed.Find->resultOpen = false;
     if (ed.Find->problems) CheckAgain(ed, *ed.Find);
     else SearchWorld(ed, *ed.Find);
-    ShowFindResults(ed);
+    GoToFindResults(ed);
 }
 
 void ForgetFindResult(Editor& ed) {

@@ -72,18 +72,20 @@ void DrawTemplateList(Editor& ed) {
     RedrawMessage(ed, MessagePlace::BelowBar);
 }
 
+void GoToTemplateList(Editor& ed) { ScreenIsNow(ed, ScreenKind::TemplateList, DrawTemplateList); }
+
 void OpenTemplateList(Editor& ed) {
     ed.ActionText.clear();
     if (ed.EditorActive != 1 || ed.CurrentLine == 0) return;
     ed.TemplateChoice = {};
-    DrawTemplateList(ed);
+    GoToTemplateList(ed);
 }
 
 void ScrollTemplateList(Editor& ed, int rows) {
     ed.ActionText.clear();
     if (!TemplateListShowing(ed)) return;
     ed.TemplateChoice.scroll += rows;
-    DrawTemplateList(ed);
+    GoToTemplateList(ed);
 }
 
 void LeaveTemplateList(Editor& ed) {
