@@ -20,9 +20,10 @@
 namespace bw {
 namespace {
 
-// The editor's screen shows its body rows only while no line is selected
-// and no question waits: then it can be drawn again as it stands.
-bool EditorAtRest(const Editor& ed) { return ed.CurrentLine == 0 && !ed.PendingRelink.open; }
+// The editor's screen shows its body rows, and EDIT's offer about links
+// (its words are the kept message), while no line is selected: then it can
+// be drawn again as it stands.
+bool EditorAtRest(const Editor& ed) { return ed.CurrentLine == 0; }
 
 // The screen on show is due to be drawn again from the state: the event
 // loop draws it before it waits again.
@@ -76,6 +77,12 @@ void EditorNow(Editor& ed) {
         ed.ModuleLines.ScrollTo(SameLine(before, after, first));
         const int row = selected != 0 ? ed.ModuleLines.RowOfPosition(SameLine(before, after, selected)) : 0;
         ed.CurrentLine = row != 0 && ed.ModuleLines.KindOfRow(row) == RowKind::Line ? row : 0;
+        Redraw(ed);
+        return;
+    }
+    if (ed.PendingRelink.open) {
+        // The offer keeps the bar, and the lines stay as they are until it is
+        // answered; the second SAVE or EDIT still asks before writing over.
         Redraw(ed);
         return;
     }

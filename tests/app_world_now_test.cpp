@@ -163,6 +163,32 @@ TEST_P(WorldNow, TheScreenIsDrawnAgainFromTheFile) {
 INSTANTIATE_TEST_SUITE_P(Screens, WorldNow, testing::ValuesIn(kScreens),
                          [](const testing::TestParamInfo<ScreenCase>& p) { return std::string(p.param.name); });
 
+// EDIT's offer to point the links along stands over the editor, and is
+// drawn again with it: here a link mark goes as the other program adds the
+// module the line names. The answer still writes the offer.
+TEST(WorldNow, EditsOfferIsDrawnAgainWithTheRows) {
+    const std::string world = Replaced(Replaced(kWorld, "LINE 3\r\n", "(GO):ZZ99\r\n"), "TEXT\r\n", "(GO):AB12\r\n");
+    const Bring bring = [](HeadlessWorld& w) {
+        OpenFirstModule(w);
+        w.ClickLabel("EDIT", "AB99\rnew\r");
+    };
+    HeadlessWorld w(world);
+    w.Start();
+    bring(w);
+    const std::string offer = "1 link names AB12: EDIT again points it to AB99";
+    ASSERT_EQ(w.ed.MessageText, offer);
+    const test::ScreenPixels before = test::CopyScreen(w.platform);
+    const std::string theirs = Replaced(world, "#CLOSE#", "ZZ99**** ADDED\r\n****END\r\n#CLOSE#");
+    OtherProgram(w, theirs);
+    const test::ScreenPixels fresh = Fresh(theirs, bring);
+    EXPECT_FALSE(before == fresh) << "the mark does not go: the case tests nothing";
+    EXPECT_TRUE(test::CopyScreen(w.platform) == fresh);
+    EXPECT_EQ(w.ed.MessageText, offer);
+    w.ClickLabel("EDIT");
+    EXPECT_NE(w.GameText().find("(GO):AB99\r\n"), std::string::npos);
+    EXPECT_NE(w.GameText().find("ZZ99**** ADDED"), std::string::npos) << "their module is kept";
+}
+
 struct Opened {
     Opened() {
         w.Start();

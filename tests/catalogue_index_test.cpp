@@ -324,7 +324,10 @@ TEST(GameTextIndex, TheEditorsOwnWriteLeavesTheIndexItImplies) {
     ASSERT_NE(index, nullptr);
     EXPECT_TRUE(index->written);
     EXPECT_EQ(files.reads, before + 2);
-    // Its label is taken at once for the next one.
+    // Its label is taken at once for the next one, again long after the
+    // write before it (on a loaded machine the first part may take longer
+    // than the racy window's margin).
+    files.clockNs = LastChangeNs() + GameTextIndex::kRacyNs + 10'000'000;
     w.platform.QueueText("EF56\rEF57\rNEXT\r");
     w.ed.ActionText = "ADD NEW SUB MODULE";
     Dispatch(w.ed);
