@@ -25,10 +25,8 @@ void ShowModuleList(Editor& ed, const std::string& server) {
 void OpenModuleAt(Editor& ed, const std::string& server, const std::string& label, int first) {
     ed.CurrentServer = server;
     ed.CurrentLine = 0;
-    ShowModuleEditor(ed, label, kLoadLines);
-    if (first == 1) return;
-    ed.ModuleLines.ScrollTo(first);
-    ShowModuleEditor(ed, label, kKeepLines);
+    OpenModuleEditor(ed, label);
+    if (first != 1) ed.ModuleLines.ScrollTo(first);
 }
 
 void ShowOrigin(Editor& ed, FindState::Origin origin) {

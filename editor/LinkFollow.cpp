@@ -21,11 +21,8 @@ void Open(Editor& ed, const std::string& server, const std::string& label, int f
     ed.ActionText = "";
     ed.CurrentLine = 0;
     ed.CurrentServer = server;
-    ShowModuleEditor(ed, label, kLoadLines);
-    if (first != 1) {
-        ed.ModuleLines.ScrollTo(first);
-        GoToModuleEditor(ed);
-    }
+    OpenModuleEditor(ed, label);
+    if (first != 1) ed.ModuleLines.ScrollTo(first);
 }
 
 }  // namespace

@@ -153,6 +153,13 @@ void GoToModuleEditor(Editor& ed) {
     ScreenIsNow(ed, ScreenKind::ModuleEditor, DrawModuleEditorRows);
 }
 
+void OpenModuleEditor(Editor& ed, const std::string& label) {
+    const std::string name = label;  // the caller may pass CurrentModule itself
+    LoadModule(ed, name);
+    ed.CurrentModule = name;
+    GoToModuleEditor(ed);
+}
+
 void DrawModuleEditorScreen(Editor& ed) {
     const int row = ed.CurrentLine;
     ed.CurrentLine = 0;

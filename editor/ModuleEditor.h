@@ -23,6 +23,9 @@ void ShowModuleEditor(Editor& ed, const std::string& label, int keep);
 // screen on show; it is drawn when the loop (or the next drawing over it)
 // comes to it. Draws nothing itself.
 void GoToModuleEditor(Editor& ed);
+// The same for module `label` read from the file first: a read that fails
+// leaves the open module and the screen as they were.
+void OpenModuleEditor(Editor& ed, const std::string& label);
 // Draws the open module's screen from the state alone: its rows as they
 // stand in memory and, with a line selected, the tool strip and the mark.
 void DrawModuleEditorScreen(Editor& ed);
