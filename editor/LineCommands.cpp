@@ -55,7 +55,7 @@ void StepPalette(Editor& ed, int step) {
     if (ed.PaletteIndex == kLastTemplate + 1) ed.PaletteIndex = 0;
     // A label no later dispatcher test matches.
     ed.ActionText = "ID:" + Digits(ed.CurrentLine);
-    DrawToolStrip(ed);
+    ScreenIsNow(ed, ScreenKind::ModuleEditor, DrawModuleEditorScreen);
 }
 }  // namespace
 
@@ -91,12 +91,9 @@ void SelectLine(Editor& ed) {
     if (line < 1 || line > kPageRows) return;
     ed.CurrentLine = line;
     ed.PaletteIndex = 0;
-    ed.TemplateList(0) = ed.ModuleLines.RowText(ed.CurrentLine);
-    DrawToolStrip(ed);
     // The rows stay on screen under the strip; the selected one is marked
-    // until a command or CANCLE redraws them.
-    MarkSelectedRow(ed, ed.CurrentLine);
-    DrawBodyPosition(ed);
+    // until a command or CANCLE draws them without it.
+    ScreenIsNow(ed, ScreenKind::ModuleEditor, DrawModuleEditorScreen);
 }
 
 void StepPaletteBack(Editor& ed) { StepPalette(ed, -1); }

@@ -164,7 +164,7 @@ void DrawModuleEditorScreen(Editor& ed) {
     const int row = ed.CurrentLine;
     ed.CurrentLine = 0;
     ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
-    if (row != 0 && ed.ModuleLines.KindOfRow(row) == RowKind::Line) {
+    if (row != 0) {
         ed.CurrentLine = row;
         ed.TemplateList(0) = ed.ModuleLines.RowText(row);
         DrawToolStrip(ed);

@@ -27,7 +27,8 @@ void GoToModuleEditor(Editor& ed);
 // leaves the open module and the screen as they were.
 void OpenModuleEditor(Editor& ed, const std::string& label);
 // Draws the open module's screen from the state alone: its rows as they
-// stand in memory and, with a line selected, the tool strip and the mark.
+// stand in memory and, with a row selected, the tool strip (the palette at
+// PaletteIndex, slot 0 the row's own line) and the mark.
 void DrawModuleEditorScreen(Editor& ed);
 
 // Scrolling the body: the labels the event loop gives a wheel notch over the
