@@ -47,6 +47,7 @@ void EndQuestion(Editor& ed) { AddHotspot(ed, kWholeScreen, kGiveUpDeletionLabel
 // and the question's hotspots: one for each row listed.
 void DrawWhichQuestion(Editor& ed) {
     DrawServerScreen(ed);
+    if (!AskingWhichToDelete(ed)) return;
     ShowMessage(ed, kDeleteWhich);
     BeginQuestion(ed);
     for (int r = 1; r <= kPageRows; ++r)
@@ -58,11 +59,11 @@ void DrawWhichQuestion(Editor& ed) {
 void AskWhich(Editor& ed) {
     if (ed.CurrentServer.empty()) return;
     ShowList(ed);
-    ScreenIsNow(ed, ScreenKind::ModuleList, DrawWhichQuestion);
     auto pending = std::make_shared<PendingDeletion>();
     pending->server = ed.CurrentServer;
     pending->askedAt = ed.ClickNumber;
     ed.Deletion = pending;
+    ScreenIsNow(ed, ScreenKind::ModuleList, DrawWhichQuestion);
 }
 
 void AskToConfirm(Editor& ed, const std::string& question) {

@@ -8,6 +8,7 @@
 #include "catalogue/Links.h"
 #include "catalogue/SeenUnits.h"
 #include "catalogue/ServerScreen.h"
+#include "ui/Display.h"
 #include "catalogue/TextFile.h"
 #include "catalogue/WorldReader.h"
 #include "core/Text.h"
@@ -300,11 +301,20 @@ void EndHeaderChangeUnwritten(Editor& ed, bool fromList, const std::string& mess
 }
 }  // namespace
 
+namespace {
+// The module list as read with EDIT's question in its bar while it waits
+// for the click that answers it.
+void DrawHeaderQuestion(Editor& ed) {
+    DrawServerScreen(ed);
+    if (ed.HeaderChoice.askedAt >= 0 && ed.HeaderChoice.askedAt == ed.ClickNumber) ShowMessage(ed, kHeaderWhich);
+}
+}  // namespace
+
 void AskWhichHeader(Editor& ed) {
     ed.ActionText.clear();
     if (ed.CurrentServer.empty()) return;
-    ShowMessage(ed, kHeaderWhich);
     ed.HeaderChoice.askedAt = ed.ClickNumber;
+    ScreenIsNow(ed, ScreenKind::ModuleList, DrawHeaderQuestion);
 }
 
 bool AnswersHeaderQuestion(Editor& ed) {

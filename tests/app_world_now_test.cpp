@@ -124,6 +124,13 @@ const ScreenCase kScreens[] = {
          w.ClickLabel("DEL");
      },
      "#CLOSE#", "EF56**** ADDED\r\n****END\r\n#CLOSE#"},
+    // EDIT's question which module: the list read again, the question kept.
+    {"HeaderQuestion",
+     [](HeadlessWorld& w) {
+         w.ClickLabel(kFirst);
+         w.ClickLabel("EDIT2");
+     },
+     "#CLOSE#", "EF56**** ADDED\r\n****END\r\n#CLOSE#"},
     // The template list shows nothing of the file: it stays as it is.
     {"TemplateList",
      [](HeadlessWorld& w) {
