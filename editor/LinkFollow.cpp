@@ -72,7 +72,7 @@ void FollowLinkBack(Editor& ed, const std::function<bool()>& mayLeave) {
     // above it since move it down.
     int first = step.first;
     if (!step.firstText.empty()) {
-        if (int now = FindBodyLine(ed.ModuleLines, step.first, step.firstText, step.firstText.size())) first = now;
+        if (int now = FindBodyLine(ed.ModuleLines, step.first, step.firstText, 0)) first = now;
     }
     if (first != 1) {
         ed.ModuleLines.ScrollTo(first);

@@ -106,7 +106,11 @@ bool ModuleInFile(Editor& ed, const std::string& server, const std::string& labe
 }
 
 int FindBodyLine(const OpenBody& body, int line, const std::string& text, size_t chars) {
-    auto holds = [&](int n) { return n >= 1 && n <= body.LineCount() && Left(body.Line(n), static_cast<int>(chars)) == text; };
+    auto holds = [&](int n) {
+        if (n < 1 || n > body.LineCount()) return false;
+        const std::string& at = body.Line(n);
+        return chars == 0 ? at == text : Left(at, static_cast<int>(chars)) == text;
+    };
     if (holds(line)) return line;
     // The nearest line that reads the same, above or below.
     for (int d = 1; d <= body.LineCount(); ++d) {

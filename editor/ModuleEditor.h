@@ -72,7 +72,8 @@ void LoadModule(Editor& ed, const std::string& label);
 // as an empty module.
 bool ModuleInFile(Editor& ed, const std::string& server, const std::string& label);
 
-// The body line that reads `text` (its first `chars` characters), `line`
+// The body line that reads `text` (its first `chars` characters; 0: the
+// whole line), `line`
 // itself when it still does, else the nearest that does: a line remembered
 // by its number is found again after lines were put in above it. 0 when
 // none does.
