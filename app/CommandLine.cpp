@@ -8,6 +8,7 @@
 #include "platform/Fatal.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
+#include "platform/GraphLayout.h"
 
 namespace bw {
 
@@ -132,16 +133,22 @@ int RunWorldGraph(const std::string& folder, const std::string& outName, std::os
     }
     // OUT is named from where the program started; the world is read from
     // its folder.
-    const std::string outPath = outName[0] == '/' ? outName : CurrentFolder() + "/" + outName;
+    const std::string outPath = IsAbsolutePath(outName) ? outName : CurrentFolder() + "/" + outName;
     if (!EnterWorldFolder(folder, err)) return 2;
     FileServices& files = SystemFiles();
-    const FileStamp outStamp = files.Stamp(outPath);
-    for (const char* name : kWorldFiles) {
-        const FileStamp own = files.Stamp(name);
-        if (outStamp.known && own.known && outStamp.device == own.device && outStamp.inode == own.inode) {
-            err << "brasswhirl: --graph '" << outName << "' is the world's " << name << "; nothing written\n";
-            return 2;
+    // The name of one of the world's own files, under whatever name: "" when none.
+    auto worldFileAt = [&files](const std::string& path) -> std::string {
+        const FileStamp outStamp = files.Stamp(path);
+        for (const char* name : kWorldFiles) {
+            const FileStamp own = files.Stamp(name);
+            if (outStamp.known && own.known && outStamp.device == own.device && outStamp.inode == own.inode)
+                return name;
         }
+        return {};
+    };
+    if (const std::string taken = worldFileAt(outPath); !taken.empty()) {
+        err << "brasswhirl: --graph '" << outName << "' is the world's " << taken << "; nothing written\n";
+        return 2;
     }
     const std::string name = "gametext.dat";
     WorldGraph world;
@@ -158,6 +165,30 @@ int RunWorldGraph(const std::string& folder, const std::string& outName, std::os
     }
     try {
         WriteGraphFile(files, world, form, outPath);
+    } catch (const GraphEngineMissing& e) {
+        // No engine to draw the picture with: the graph's source goes beside
+        // where the picture would have gone, and the author is told how to
+        // draw it.
+        const std::string dotName = outName.substr(0, outName.rfind('.')) + ".dot";
+        const std::string dotPath = outPath.substr(0, outPath.rfind('.')) + ".dot";
+        if (const std::string taken = worldFileAt(dotPath); !taken.empty()) {
+            err << "brasswhirl: " << outName << " not drawn (" << e.what() << "), and '" << dotName
+                << "' is the world's " << taken << "; nothing written\n";
+            return 2;
+        }
+        try {
+            WriteGraphFile(files, world, GraphForm::Dot, dotPath);
+        } catch (const FatalError& e2) {
+            err << "brasswhirl: " << outName << " not drawn (" << e.what() << "); cannot write " << dotName << ": "
+                << e2.what() << "\n";
+            return 2;
+        }
+        err << "brasswhirl: " << outName << " not drawn (" << e.what() << "): wrote " << dotName
+            << " instead; Graphviz's dot -T" << (form == GraphForm::Png ? "png " : "svg ") << dotName << " -o "
+            << outName << " draws it\n";
+        out << dotName << ": " << world.modules << (world.modules == 1 ? " module, " : " modules, ") << world.links
+            << (world.links == 1 ? " link" : " links") << "\n";
+        return 2;
     } catch (const FatalError& e) {
         err << "brasswhirl: cannot write " << outName << ": " << e.what()
             << (e.detail.empty() ? "" : std::string(" (") + e.detail + ")") << "\n";

@@ -175,7 +175,7 @@ DispatchResult DispatchInOrder(Editor& ed) {
             ed.FollowedLinks.steps.clear();
             ForgetFindResult(ed);
             const bool forHeader = AnswersHeaderQuestion(ed);
-            ShowModuleEditor(ed, Chars(a, 1, 4), kLoadLines);
+            OpenModuleEditor(ed, Chars(a, 1, 4));
             if (forHeader) ChangeHeader(ed, true);
         }
         if (a == "EDIT") ChangeHeader(ed);                                              // 25

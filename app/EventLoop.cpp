@@ -144,7 +144,7 @@ void ClosedDuringAction(Editor& ed) {
     ed.InputText.clear();
     ed.ActionText.clear();
     ed.CurrentLine = 0;
-    ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+    GoToModuleEditor(ed);
 }
 
 // The same for a creation's field: nothing is written, and the module list
@@ -174,7 +174,7 @@ void ActionFailed(Editor& ed, const FatalError& error) {
     ed.MessageText = text;
     if (ed.EditorActive == 1) {
         ed.CurrentLine = 0;
-        ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+        GoToModuleEditor(ed);
     } else {
         GoToServerScreen(ed, kDirectoryScreen);
     }

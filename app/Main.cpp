@@ -11,6 +11,7 @@
 #include "app/MergeCommands.h"
 #include "app/Program.h"
 #include "platform/Folders.h"
+#include "platform/ProgramStart.h"
 #include "platform/SdlPlatform.h"
 
 #ifndef BW_VERSION
@@ -18,7 +19,7 @@
 #endif
 
 int main(int argc, char** argv) try {
-    bw::CommandLine line = bw::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    bw::CommandLine line = bw::ParseCommandLine(bw::StartProcess(argc, argv));
     // The launcher's way in: with no folder named, the author's own world,
     // made from the demo the first time (only the editor makes it; the
     // checker and the graph read it as it is).

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "app/EventLoop.h"
+#include "catalogue/DeletionPrompt.h"
 #include "catalogue/Find.h"
 #include "catalogue/ServerScreen.h"
 #include "core/Limits.h"
 #include "core/Text.h"
+#include "editor/FindActions.h"
 #include "editor/LineCommands.h"
 #include "editor/ModuleBody.h"
 #include "editor/ModuleEditor.h"
@@ -18,9 +20,10 @@
 namespace bw {
 namespace {
 
-// The editor's screen shows its body rows only while no line is selected
-// and no question waits: then it can be drawn again as it stands.
-bool EditorAtRest(const Editor& ed) { return ed.CurrentLine == 0 && !ed.PendingRelink.open; }
+// The editor's screen shows its body rows, and EDIT's offer about links
+// (its words are the kept message), while no line is selected: then it can
+// be drawn again as it stands.
+bool EditorAtRest(const Editor& ed) { return ed.CurrentLine == 0; }
 
 // The screen on show is due to be drawn again from the state: the event
 // loop draws it before it waits again.
@@ -77,6 +80,12 @@ void EditorNow(Editor& ed) {
         Redraw(ed);
         return;
     }
+    if (ed.PendingRelink.open) {
+        // The offer keeps the bar, and the lines stay as they are until it is
+        // answered; the second SAVE or EDIT still asks before writing over.
+        Redraw(ed);
+        return;
+    }
     Say(ed, ed.CurrentModule + " changed on disk: your edits are kept");
 }
 
@@ -104,7 +113,7 @@ void ShowWorldAsItIsNow(Editor& ed) {
                 break;
             case ScreenKind::ModuleList:
                 // A deletion's question stands over the list until answered.
-                if (ed.Deletion) break;
+                if (ed.Deletion && !AskingWhichToDelete(ed)) break;
                 ReadServerScreen(ed);
                 Redraw(ed);
                 break;
@@ -112,12 +121,17 @@ void ShowWorldAsItIsNow(Editor& ed) {
                 if (!ed.Find) break;
                 // The search run again: the results show the file as it is
                 // now, the page where it was as far as they reach.
-                SearchWorld(ed, *ed.Find);
+                ReadFindResultsAgain(ed);
+                Redraw(ed);
+                break;
+            case ScreenKind::CreationMap:
+                // The directory under the map, and the servers it marks.
+                for (int i = 1; i <= kTableEntries; ++i) ed.ServerEntries(i).clear();
+                ReadServerScreen(ed);
                 Redraw(ed);
                 break;
             case ScreenKind::TemplateList:
-            case ScreenKind::CreationMap:
-                // Nothing they show is read from the world's file.
+                // Nothing it shows is read from the world's file.
                 break;
         }
     } catch (const FatalError& error) {

@@ -43,19 +43,27 @@ void BeginQuestion(Editor& ed) {
 
 void EndQuestion(Editor& ed) { AddHotspot(ed, kWholeScreen, kGiveUpDeletionLabel); }
 
-void AskWhich(Editor& ed) {
-    if (ed.CurrentServer.empty()) return;
-    ShowList(ed);
+// The module list as read, the question which module to delete in its bar,
+// and the question's hotspots: one for each row listed.
+void DrawWhichQuestion(Editor& ed) {
+    DrawServerScreen(ed);
+    if (!AskingWhichToDelete(ed)) return;
     ShowMessage(ed, kDeleteWhich);
     BeginQuestion(ed);
     for (int r = 1; r <= kPageRows; ++r)
         if (!ed.ModuleEntries(ed.DirectoryScroll + r).empty()) AddHotspot(ed, {18, RowY(r), 280, 8}, DeleteRowLabel(r));
     AddHotspot(ed, kServerBarWithArrow, kDeleteServerLabel);
     EndQuestion(ed);
+}
+
+void AskWhich(Editor& ed) {
+    if (ed.CurrentServer.empty()) return;
+    ShowList(ed);
     auto pending = std::make_shared<PendingDeletion>();
     pending->server = ed.CurrentServer;
     pending->askedAt = ed.ClickNumber;
     ed.Deletion = pending;
+    ScreenIsNow(ed, ScreenKind::ModuleList, DrawWhichQuestion);
 }
 
 void AskToConfirm(Editor& ed, const std::string& question) {
@@ -142,6 +150,10 @@ PendingDeletion* Asked(Editor& ed) {
 }  // namespace
 
 std::string DeleteRowLabel(int row) { return std::string("DEL:") + (row < 10 ? "0" : "") + Digits(row); }
+
+bool AskingWhichToDelete(const Editor& ed) {
+    return ed.Deletion && ed.Deletion->stage == PendingDeletion::Stage::Which;
+}
 
 void DeleteClicked(Editor& ed) {
     PendingDeletion* pending = Asked(ed);

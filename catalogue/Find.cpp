@@ -239,10 +239,12 @@ void ShowFindResults(Editor& ed) {
     RedrawMessage(ed, MessagePlace::BelowBar);
 }
 
+void GoToFindResults(Editor& ed) { ScreenIsNow(ed, ScreenKind::FindResults, ShowFindResults); }
+
 void ScrollFindResults(Editor& ed, int rows) {
     FindState& f = *ed.Find;
     f.scroll = std::clamp(f.scroll + rows, 0, LastScroll(f));
-    ShowFindResults(ed);
+    GoToFindResults(ed);
 }
 
 }  // namespace bw

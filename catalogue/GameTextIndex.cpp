@@ -11,6 +11,7 @@
 #include "catalogue/TextFile.h"
 #include "catalogue/WorldReader.h"
 #include "core/Text.h"
+#include "platform/ByteSearch.h"
 
 namespace bw {
 namespace {
@@ -289,7 +290,7 @@ void WrittenIndex::Take(const uint8_t* bytes, size_t n) {
         }
     }
     if (p < end) {
-        const void* lastLf = ::memrchr(p, kLf, static_cast<size_t>(end - p));
+        const void* lastLf = FindLastByte(p, kLf, static_cast<size_t>(end - p));
         const uint8_t* whole = lastLf ? static_cast<const uint8_t*>(lastLf) + 1 : p;
         offset_ = at(p);
         Lines(p, whole);

@@ -89,14 +89,9 @@ void MarkPlacedServers(Editor& ed, const std::vector<std::string>& servers) {
     }
 }
 
-}  // namespace
 
-void ShowNewServerScreen(Editor& ed) {
-    const std::vector<std::string> servers = ReadDirectoryLines(ed);
-    if (RefusedAsFull(ed, servers)) return;
-    // Drawn over the directory as it stands.
-    DrawScreenDue(ed);
-    ScreenDrawnNow(ed, ScreenKind::CreationMap);
+// The map over the screen as it stands, each of `servers` marked on it.
+void DrawMap(Editor& ed, const std::vector<std::string>& servers) {
     ed.HotspotCount = 0;
     AddHotspot(ed, {304, 1, 10, 10}, "QUIT");
     DrawWindow(ed, {8, 15, 290, 150}, "add new server", WindowPart::Framed);
@@ -106,6 +101,27 @@ void ShowNewServerScreen(Editor& ed) {
     if (!RedrawMessage(ed)) ShowMessage(ed, "select a map location for the new server");
     DrawBox(ed, {20, 40, 179, 124}, "MAP", Outlined(15), kHot);
     DrawBox(ed, {269, 180, 37, 8}, "CANCLE", Filled(0, 10), kHot);
+}
+
+// The map drawn again from the state: the directory as last read, the map
+// over it with the servers it lists.
+void DrawMapOverDirectory(Editor& ed) {
+    DrawServerScreenAs(ed, ScreenKind::Directory);
+    std::vector<std::string> servers;
+    for (int i = 1; i <= kTableEntries; ++i)
+        if (!ed.ServerEntries(i).empty()) servers.push_back(ed.ServerEntries(i));
+    DrawMap(ed, servers);
+}
+
+}  // namespace
+
+void ShowNewServerScreen(Editor& ed) {
+    const std::vector<std::string> servers = ReadDirectoryLines(ed);
+    if (RefusedAsFull(ed, servers)) return;
+    // Drawn over the directory as it stands.
+    DrawScreenDue(ed);
+    ScreenDrawnNow(ed, ScreenKind::CreationMap, DrawMapOverDirectory);
+    DrawMap(ed, servers);
 }
 
 void LeaveNewServerScreen(Editor& ed) {

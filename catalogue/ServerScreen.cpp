@@ -202,22 +202,25 @@ void DrawModuleList(Editor& ed) {
 
 }  // namespace
 
-void DrawServerScreen(Editor& ed) {
+void DrawServerScreen(Editor& ed) { DrawServerScreenAs(ed, ed.Screen.kind); }
+
+void DrawServerScreenAs(Editor& ed, ScreenKind kind) {
     DrawCommonFrame(ed);
-    if (ed.Screen.kind == ScreenKind::Directory)
-        DrawDirectory(ed);
-    else
+    if (kind == ScreenKind::ModuleList)
         DrawModuleList(ed);
+    else
+        DrawDirectory(ed);
     // The bar row holds this screen's buttons: a kept result goes below it.
     RedrawMessage(ed, MessagePlace::BelowBar);
 }
 
 namespace {
 void ReadList(Editor& ed, ScreenKind kind) {
-    if (kind == ScreenKind::Directory) {
+    if (kind == ScreenKind::Directory || kind == ScreenKind::CreationMap) {
         LoadDirectory(ed);
         return;
     }
+    if (kind != ScreenKind::ModuleList) return;
     for (int i = 1; i <= kTableEntries; ++i) ed.ModuleEntries(i).clear();
     LoadModuleList(ed);
 }

@@ -16,10 +16,13 @@ inline constexpr Rect kServerBarWithArrow{7, 17, 291, 8};
 void GoToServerScreen(Editor& ed, int mode);
 // The same, drawn at once: for callers outside the event loop.
 void ShowServerScreen(Editor& ed, int mode);
-// Reads the screen on show's list again from the file (the directory or
-// CurrentServer's modules), drawing nothing.
+// Reads the screen on show's list again from the file (the directory, also
+// under the map of a new server, or CurrentServer's modules), drawing
+// nothing.
 void ReadServerScreen(Editor& ed);
 // Draws the screen on show, the directory or the module list, from the
 // state alone, its hotspots with it.
 void DrawServerScreen(Editor& ed);
+// The same for the directory (any kind but ModuleList) or the module list.
+void DrawServerScreenAs(Editor& ed, ScreenKind kind);
 }  // namespace bw

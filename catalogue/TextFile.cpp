@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/ByteSearch.h"
 #include "platform/Fatal.h"
 
 #if defined(__SSE2__)
@@ -131,7 +132,7 @@ uint8_t* PlainLinesEndT(uint8_t* p, uint8_t* const end, std::string_view firstBy
     }
     // Only lines ended before the broken byte count (a LF there is itself
     // the fault, so it is not looked at).
-    const void* lastLf = ::memrchr(start, kLf, static_cast<size_t>(broken - start));
+    const void* lastLf = FindLastByte(start, kLf, static_cast<size_t>(broken - start));
     return lastLf ? static_cast<uint8_t*>(const_cast<void*>(lastLf)) + 1 : start;
 }
 
@@ -482,7 +483,7 @@ void SkipLinesWithoutFifthStar(TextReader& in) {
     while (in.Fill()) {
         const uint8_t* p = in.buffer_.data() + in.pos_;
         const uint8_t* blockEnd = in.buffer_.data() + in.size_;
-        const void* lastLf = ::memrchr(p, kLf, static_cast<size_t>(blockEnd - p));
+        const void* lastLf = FindLastByte(p, kLf, static_cast<size_t>(blockEnd - p));
         if (!lastLf) return;  // no whole line left in the block
         const uint8_t* whole = static_cast<const uint8_t*>(lastLf) + 1;
         // The first line that may be a header, found from the line feeds

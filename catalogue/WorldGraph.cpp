@@ -1,6 +1,7 @@
 #include "catalogue/WorldGraph.h"
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -33,13 +34,22 @@ struct Link {
     int from;            // module
     int to;              // module; kNone: names no module
     std::string target;  // as written, for a red node; empty: names nothing
-    std::string kind;    // the command's tag without its brackets: "GO"
+    uint16_t kind;       // into World::kinds
 };
 
 struct World {
     std::vector<Server> servers;
     std::vector<Module> modules;
     std::vector<Link> links;
+    // The commands' tags without their brackets ("GO"), each once: a world
+    // has a handful, and a link holds the place of its own.
+    std::vector<std::string> kinds;
+    uint16_t KindOf(const std::string& kind) {
+        for (size_t i = 0; i < kinds.size(); ++i)
+            if (kinds[i] == kind) return static_cast<uint16_t>(i);
+        kinds.push_back(kind);
+        return static_cast<uint16_t>(kinds.size() - 1);
+    }
 };
 
 World ReadWorld(FileServices& files, const std::string& path) {
@@ -71,7 +81,7 @@ World ReadWorld(FileServices& files, const std::string& path) {
                     if (const size_t close = kind.find(')'); !kind.empty() && kind[0] == '(' && close != std::string::npos)
                         kind = kind.substr(1, close - 1);
                     w.links.push_back({static_cast<int>(w.modules.size()) - 1, kNone,
-                                       link.present ? link.target : "", UpperCase(kind)});
+                                       link.present ? link.target : "", w.KindOf(UpperCase(kind))});
                 }
                 break;
             case WorldLineKind::End:
@@ -220,7 +230,8 @@ Graph WholeWorld(const World& w) {
     MissingNodes missing;
     Arrows arrows;
     for (const Link& link : w.links)
-        arrows.Add(ModuleId(link.from), link.to == kNone ? missing.Of(graph, link) : ModuleId(link.to), link.kind);
+        arrows.Add(ModuleId(link.from), link.to == kNone ? missing.Of(graph, link) : ModuleId(link.to),
+                   w.kinds[link.kind]);
     arrows.Into(graph, true);
     return graph;
 }
@@ -287,9 +298,10 @@ Graph OneServer(const World& w, int server) {
     for (const Link& link : w.links) {
         const bool fromHere = w.modules[static_cast<size_t>(link.from)].server == server;
         const bool toHere = link.to != kNone && w.modules[static_cast<size_t>(link.to)].server == server;
-        if (fromHere && toHere) arrows.Add(ModuleId(link.from), ModuleId(link.to), link.kind);
-        else if (fromHere) arrows.Add(ModuleId(link.from), link.to == kNone ? missing.Of(graph, link) : otherOf(link.to), link.kind);
-        else if (toHere) arrows.Add(otherOf(link.from), ModuleId(link.to), link.kind);
+        const std::string& kind = w.kinds[link.kind];
+        if (fromHere && toHere) arrows.Add(ModuleId(link.from), ModuleId(link.to), kind);
+        else if (fromHere) arrows.Add(ModuleId(link.from), link.to == kNone ? missing.Of(graph, link) : otherOf(link.to), kind);
+        else if (toHere) arrows.Add(otherOf(link.from), ModuleId(link.to), kind);
     }
     arrows.Into(graph, true);
     if (NodeCount(graph) > kLaidOutNodes || graph.arrows.size() > kLaidOutArrows) PlaceInRows(graph);
@@ -325,8 +337,11 @@ WorldGraph BuildWorldGraph(FileServices& files, const std::string& path, const G
         }
         return world;
     }
-    world.graph = WholeWorld(w);
-    if (NodeCount(world.graph) > kLaidOutNodes || world.graph.arrows.size() > kLaidOutArrows) {
+    // More modules than are laid out: the overview, without making the
+    // whole picture first.
+    if (w.modules.size() <= kLaidOutNodes) world.graph = WholeWorld(w);
+    if (w.modules.size() > kLaidOutNodes || NodeCount(world.graph) > kLaidOutNodes ||
+        world.graph.arrows.size() > kLaidOutArrows) {
         world.overview = true;
         world.graph = Overview(w);
     }

@@ -24,7 +24,7 @@ constexpr Rect kTemplatesButtonBox{196, 189, 19, 8};
 // Every command ends back on the editor screen with nothing selected.
 void BackToBrowsing(Editor& ed) {
     ed.ActionText = "";
-    ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+    GoToModuleEditor(ed);
     ed.CurrentLine = 0;
 }
 
@@ -73,7 +73,7 @@ void StepPalette(Editor& ed, int step) {
     if (ed.PaletteIndex == kLastTemplate + 1) ed.PaletteIndex = 0;
     // A label no later dispatcher test matches.
     ed.ActionText = "ID:" + Digits(ed.CurrentLine);
-    DrawToolStrip(ed);
+    ScreenIsNow(ed, ScreenKind::ModuleEditor, DrawModuleEditorScreen);
 }
 }  // namespace
 
@@ -109,12 +109,9 @@ void SelectLine(Editor& ed) {
     if (line < 1 || line > kPageRows) return;
     ed.CurrentLine = line;
     ed.PaletteIndex = 0;
-    ed.TemplateList(0) = ed.ModuleLines.RowText(ed.CurrentLine);
-    DrawToolStrip(ed);
     // The rows stay on screen under the strip; the selected one is marked
-    // until a command or CANCLE redraws them.
-    MarkSelectedRow(ed, ed.CurrentLine);
-    DrawBodyPosition(ed);
+    // until a command or CANCLE draws them without it.
+    ScreenIsNow(ed, ScreenKind::ModuleEditor, DrawModuleEditorScreen);
 }
 
 void StepPaletteBack(Editor& ed) { StepPalette(ed, -1); }
@@ -179,7 +176,7 @@ void DropSelection(Editor& ed) {
     ed.InputText = "";
     ed.ActionText = "";
     ed.CurrentLine = 0;
-    ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+    GoToModuleEditor(ed);
 }
 
 }  // namespace bw

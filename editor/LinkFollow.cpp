@@ -13,7 +13,7 @@ namespace {
 void StayWith(Editor& ed, const std::string& message) {
     ed.ActionText = "";
     KeepMessage(ed, message);
-    ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+    GoToModuleEditor(ed);
     ed.CurrentLine = 0;
 }
 
@@ -21,11 +21,8 @@ void Open(Editor& ed, const std::string& server, const std::string& label, int f
     ed.ActionText = "";
     ed.CurrentLine = 0;
     ed.CurrentServer = server;
-    ShowModuleEditor(ed, label, kLoadLines);
-    if (first != 1) {
-        ed.ModuleLines.ScrollTo(first);
-        ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
-    }
+    OpenModuleEditor(ed, label);
+    if (first != 1) ed.ModuleLines.ScrollTo(first);
 }
 
 }  // namespace
@@ -75,11 +72,11 @@ void FollowLinkBack(Editor& ed, const std::function<bool()>& mayLeave) {
     // above it since move it down.
     int first = step.first;
     if (!step.firstText.empty()) {
-        if (int now = FindBodyLine(ed.ModuleLines, step.first, step.firstText, step.firstText.size())) first = now;
+        if (int now = FindBodyLine(ed.ModuleLines, step.first, step.firstText, 0)) first = now;
     }
     if (first != 1) {
         ed.ModuleLines.ScrollTo(first);
-        ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+        GoToModuleEditor(ed);
     }
 }
 

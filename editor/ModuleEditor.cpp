@@ -106,7 +106,11 @@ bool ModuleInFile(Editor& ed, const std::string& server, const std::string& labe
 }
 
 int FindBodyLine(const OpenBody& body, int line, const std::string& text, size_t chars) {
-    auto holds = [&](int n) { return n >= 1 && n <= body.LineCount() && Left(body.Line(n), static_cast<int>(chars)) == text; };
+    auto holds = [&](int n) {
+        if (n < 1 || n > body.LineCount()) return false;
+        const std::string& at = body.Line(n);
+        return chars == 0 ? at == text : Left(at, static_cast<int>(chars)) == text;
+    };
     if (holds(line)) return line;
     // The nearest line that reads the same, above or below.
     for (int d = 1; d <= body.LineCount(); ++d) {
@@ -141,18 +145,35 @@ void ScrollBody(Editor& ed, int rows) {
     if (ed.EditorActive != 1 || ed.CurrentLine != 0) return;
     int before = ed.ModuleLines.First();
     ed.ModuleLines.ScrollBy(rows);
-    if (ed.ModuleLines.First() != before) ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+    if (ed.ModuleLines.First() != before) GoToModuleEditor(ed);
+}
+
+namespace {
+void DrawModuleEditorRows(Editor& ed) { ShowModuleEditor(ed, ed.CurrentModule, kKeepLines); }
+}  // namespace
+
+void GoToModuleEditor(Editor& ed) {
+    ed.EditorActive = 1;
+    ScreenIsNow(ed, ScreenKind::ModuleEditor, DrawModuleEditorRows);
+}
+
+void OpenModuleEditor(Editor& ed, const std::string& label) {
+    const std::string name = label;  // the caller may pass CurrentModule itself
+    LoadModule(ed, name);
+    ed.CurrentModule = name;
+    GoToModuleEditor(ed);
 }
 
 void DrawModuleEditorScreen(Editor& ed) {
     const int row = ed.CurrentLine;
     ed.CurrentLine = 0;
     ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
-    if (row != 0 && ed.ModuleLines.KindOfRow(row) == RowKind::Line) {
+    if (row != 0) {
         ed.CurrentLine = row;
         ed.TemplateList(0) = ed.ModuleLines.RowText(row);
         DrawToolStrip(ed);
         MarkSelectedRow(ed, row);
+        DrawBodyPosition(ed);
     }
 }
 

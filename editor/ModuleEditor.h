@@ -19,8 +19,16 @@ inline constexpr MarkPlace kBrokenLinkMark = {289, 9};
 inline constexpr MarkPlace kConflictMark = {280, 9};
 // Draws the module editor; keep: one of the two above.
 void ShowModuleEditor(Editor& ed, const std::string& label, int keep);
+// Makes the open module's screen, its rows as they stand in memory, the
+// screen on show; it is drawn when the loop (or the next drawing over it)
+// comes to it. Draws nothing itself.
+void GoToModuleEditor(Editor& ed);
+// The same for module `label` read from the file first: a read that fails
+// leaves the open module and the screen as they were.
+void OpenModuleEditor(Editor& ed, const std::string& label);
 // Draws the open module's screen from the state alone: its rows as they
-// stand in memory and, with a line selected, the tool strip and the mark.
+// stand in memory and, with a row selected, the tool strip (the palette at
+// PaletteIndex, slot 0 the row's own line) and the mark.
 void DrawModuleEditorScreen(Editor& ed);
 
 // Scrolling the body: the labels the event loop gives a wheel notch over the
@@ -64,7 +72,8 @@ void LoadModule(Editor& ed, const std::string& label);
 // as an empty module.
 bool ModuleInFile(Editor& ed, const std::string& server, const std::string& label);
 
-// The body line that reads `text` (its first `chars` characters), `line`
+// The body line that reads `text` (its first `chars` characters; 0: the
+// whole line), `line`
 // itself when it still does, else the nearest that does: a line remembered
 // by its number is found again after lines were put in above it. 0 when
 // none does.

@@ -72,18 +72,20 @@ void DrawTemplateList(Editor& ed) {
     RedrawMessage(ed, MessagePlace::BelowBar);
 }
 
+void GoToTemplateList(Editor& ed) { ScreenIsNow(ed, ScreenKind::TemplateList, DrawTemplateList); }
+
 void OpenTemplateList(Editor& ed) {
     ed.ActionText.clear();
     if (ed.EditorActive != 1 || ed.CurrentLine == 0) return;
     ed.TemplateChoice = {};
-    DrawTemplateList(ed);
+    GoToTemplateList(ed);
 }
 
 void ScrollTemplateList(Editor& ed, int rows) {
     ed.ActionText.clear();
     if (!TemplateListShowing(ed)) return;
     ed.TemplateChoice.scroll += rows;
-    DrawTemplateList(ed);
+    GoToTemplateList(ed);
 }
 
 void LeaveTemplateList(Editor& ed) {
@@ -91,7 +93,7 @@ void LeaveTemplateList(Editor& ed) {
     if (!TemplateListShowing(ed)) return;
     // The selected line again, as it was left.
     const int row = ed.CurrentLine;
-    ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+    GoToModuleEditor(ed);
     ed.ActionText = "ID: " + Digits(row);
     const int palette = ed.PaletteIndex;
     SelectLine(ed);

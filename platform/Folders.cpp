@@ -36,16 +36,6 @@ std::string CurrentFolder() {
     }
 }
 
-std::string UserDataHome(const char* xdgDataHome, const char* home) {
-    if (xdgDataHome && xdgDataHome[0] == '/') return xdgDataHome;
-    if (home && home[0] == '/') {
-        std::string base = home;
-        while (base.size() > 1 && base.back() == '/') base.pop_back();
-        return (base == "/" ? "" : base) + "/.local/share";
-    }
-    return "";
-}
-
 std::string UserDataHome() { return UserDataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
 
 bool MakeFolders(const std::string& path, std::string& error) {
@@ -70,6 +60,13 @@ bool MakeFolders(const std::string& path, std::string& error) {
         }
         if (end == std::string::npos) return true;
     }
+}
+
+bool IsAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+bool FolderExists(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool NameTaken(const std::string& path) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Fatal.h"
+
 namespace bw {
 
 struct GraphNode {
@@ -40,10 +42,19 @@ struct Graph {
 
 enum class GraphForm { Svg, Png, Dot };
 
+// No layout engine to draw a picture with (the Windows build, where the
+// engine is Graphviz's dot program and none is on the PATH): what() says
+// so. Graphviz source (GraphForm::Dot) can always be written.
+class GraphEngineMissing : public FatalError {
+public:
+    using FatalError::FatalError;
+};
+
 // The laid-out picture's bytes. Throws FatalError ("Graph layout failed",
 // with the engine's word as the detail) when the engine cannot, and when a
 // PNG would come out shrunk to fit the largest bitmap the renderer makes
-// (the detail says so: an SVG draws it at full size).
+// (the detail says so: an SVG draws it at full size); GraphEngineMissing
+// when there is no engine at all.
 std::string DrawGraph(const Graph& graph, GraphForm form);
 
 }  // namespace bw

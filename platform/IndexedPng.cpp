@@ -3,15 +3,14 @@
 // the long jumps of its older interface.
 #include "platform/IndexedPng.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "platform/NewFile.h"
 #include "platform/Platform.h"
 
 namespace bw {
@@ -88,38 +87,21 @@ bool Finish(FILE* file, bool written, std::string& error) {
 
 bool WriteIndexedPng(const std::string& path, const IndexedPicture& picture, const PngOptions& options,
                      std::string& error) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        error = std::strerror(errno);
-        return false;
-    }
+    FILE* file = OpenForWriting(path, error);
+    if (!file) return false;
     bool ok = Finish(file, WriteTo(file, picture, options, error), error);
-    if (!ok) std::remove(path.c_str());
+    if (!ok) RemoveFile(path);
     return ok;
 }
 
 bool CreateIndexedPng(const std::string& path, const IndexedPicture& picture, const PngOptions& options,
                       bool& exists, std::string& error) {
-    exists = false;
-    int fd;
-    do fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        exists = errno == EEXIST;
-        error = std::strerror(errno);
-        return false;
-    }
-    FILE* file = ::fdopen(fd, "wb");
-    if (!file) {
-        error = std::strerror(errno);
-        ::close(fd);
-        ::unlink(path.c_str());
-        return false;
-    }
+    FILE* file = CreateNewFile(path, exists, error);
+    if (!file) return false;
     bool ok = Finish(file, WriteTo(file, picture, options, error), error);
     // The name was free a moment ago and the file is ours: a half-written
     // one goes again.
-    if (!ok) ::unlink(path.c_str());
+    if (!ok) RemoveFile(path);
     return ok;
 }
 

@@ -53,31 +53,6 @@ std::string FindProgram(const std::string& name) {
     return {};
 }
 
-std::vector<std::string> SplitCommandWords(const std::string& line) {
-    std::vector<std::string> words;
-    std::string word;
-    bool inWord = false;
-    char quote = 0;
-    for (char c : line) {
-        if (quote) {
-            if (c == quote) quote = 0;
-            else word.push_back(c);
-            continue;
-        }
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-            if (inWord) words.push_back(word);
-            word.clear();
-            inWord = false;
-            continue;
-        }
-        inWord = true;
-        if (c == '\'' || c == '"') quote = c;
-        else word.push_back(c);
-    }
-    if (inWord) words.push_back(word);
-    return words;
-}
-
 int StartProgram(const std::vector<std::string>& words, const std::string& path, pid_t& pid) {
     std::vector<std::vector<char>> storage;
     std::vector<char*> argv;

@@ -20,7 +20,6 @@
 #include "platform/SdlPlatform.h"
 
 #include <SDL.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -113,11 +112,6 @@ int ButtonBit(Uint8 button) {
     if (button == SDL_BUTTON_LEFT) return 1;
     if (button == SDL_BUTTON_RIGHT) return 2;
     return 0;
-}
-
-bool IsFolder(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 class SdlPlatform final : public Platform {
@@ -413,8 +407,8 @@ std::string FindArtFolder() {
         SDL_free(path);
     }
     if (!base.empty()) {
-        if (IsFolder(base + "assets")) return base + "assets";
-        if (IsFolder(base + "../share/brasswhirl")) return base + "../share/brasswhirl";
+        if (FolderExists(base + "assets")) return base + "assets";
+        if (FolderExists(base + "../share/brasswhirl")) return base + "../share/brasswhirl";
     }
     return BW_INSTALLED_ART_DIR;
 }

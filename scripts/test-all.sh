@@ -13,7 +13,10 @@
 #      file list and dependencies, lintian --pedantic, the unpacked program's
 #      --version and --check and its launcher's command line on a fresh data
 #      folder, desktop-file-validate, appstreamcli and mandoc -Tlint on what
-#      it installs.
+#      it installs;
+#   6. the Windows build (scripts/test-windows.sh): cross-built with MinGW-w64,
+#      its unit and headless tests and its own file-service tests run under
+#      Wine in a throwaway prefix, the zip and the installer checked.
 # Prints each test runner's summary line, then one line "N passed, N failed"
 # for everything (tests a suite skips, such as those that need a non-root
 # user, are neither), and exits non-zero when anything failed (a build that
@@ -21,6 +24,7 @@
 #
 #   BW_TEST_BUILD_ROOT  where the three build folders go (default: the checkout)
 #   BW_JOBS             parallel build and test jobs (default: all processors)
+#   BW_SKIP_WINDOWS=1   leaves the Windows stage out (it is then reported as left out)
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -30,7 +34,12 @@ sanitize_build=$builds/build-sanitize
 fuzz_build=$builds/build-fuzz
 jobs=${BW_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-"$root/scripts/install-deps.sh" test || exit 1
+windows_build=$builds/build-windows
+if [[ ${BW_SKIP_WINDOWS:-0} == 1 ]]; then
+  "$root/scripts/install-deps.sh" test || exit 1
+else
+  "$root/scripts/install-deps.sh" windows || exit 1
+fi
 
 total_passed=0
 total_failed=0
@@ -161,6 +170,18 @@ if [[ $sanitize_build_ok -eq 1 ]]; then
   # test then fails.
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_ctest "real-window test (Xvfb, ASan+UBSan)" "$sanitize_build" -L e2e
+fi
+
+if [[ ${BW_SKIP_WINDOWS:-0} == 1 ]]; then
+  summaries+=("Windows build (Wine): left out (BW_SKIP_WINDOWS=1)")
+else
+  windows_started=$SECONDS
+  log=$(mktemp)
+  echo "=== Windows build (Wine)"
+  BW_JOBS=$jobs "$root/scripts/test-windows.sh" "$windows_build" 2>&1 | tee "$log"
+  record_ctest "Windows build (Wine)" "$log" "${PIPESTATUS[0]}"
+  rm -f "$log"
+  echo "=== Windows build (Wine): $((SECONDS - windows_started)) s"
 fi
 
 echo

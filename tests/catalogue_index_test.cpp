@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -21,6 +22,14 @@
 
 namespace bw {
 namespace {
+
+// Another program's save: its new file put over the old in one step
+// (std::rename does not replace a file on Windows).
+bool ReplaceAsAnotherProgramWould(const char* from, const char* to) {
+    std::error_code error;
+    std::filesystem::rename(from, to, error);
+    return !error;
+}
 
 const char* kWorld =
     "\r\n#010.016.000.5 FIRST HUB\r\nAB12**** LOGIN\r\n(GO):AB13\r\n****END\r\n#CLOSE#\r\n"
@@ -77,7 +86,7 @@ TEST(GameTextIndex, AChangeBehindTheEditorsBackShowsOnTheNextScreen) {
     LetTheFileSettle();
     ShowServerScreen(w.ed, kDirectoryScreen);
     w.world.Write("gametext.new", "\r\n#030.016.000.7 THIRD HUB\r\nEF56**** DOOR\r\n****END\r\n#CLOSE#\r\n");
-    ASSERT_EQ(std::rename("gametext.new", "gametext.dat"), 0);
+    ASSERT_TRUE(ReplaceAsAnotherProgramWould("gametext.new", "gametext.dat"));
     ShowServerScreen(w.ed, kDirectoryScreen);
     EXPECT_EQ(w.ed.ServerEntries(1), "#030.016.000.7 THIRD HUB");
     // Entries after the last line found keep what they held, as always.
@@ -209,7 +218,7 @@ TEST(GameTextIndex, ASaveLandingAsTheModuleIsOpenedIsNotReadWithItsOffsets) {
     c.files.afterOpen = [&] {
         c.w.world.Write("gametext.new", std::string("\r\n#000.001.000.1 A NEW HUB AHEAD OF THE REST\r\n#CLOSE#\r\n") +
                                             kWorld);
-        ASSERT_EQ(std::rename("gametext.new", "gametext.dat"), 0);
+        ASSERT_TRUE(ReplaceAsAnotherProgramWould("gametext.new", "gametext.dat"));
     };
     ShowModuleEditor(c.w.ed, "CD34", kLoadLines);
     EXPECT_FALSE(c.files.afterOpen);
@@ -324,7 +333,10 @@ TEST(GameTextIndex, TheEditorsOwnWriteLeavesTheIndexItImplies) {
     ASSERT_NE(index, nullptr);
     EXPECT_TRUE(index->written);
     EXPECT_EQ(files.reads, before + 2);
-    // Its label is taken at once for the next one.
+    // Its label is taken at once for the next one, made as long after the
+    // write as the next click comes (a write that soon after the last one
+    // has the bytes compared before its rename, however fast the machine).
+    files.clockNs = LastChangeNs() + GameTextIndex::kRacyNs + 10'000'000;
     w.platform.QueueText("EF56\rEF57\rNEXT\r");
     w.ed.ActionText = "ADD NEW SUB MODULE";
     Dispatch(w.ed);

@@ -36,6 +36,9 @@ if [[ -z "${BW_E2E_INSIDE_X:-}" ]]; then
 fi
 
 export SDL_AUDIODRIVER=dummy
+# BW_E2E_FOLDER_NAMED_AS: what comes before a folder's path when the program
+# names it (the Windows program under Wine sees / as drive Z:), and its
+# lines may end in CR LF.
 # The picture fills the window at 4:3, or at 8:5 with square pixels; the
 # window settings of the caller's environment are kept (fullscreen aside:
 # the test needs the window's own geometry).
@@ -365,7 +368,8 @@ case_authoring() {
     sleep 0.1
   done
   [[ -s "$world/brasswhirl-0001.png" ]] || fail "F12 saved no $world/brasswhirl-0001.png"
-  grep -qx "brasswhirl: screenshot saved as $world/brasswhirl-0001.png" "$artifacts/stderr.txt" ||
+  tr -d '\r' <"$artifacts/stderr.txt" |
+    grep -qx "brasswhirl: screenshot saved as ${BW_E2E_FOLDER_NAMED_AS:-}$world/brasswhirl-0001.png" ||
     fail "stderr does not name the screenshot: $(cat "$artifacts/stderr.txt")"
   screenshot "after-F12" >/dev/null
   local differ
@@ -493,18 +497,41 @@ case_authoring() {
   # (the program ignores SIGXFSZ, so it is EFBIG, not death), the message bar
   # says so, the file stays whole and the edits stay in memory.
   # Only the soft limit changes, so that it can be put back unprivileged.
-  local fsize_was
-  fsize_was=$(prlimit --pid "$pid" --fsize --noheadings --raw -o SOFT) || fail "prlimit could not read the file-size limit"
-  prlimit --pid "$pid" --fsize=100: || fail "prlimit could not limit the program's file size"
-  click 282 6 "SAVE, under a file-size limit"
+  # Where there are no file-size limits (Windows), BW_E2E_HOLDER names a
+  # program that holds the world file open as another program would
+  # (HOLDER FILE HELD RELEASE), which refuses the replace the same way.
+  local fsize_was holder=
+  if [[ -n "${BW_E2E_HOLDER:-}" ]]; then
+    "$BW_E2E_HOLDER" "$world/gametext.dat" "$artifacts/held" "$artifacts/release" >"$artifacts/holder.txt" 2>&1 &
+    holder=$!
+    local tries_hold
+    for ((tries_hold = 0; tries_hold < 200; tries_hold++)); do
+      [[ -e "$artifacts/held" ]] && break
+      sleep 0.1
+    done
+    [[ -e "$artifacts/held" ]] || fail "the holder did not open gametext.dat: $(cat "$artifacts/holder.txt")"
+    click 282 6 "SAVE, with gametext.dat held open by another program"
+  else
+    fsize_was=$(prlimit --pid "$pid" --fsize --noheadings --raw -o SOFT) || fail "prlimit could not read the file-size limit"
+    prlimit --pid "$pid" --fsize=100: || fail "prlimit could not limit the program's file size"
+    click 282 6 "SAVE, under a file-size limit"
+  fi
   wait_for_count "the failed SAVE's message" "21,181,200,187" "$white" gt 0
-  wait_for_count "the warning gone" "232,181,250,187" "$white" eq 0
+  # ("Permission denied: gametext.dat - nothing written" reaches as far
+  # right as the warning did.)
+  [[ -n "$holder" ]] || wait_for_count "the warning gone" "232,181,250,187" "$white" eq 0
   wait_for "editor, edits still unsaved" "${save_marked[@]}" "258 9 $light_green" "18 173 $dark_green"
   alive || fail "the program ended on a failed write"
+  screenshot "failed-save" >/dev/null
   same_bytes "$world/gametext.dat" "$artifacts/before-save.dat" "gametext.dat after the failed SAVE"
 
-  # With the limit gone, the same SAVE goes through.
-  prlimit --pid "$pid" --fsize="$fsize_was:" || fail "prlimit could not lift the file-size limit"
+  # With the limit gone (the file let go), the same SAVE goes through.
+  if [[ -n "$holder" ]]; then
+    touch "$artifacts/release"
+    wait "$holder" || fail "the holder failed: $(cat "$artifacts/holder.txt")"
+  else
+    prlimit --pid "$pid" --fsize="$fsize_was:" || fail "prlimit could not lift the file-size limit"
+  fi
   click 282 6 "SAVE"
   wait_for "editor after SAVE" "${on_editor[@]}" "${save_clean[@]}"
   wait_for_count "changes has been saved" "21,181,120,187" "$white" gt 0

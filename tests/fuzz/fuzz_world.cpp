@@ -312,9 +312,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (size_t i = 0; i < rows.size() && i < 20; ++i) {
                 Click(ed, bw::FindResultLabel(static_cast<int>(i) + 1));
                 const bw::FindResult& r = rows[i];
-                if (!r.label.empty() && r.line > 0 && r.line <= ed.ModuleLines.LineCount() &&
-                    (ed.CurrentLine == 0 || ed.ModuleLines.PositionOfRow(ed.CurrentLine) != r.line))
-                    bw::fuzz::Finding("problem " + std::to_string(i + 1) + " opened without its line selected");
+                // As a search result: the line that reads as the one the
+                // finding names, nearest its number (the first of two
+                // modules of one label may be the one that opened).
+                if (!r.label.empty() && r.line > 0 && ed.EditorActive == 1) {
+                    const int at = bw::FindBodyLine(ed.ModuleLines, r.line, r.lineText, bw::kFoundTextChars);
+                    if (at == 0 && ed.CurrentLine != 0)
+                        bw::fuzz::Finding("problem " + std::to_string(i + 1) + " selected a line not its own");
+                    if (at != 0 && (ed.CurrentLine == 0 || ed.ModuleLines.PositionOfRow(ed.CurrentLine) != at))
+                        bw::fuzz::Finding("problem " + std::to_string(i + 1) + " opened without its line selected");
+                }
                 if (ed.CurrentLine != 0) Click(ed, "CANCLE");
                 if (ed.EditorActive == 1) Click(ed, ed.CurrentServer);  // back to the list
                 if (!ed.Find || !ed.Find->problems || ed.HotspotCount == 0) break;

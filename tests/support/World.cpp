@@ -1,11 +1,10 @@
 #include "support/World.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -41,9 +40,19 @@ std::vector<std::string> ReadLines(const std::string& bytes) {
 
 TempWorld::TempWorld(const char* gametext) {
     previous_ = fs::current_path().string();
-    std::string pattern = (fs::temp_directory_path() / "brasswhirl-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    folder_ = pattern;
+    // A new folder of its own (created, never one that was there), readable
+    // by its owner only where the system has such modes.
+    std::random_device seed;
+    std::mt19937_64 pick(seed());
+    for (int tries = 0; folder_.empty(); ++tries) {
+        if (tries == 100) throw std::runtime_error("no temporary folder could be made");
+        fs::path candidate = fs::temp_directory_path() / ("brasswhirl-test-" + std::to_string(pick() % 100000000000ull));
+        std::error_code error;
+        if (fs::create_directory(candidate, error)) {
+            fs::permissions(candidate, fs::perms::owner_all, error);
+            folder_ = candidate.string();
+        }
+    }
     fs::current_path(folder_);
     if (gametext) Write("gametext.dat", gametext);
 }
