@@ -141,6 +141,7 @@ Hit WaitForHit(Editor& ed) {
 // counts as a way out like any other.
 void ClosedDuringAction(Editor& ed) {
     ed.FieldPrefill = 0;
+    ed.LabelChoice = {};
     ed.InputText.clear();
     ed.ActionText.clear();
     ed.CurrentLine = 0;
@@ -169,6 +170,7 @@ void ActionFailed(Editor& ed, const FatalError& error) {
     }
     if (text.size() > static_cast<size_t>(kMessageChars)) text.resize(static_cast<size_t>(kMessageChars));
     ed.FieldPrefill = 0;
+    ed.LabelChoice = {};
     ed.InputText.clear();
     ed.ActionText.clear();
     ed.MessageText = text;
