@@ -66,13 +66,27 @@ void AskWhich(Editor& ed) {
     ScreenIsNow(ed, ScreenKind::ModuleList, DrawWhichQuestion);
 }
 
-void AskToConfirm(Editor& ed, const std::string& question) {
-    ShowMessage(ed, question);
+// The list as read, the row or the server bar chosen, the question to
+// confirm in the bar, and its hotspots: DEL and the catch-all.
+void DrawConfirmQuestion(Editor& ed) {
+    DrawServerScreen(ed);
+    const PendingDeletion* pending = ed.Deletion.get();
+    if (!pending || pending->stage != PendingDeletion::Stage::Confirm) return;
+    if (pending->wholeServer)
+        DrawBox(ed, kServerBar, ed.CurrentServer, kChosen);
+    else
+        DrawBox(ed, {18, RowY(pending->row), 280, 8}, pending->header, kChosen);
+    ShowMessage(ed, pending->question);
     BeginQuestion(ed);
     AddHotspot(ed, kDeleteButton, kDeleteLabel);
     EndQuestion(ed);
+}
+
+void AskToConfirm(Editor& ed, const std::string& question) {
     ed.Deletion->stage = PendingDeletion::Stage::Confirm;
     ed.Deletion->askedAt = ed.ClickNumber;
+    ed.Deletion->question = question;
+    ScreenIsNow(ed, ScreenKind::ModuleList, DrawConfirmQuestion);
 }
 
 // What the message calls a server: its name, or its address when it has
@@ -185,7 +199,6 @@ void DeletionAnswered(Editor& ed) {
         }
         pending->wholeServer = true;
         const int links = LinksIntoDeletion(ed, pending->server, 0);
-        DrawBox(ed, kServerBar, ed.CurrentServer, kChosen);
         AskToConfirm(ed, links > 0 ? LinksName(links, "its" + NumberText(modules) + " modules") + ": click DEL anyway"
                                    : "delete this server and its" + NumberText(modules) + " modules? click DEL");
         return;
@@ -199,7 +212,6 @@ void DeletionAnswered(Editor& ed) {
     pending->row = row;
     pending->header = header;
     const int links = LinksIntoDeletion(ed, pending->server, row);
-    DrawBox(ed, {18, RowY(row), 280, 8}, header, kChosen);
     AskToConfirm(ed, links > 0 ? LinksName(links, Left(header, 4)) + ": click DEL to delete anyway"
                                : "delete " + Left(header, 4) + "? click DEL to confirm");
 }

@@ -32,6 +32,7 @@ struct PendingDeletion {
     std::string server;      // CurrentServer when asked
     uint64_t block = 0;      // the whole server's block as counted when asked
     long askedAt = 0;        // the click that asked: only the next one answers
+    std::string question;    // the question to confirm, once asked
 };
 
 // Whether the question asks which module (or the server) to delete: the

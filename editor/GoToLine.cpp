@@ -54,7 +54,6 @@ void SelectPosition(Editor& ed, int position) {
     SelectLine(ed);
     // Taken: no later test of the dispatcher reads it.
     ed.ActionText = "";
-    DrawBodyPosition(ed);
 }
 
 void AskGoToLine(Editor& ed) {

@@ -98,8 +98,6 @@ void LeaveTemplateList(Editor& ed) {
     const int palette = ed.PaletteIndex;
     SelectLine(ed);
     ed.PaletteIndex = palette;
-    DrawToolStrip(ed);
-    MarkSelectedRow(ed, row);
     ed.ActionText.clear();
 }
 
@@ -109,8 +107,6 @@ void TakeTemplate(Editor& ed) {
     if (n == 0 || !TemplateListShowing(ed)) return;
     LeaveTemplateList(ed);
     ed.PaletteIndex = n;
-    DrawToolStrip(ed);
-    MarkSelectedRow(ed, ed.CurrentLine);
     // As a click on the palette bar showing it.
     ed.ActionText = kPaletteBarLabel;
     ClickPaletteBar(ed);

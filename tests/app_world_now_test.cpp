@@ -196,6 +196,27 @@ TEST(WorldNow, EditsOfferIsDrawnAgainWithTheRows) {
     EXPECT_NE(w.GameText().find("ZZ99**** ADDED"), std::string::npos) << "their module is kept";
 }
 
+// Once a row is chosen for DEL the question stands as drawn until DEL
+// answers it; the deletion then keeps the other program's new module.
+TEST(WorldNow, AChosenDeletionStandsAsDrawnAndKeepsTheirChange) {
+    HeadlessWorld w(kWorld);
+    w.Start();
+    w.ClickLabel(kFirst);
+    w.ClickLabel("DEL");
+    w.ClickLabel("DEL:02");
+    ASSERT_EQ(w.ed.MessageText, "");
+    const test::ScreenPixels asked = test::CopyScreen(w.platform);
+    const auto hotspots = test::Hotspots(w.ed);
+    const std::string theirs = Replaced(kWorld, "#CLOSE#", "EF56**** ADDED\r\n****END\r\n#CLOSE#");
+    OtherProgram(w, theirs);
+    EXPECT_TRUE(test::CopyScreen(w.platform) == asked);
+    EXPECT_EQ(test::Hotspots(w.ed), hotspots);
+    w.ClickLabel("DEL");
+    EXPECT_EQ(w.GameText().find("CD34**** VAULT"), std::string::npos) << "the chosen module goes";
+    EXPECT_NE(w.GameText().find("EF56**** ADDED"), std::string::npos) << "their module is kept";
+    EXPECT_NE(w.GameText().find("AB12**** LOGIN"), std::string::npos);
+}
+
 struct Opened {
     Opened() {
         w.Start();
