@@ -21,6 +21,7 @@
 #include "editor/SaveModule.h"
 #include "editor/TemplateListScreen.h"
 #include "platform/Fatal.h"
+#include "ui/Display.h"
 #include "ui/MessageBar.h"
 
 namespace bw {
@@ -29,12 +30,12 @@ namespace {
 
 void ShowModuleList(Editor& ed) {
     ed.EditorActive = 0;
-    ShowServerScreen(ed, kModuleListScreen);  // the server whose directory line ActionText is
+    GoToServerScreen(ed, kModuleListScreen);  // the server whose directory line ActionText is
 }
 
 void BackToDirectory(Editor& ed) {
     ed.EditorActive = 0;
-    ShowServerScreen(ed, kDirectoryScreen);
+    GoToServerScreen(ed, kDirectoryScreen);
 }
 
 // The stops of the directory's scroll: every tenth entry, and last the one
@@ -44,7 +45,7 @@ int PreviousScrollStop(int scroll) { return std::max((scroll - 1) / kScrollStep 
 
 void ScrollDirectory(Editor& ed, int scroll) {
     ed.DirectoryScroll = scroll;
-    ShowServerScreen(ed, kDirectoryScreen);
+    GoToServerScreen(ed, kDirectoryScreen);
 }
 
 // Ctrl+Z and Ctrl+Y: in the module editor they take back and do again line
@@ -113,7 +114,8 @@ void WarnBeforeLeaving(Editor& ed, const std::string& way) {
 // earlier test fires after a later one. Only a taken map location starts
 // the list again from the top (no new click, no tone); "QUIT" and
 // "preview" leave it for good. EditorActive is read afresh by every test.
-DispatchResult Dispatch(Editor& ed) {
+namespace {
+DispatchResult DispatchInOrder(Editor& ed) {
     const std::string& a = ed.ActionText;
     const int& inEditor = ed.EditorActive;
     // An open offer of EDIT's about links is answered by this click: any
@@ -173,7 +175,7 @@ DispatchResult Dispatch(Editor& ed) {
             ed.FollowedLinks.steps.clear();
             ForgetFindResult(ed);
             const bool forHeader = AnswersHeaderQuestion(ed);
-            ShowModuleEditor(ed, Chars(a, 1, 4), kLoadLines);
+            OpenModuleEditor(ed, Chars(a, 1, 4));
             if (forHeader) ChangeHeader(ed, true);
         }
         if (a == "EDIT") ChangeHeader(ed);                                              // 25
@@ -214,6 +216,16 @@ DispatchResult Dispatch(Editor& ed) {
         if (Chars(a, 1, 4) == "DEL:" && inEditor == 0) DeletionAnswered(ed);
         return DispatchResult::Continue;
     }
+}
+
+}  // namespace
+
+// The action changes the state; the screen it showed is drawn once it
+// returns.
+DispatchResult Dispatch(Editor& ed) {
+    const DispatchResult result = DispatchInOrder(ed);
+    DrawScreenDue(ed);
+    return result;
 }
 
 }  // namespace bw

@@ -14,8 +14,10 @@
 #include "editor/SaveModule.h"
 #include "platform/Fatal.h"
 #include "editor/GoToLine.h"
+#include "editor/HoverHelp.h"
 #include "editor/TemplateListScreen.h"
 #include "platform/Keyboard.h"
+#include "ui/Display.h"
 
 namespace bw {
 
@@ -78,6 +80,8 @@ Hit WaitForHit(Editor& ed) {
     // frees the latch before the first wait.
     ReadPointer(ed);
     DerivePointerPosition(ed);
+    // Where the pointer rests when the screen is new is not a move.
+    ed.Hover.resting = HitTest(ed);
     if (ed.ClickLatch == 1 && ed.LeftButton == 0) ed.ClickLatch = 0;
     // A click that ended a timed wait of the action is taken at once: it
     // may already be released by the next poll.
@@ -120,6 +124,15 @@ Hit WaitForHit(Editor& ed) {
         // input nothing to act on (a notice that came while an action ran
         // is taken here too).
         if (ed.platform.TakeWorldChange()) return {0, false, {}, true};
+        // The pointer crossed into another hotspot (or off them all): its
+        // help goes into the bar, the last one's comes off. The frame that
+        // brought nothing new draws nothing.
+        if (int over = HitTest(ed); over != ed.Hover.resting) {
+            ed.Hover.resting = over;
+            HidePointer(ed);
+            PointAt(ed, over);
+            ShowPointer(ed);
+        }
     }
 }
 
@@ -128,10 +141,11 @@ Hit WaitForHit(Editor& ed) {
 // counts as a way out like any other.
 void ClosedDuringAction(Editor& ed) {
     ed.FieldPrefill = 0;
+    ed.LabelChoice = {};
     ed.InputText.clear();
     ed.ActionText.clear();
     ed.CurrentLine = 0;
-    ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+    GoToModuleEditor(ed);
 }
 
 // The same for a creation's field: nothing is written, and the module list
@@ -140,7 +154,7 @@ void ClosedInCreation(Editor& ed, bool server) {
     ed.FieldPrefill = 0;
     ed.InputText.clear();
     ed.ActionText = server ? std::string() : ed.CurrentServer;
-    ShowServerScreen(ed, server ? kDirectoryScreen : kModuleListScreen);
+    GoToServerScreen(ed, server ? kDirectoryScreen : kModuleListScreen);
     ed.ActionText.clear();
 }
 
@@ -156,14 +170,15 @@ void ActionFailed(Editor& ed, const FatalError& error) {
     }
     if (text.size() > static_cast<size_t>(kMessageChars)) text.resize(static_cast<size_t>(kMessageChars));
     ed.FieldPrefill = 0;
+    ed.LabelChoice = {};
     ed.InputText.clear();
     ed.ActionText.clear();
     ed.MessageText = text;
     if (ed.EditorActive == 1) {
         ed.CurrentLine = 0;
-        ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+        GoToModuleEditor(ed);
     } else {
-        ShowServerScreen(ed, kDirectoryScreen);
+        GoToServerScreen(ed, kDirectoryScreen);
     }
 }
 
@@ -171,6 +186,9 @@ void ActionFailed(Editor& ed, const FatalError& error) {
 
 void EventLoop(Editor& ed) {
     for (;;) {
+        // The screen on show, drawn from the state if an action, a failure
+        // or another program's change left it due.
+        DrawScreenDue(ed);
         ShowPointer(ed);
         Hit hit;
         try {
@@ -178,6 +196,7 @@ void EventLoop(Editor& ed) {
         } catch (const WindowClosed&) {
             ++ed.ClickNumber;
             HidePointer(ed);
+            EndHover(ed);
             // A header change waiting for its answer about links is written.
             SettleRelinkOffer(ed, kCloseWay);
             if (MayLeave(ed, kCloseWay)) throw;
@@ -185,6 +204,8 @@ void EventLoop(Editor& ed) {
         }
         // Actions draw, and drawing happens only with the pointer hidden.
         HidePointer(ed);
+        // Whatever comes next starts from the bar as it was.
+        EndHover(ed);
         if (hit.world) {
             // Not a click: what a click began (a question, a warning) waits on.
             ShowWorldAsItIsNow(ed);

@@ -100,7 +100,8 @@ void OuterLoopHead(Editor& ed) {
     SettleCompanyList(ed);
     SayWhereTheWorldLeads(ed);
     FillTemplateList(ed);
-    ShowServerScreen(ed, kDirectoryScreen);
+    GoToServerScreen(ed, kDirectoryScreen);
+    DrawScreenDue(ed);
 }
 
 void RunProgram(Editor& ed) {

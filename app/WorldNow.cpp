@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "app/EventLoop.h"
+#include "catalogue/DeletionPrompt.h"
 #include "catalogue/Find.h"
 #include "catalogue/ServerScreen.h"
 #include "core/Limits.h"
 #include "core/Text.h"
+#include "editor/FindActions.h"
 #include "editor/LineCommands.h"
 #include "editor/ModuleBody.h"
 #include "editor/ModuleEditor.h"
@@ -18,14 +20,19 @@
 namespace bw {
 namespace {
 
-// The editor's screen shows its body rows only while no line is selected
-// and no question waits: then it can be drawn again as it stands.
-bool EditorAtRest(const Editor& ed) { return ed.CurrentLine == 0 && !ed.PendingRelink.open; }
+// The editor's screen shows its body rows, and EDIT's offer about links
+// (its words are the kept message), while no line is selected: then it can
+// be drawn again as it stands.
+bool EditorAtRest(const Editor& ed) { return ed.CurrentLine == 0; }
+
+// The screen on show is due to be drawn again from the state: the event
+// loop draws it before it waits again.
+void Redraw(Editor& ed) { ed.Screen.due = ed.Screen.draw != nullptr; }
 
 void Say(Editor& ed, const std::string& text) {
     ed.MessageText = Left(text, kMessageChars);
     if (ed.EditorActive == 1) {
-        if (EditorAtRest(ed)) ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+        if (EditorAtRest(ed)) Redraw(ed);
     } else {
         RedrawMessage(ed, MessagePlace::BelowBar);
     }
@@ -52,7 +59,7 @@ void EditorNow(Editor& ed) {
     const ModuleOnDisk disk = ReadModuleOnDisk(ed, ed.CurrentModule);
     if (OpenModuleMatchesDisk(ed, disk)) {
         // Another module changed: the link marks may read otherwise now.
-        if (EditorAtRest(ed)) ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+        if (EditorAtRest(ed)) Redraw(ed);
         return;
     }
     if (!disk.found) {
@@ -69,14 +76,14 @@ void EditorNow(Editor& ed) {
         const std::vector<std::string>& after = ed.ModuleLines.Value().lines;
         ed.ModuleLines.ScrollTo(SameLine(before, after, first));
         const int row = selected != 0 ? ed.ModuleLines.RowOfPosition(SameLine(before, after, selected)) : 0;
-        ed.CurrentLine = 0;
-        ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
-        if (row != 0 && ed.ModuleLines.KindOfRow(row) == RowKind::Line) {
-            ed.CurrentLine = row;
-            ed.TemplateList(0) = ed.ModuleLines.RowText(row);
-            DrawToolStrip(ed);
-            MarkSelectedRow(ed, row);
-        }
+        ed.CurrentLine = row != 0 && ed.ModuleLines.KindOfRow(row) == RowKind::Line ? row : 0;
+        Redraw(ed);
+        return;
+    }
+    if (ed.PendingRelink.open) {
+        // The offer keeps the bar, and the lines stay as they are until it is
+        // answered; the second SAVE or EDIT still asks before writing over.
+        Redraw(ed);
         return;
     }
     Say(ed, ed.CurrentModule + " changed on disk: your edits are kept");
@@ -94,22 +101,38 @@ void ShowWorldAsItIsNow(Editor& ed) {
             Say(ed, ed.GameTextFileName + " is gone from the folder");
             return;
         }
-        if (ed.EditorActive == 1) {
-            EditorNow(ed);
-        } else if (HotspotLabelled(ed, "ADD NEW SERVER") != 0) {
-            // Read afresh: a server another program took out must not stay listed.
-            for (int i = 1; i <= kTableEntries; ++i) ed.ServerEntries(i).clear();
-            ShowServerScreen(ed, kDirectoryScreen);
-        } else if (HotspotLabelled(ed, "ADD NEW SUB MODULE") != 0) {
-            const std::string action = ed.ActionText;
-            ed.ActionText = ed.CurrentServer;
-            ShowServerScreen(ed, kModuleListScreen);
-            ed.ActionText = action;
-        } else if (HotspotLabelled(ed, kFindBack) != 0 && ed.Find) {
-            // The search run again: the results show the file as it is now,
-            // the page where it was as far as they reach.
-            SearchWorld(ed, *ed.Find);
-            ShowFindResults(ed);
+        switch (ed.Screen.kind) {
+            case ScreenKind::ModuleEditor:
+                EditorNow(ed);
+                break;
+            case ScreenKind::Directory:
+                // Read afresh: a server another program took out must not stay listed.
+                for (int i = 1; i <= kTableEntries; ++i) ed.ServerEntries(i).clear();
+                ReadServerScreen(ed);
+                Redraw(ed);
+                break;
+            case ScreenKind::ModuleList:
+                // A deletion's question stands over the list until answered.
+                if (ed.Deletion && !AskingWhichToDelete(ed)) break;
+                ReadServerScreen(ed);
+                Redraw(ed);
+                break;
+            case ScreenKind::FindResults:
+                if (!ed.Find) break;
+                // The search run again: the results show the file as it is
+                // now, the page where it was as far as they reach.
+                ReadFindResultsAgain(ed);
+                Redraw(ed);
+                break;
+            case ScreenKind::CreationMap:
+                // The directory under the map, and the servers it marks.
+                for (int i = 1; i <= kTableEntries; ++i) ed.ServerEntries(i).clear();
+                ReadServerScreen(ed);
+                Redraw(ed);
+                break;
+            case ScreenKind::TemplateList:
+                // Nothing it shows is read from the world's file.
+                break;
         }
     } catch (const FatalError& error) {
         Say(ed, std::string(error.what()) + ": " + ed.GameTextFileName);

@@ -31,6 +31,7 @@
 #include "catalogue/DeletionPrompt.h"
 #include "catalogue/Find.h"
 #include "catalogue/LinkCheck.h"
+#include "catalogue/LinkTargets.h"
 #include "core/OpenBody.h"
 #include "platform/Fatal.h"
 #include "platform/Headless.h"
@@ -513,7 +514,17 @@ void link_check(benchmark::State& state) {
     benchmark::DoNotOptimize(broken);
 }
 
+// The labels a template's link field offers: one walk of the world for
+// its headers, the open server's first.
+void link_labels(benchmark::State& state) {
+    size_t offered = 0;
+    const std::string server = session->ed.ServerEntries(1);
+    for (auto _ : state) offered += bw::LinkableLabels(session->ed, server).size();
+    benchmark::DoNotOptimize(offered);
+}
+
 BENCHMARK(floor_rewrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(link_labels)->Unit(benchmark::kMillisecond);
 BENCHMARK(floor_rewrite_upper)->Unit(benchmark::kMillisecond);
 BENCHMARK(floor_append)->Unit(benchmark::kMillisecond);
 BENCHMARK(directory_page)->Unit(benchmark::kMillisecond);

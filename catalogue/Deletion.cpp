@@ -252,29 +252,36 @@ int LinksIntoDeletion(Editor& ed, const std::string& server, int ordinal) {
     std::map<std::string, int> named;   // link key -> links on lines that stay
     Stage stage = Stage::SeekingServer;
     int k = 0;
-    bool inBody = false, bodyGoes = false;
-    TextReader in(ed.platform.Files(), ed.GameTextFileName);
-    while (!in.AtEnd()) {
-        std::string_view line = TrimmedView(in.ReadLineView());
-        if (stage == Stage::SeekingServer && IsServerLine(line, key)) {
-            stage = Stage::InBlock;
-        } else if (stage == Stage::InBlock && ClassifyBlockLine(line) != BlockLine::Inside) {
-            stage = Stage::Done;
+    bool bodyGoes = false;
+    WorldReader world(ed.platform.Files(), ed.GameTextFileName);
+    // Only a line that begins as a link line can name a module.
+    world.Want(WorldReader::Body, {false, "("});
+    world.Want(WorldReader::Outside, {false, ""});
+    for (WorldLine line; world.Next(line);) {
+        switch (line.kind) {
+            case WorldLineKind::Directory:
+                if (stage == Stage::InBlock) stage = Stage::Done;
+                if (stage == Stage::SeekingServer && IsServerLine(line.text, key)) stage = Stage::InBlock;
+                break;
+            case WorldLineKind::Close:
+                if (stage == Stage::InBlock) stage = Stage::Done;
+                break;
+            case WorldLineKind::Header:
+                // Counted as the module list counts its rows.
+                if (stage == Stage::InBlock) ++k;
+                bodyGoes = stage == Stage::InBlock && (ordinal == 0 || k == ordinal);
+                if (bodyGoes) deleted.insert(LinkKey(line.text.substr(0, 4)));
+                break;
+            case WorldLineKind::Body:
+                if (bodyGoes) break;
+                for (const LineLink& link : LinksOf(line.text))
+                    if (link.present) ++named[LinkKey(link.target)];
+                break;
+            default:
+                break;
         }
-        if (IsModuleHeader(line)) {
-            // Counted as the module list counts its rows.
-            if (stage == Stage::InBlock) ++k;
-            bodyGoes = stage == Stage::InBlock && (ordinal == 0 || k == ordinal);
-            if (bodyGoes) deleted.insert(LinkKey(line.substr(0, 4)));
-            inBody = true;
-            continue;
-        }
-        if (inBody && ClassifyBodyLine(line) != BodyLineKind::Script) inBody = false;
-        if (!inBody || bodyGoes) continue;
-        for (const LineLink& link : LinksOf(line))
-            if (link.present) ++named[LinkKey(link.target)];
     }
-    in.Close();
+    world.Close();
     int links = 0;
     for (const std::string& label : deleted)
         if (auto it = named.find(label); it != named.end()) links += it->second;

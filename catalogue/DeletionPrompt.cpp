@@ -8,6 +8,7 @@
 #include "core/Text.h"
 #include "platform/Fatal.h"
 #include "ui/Boxes.h"
+#include "ui/Display.h"
 #include "ui/MessageBar.h"
 
 namespace bw {
@@ -29,40 +30,63 @@ int RowY(int row) { return 8 * row + 17; }
 void ShowList(Editor& ed) {
     ed.Deletion.reset();
     ed.ActionText = ed.CurrentServer;
-    ShowServerScreen(ed, kModuleListScreen);
+    GoToServerScreen(ed, kModuleListScreen);
 }
 
 // The question's hotspots replace the list's: only an answer, "QUIT" and
 // the catch-all remain.
 void BeginQuestion(Editor& ed) {
+    DrawScreenDue(ed);
     ed.HotspotCount = 0;
     AddHotspot(ed, {304, 1, 10, 10}, "QUIT");
 }
 
 void EndQuestion(Editor& ed) { AddHotspot(ed, kWholeScreen, kGiveUpDeletionLabel); }
 
-void AskWhich(Editor& ed) {
-    if (ed.CurrentServer.empty()) return;
-    ShowList(ed);
+// The module list as read, the question which module to delete in its bar,
+// and the question's hotspots: one for each row listed.
+void DrawWhichQuestion(Editor& ed) {
+    DrawServerScreen(ed);
+    if (!AskingWhichToDelete(ed)) return;
     ShowMessage(ed, kDeleteWhich);
     BeginQuestion(ed);
     for (int r = 1; r <= kPageRows; ++r)
         if (!ed.ModuleEntries(ed.DirectoryScroll + r).empty()) AddHotspot(ed, {18, RowY(r), 280, 8}, DeleteRowLabel(r));
     AddHotspot(ed, kServerBarWithArrow, kDeleteServerLabel);
     EndQuestion(ed);
+}
+
+void AskWhich(Editor& ed) {
+    if (ed.CurrentServer.empty()) return;
+    ShowList(ed);
     auto pending = std::make_shared<PendingDeletion>();
     pending->server = ed.CurrentServer;
     pending->askedAt = ed.ClickNumber;
     ed.Deletion = pending;
+    ScreenIsNow(ed, ScreenKind::ModuleList, DrawWhichQuestion);
 }
 
-void AskToConfirm(Editor& ed, const std::string& question) {
-    ShowMessage(ed, question);
+// The list as read, the row or the server bar chosen, the question to
+// confirm in the bar, and its hotspots: DEL and the catch-all.
+void DrawConfirmQuestion(Editor& ed) {
+    DrawServerScreen(ed);
+    const PendingDeletion* pending = ed.Deletion.get();
+    if (!pending || pending->stage != PendingDeletion::Stage::Confirm) return;
+    if (pending->wholeServer)
+        DrawBox(ed, kServerBar, ed.CurrentServer, kChosen);
+    else
+        DrawBox(ed, {18, RowY(pending->row), 280, 8}, pending->header, kChosen);
+    ShowMessage(ed, pending->question);
     BeginQuestion(ed);
     AddHotspot(ed, kDeleteButton, kDeleteLabel);
     EndQuestion(ed);
+}
+
+void AskToConfirm(Editor& ed, const std::string& question) {
     ed.Deletion->stage = PendingDeletion::Stage::Confirm;
     ed.Deletion->askedAt = ed.ClickNumber;
+    ed.Deletion->question = question;
+    ScreenIsNow(ed, ScreenKind::ModuleList, DrawConfirmQuestion);
 }
 
 // What the message calls a server: its name, or its address when it has
@@ -117,7 +141,7 @@ void Delete(Editor& ed, const PendingDeletion& pending) {
         // The directory is read into the table without emptying it first:
         // the last entry would stay behind, listed twice.
         for (int i = 1; i <= kTableEntries; ++i) ed.ServerEntries(i).clear();
-        ShowServerScreen(ed, kDirectoryScreen);
+        GoToServerScreen(ed, kDirectoryScreen);
         return;
     }
     if (written) {
@@ -140,6 +164,10 @@ PendingDeletion* Asked(Editor& ed) {
 }  // namespace
 
 std::string DeleteRowLabel(int row) { return std::string("DEL:") + (row < 10 ? "0" : "") + Digits(row); }
+
+bool AskingWhichToDelete(const Editor& ed) {
+    return ed.Deletion && ed.Deletion->stage == PendingDeletion::Stage::Which;
+}
 
 void DeleteClicked(Editor& ed) {
     PendingDeletion* pending = Asked(ed);
@@ -171,7 +199,6 @@ void DeletionAnswered(Editor& ed) {
         }
         pending->wholeServer = true;
         const int links = LinksIntoDeletion(ed, pending->server, 0);
-        DrawBox(ed, kServerBar, ed.CurrentServer, kChosen);
         AskToConfirm(ed, links > 0 ? LinksName(links, "its" + NumberText(modules) + " modules") + ": click DEL anyway"
                                    : "delete this server and its" + NumberText(modules) + " modules? click DEL");
         return;
@@ -185,7 +212,6 @@ void DeletionAnswered(Editor& ed) {
     pending->row = row;
     pending->header = header;
     const int links = LinksIntoDeletion(ed, pending->server, row);
-    DrawBox(ed, {18, RowY(row), 280, 8}, header, kChosen);
     AskToConfirm(ed, links > 0 ? LinksName(links, Left(header, 4)) + ": click DEL to delete anyway"
                                : "delete " + Left(header, 4) + "? click DEL to confirm");
 }

@@ -32,8 +32,13 @@ struct PendingDeletion {
     std::string server;      // CurrentServer when asked
     uint64_t block = 0;      // the whole server's block as counted when asked
     long askedAt = 0;        // the click that asked: only the next one answers
+    std::string question;    // the question to confirm, once asked
 };
 
+// Whether the question asks which module (or the server) to delete: the
+// list under it can be read and drawn again with the question over it. Once
+// a row is chosen, the question stands as drawn until it is answered.
+bool AskingWhichToDelete(const Editor& ed);
 // "DEL" (on the module list): asks which, or deletes what was confirmed.
 void DeleteClicked(Editor& ed);
 // A label beginning "DEL:": the answer to the question.

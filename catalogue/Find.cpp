@@ -205,6 +205,7 @@ void ShowFindResults(Editor& ed) {
     FindState& f = *ed.Find;
     f.scroll = std::clamp(f.scroll, 0, LastScroll(f));
     ClearScreen(ed);
+    ScreenDrawnNow(ed, ScreenKind::FindResults, ShowFindResults);
     ed.HotspotCount = 0;
     DrawWindow(ed, {1, 1, 304, 180}, "brasswhirl v1", WindowPart::Framed);
     LoadImage(ed, "EXIT.img", 304, 3, 100, kCopyMode);
@@ -238,10 +239,12 @@ void ShowFindResults(Editor& ed) {
     RedrawMessage(ed, MessagePlace::BelowBar);
 }
 
+void GoToFindResults(Editor& ed) { ScreenIsNow(ed, ScreenKind::FindResults, ShowFindResults); }
+
 void ScrollFindResults(Editor& ed, int rows) {
     FindState& f = *ed.Find;
     f.scroll = std::clamp(f.scroll + rows, 0, LastScroll(f));
-    ShowFindResults(ed);
+    GoToFindResults(ed);
 }
 
 }  // namespace bw

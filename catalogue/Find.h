@@ -80,6 +80,9 @@ void ListProblems(Editor& ed, FindState& state);
 // The results screen, laid out as the directory: the count in the heading
 // row (a click there goes back), 19 result rows, the scroll arrows.
 void ShowFindResults(Editor& ed);
+// Makes the results screen the one on show, drawn from ed.Find when the loop
+// (or the next drawing over it) comes to it; draws nothing itself.
+void GoToFindResults(Editor& ed);
 // The arrows and the wheel: kFindScrollStep rows at a time, as far as the
 // last result.
 inline constexpr int kFindScrollStep = 10;

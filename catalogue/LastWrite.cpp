@@ -433,7 +433,7 @@ void TakeBackOnServerScreen(Editor& ed, bool redo, int mode) {
             if (Left(server, kServerKeyChars) == Left(ed.CurrentServer, kServerKeyChars)) stands = true;
         if (stands) {
             ed.ActionText = ed.CurrentServer;
-            ShowServerScreen(ed, kModuleListScreen);
+            GoToServerScreen(ed, kModuleListScreen);
             ed.ActionText.clear();
             return;
         }
@@ -441,7 +441,7 @@ void TakeBackOnServerScreen(Editor& ed, bool redo, int mode) {
     // The directory keeps entries past the last line it read: a server the
     // swap took away must not stay listed.
     for (int i = 1; i <= kTableEntries; ++i) ed.ServerEntries(i).clear();
-    ShowServerScreen(ed, kDirectoryScreen);
+    GoToServerScreen(ed, kDirectoryScreen);
 }
 
 }  // namespace bw

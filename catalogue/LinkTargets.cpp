@@ -1,11 +1,13 @@
 #include "catalogue/LinkTargets.h"
 
 #include <algorithm>
+#include <set>
 
 #include "catalogue/GameTextIndex.h"
 #include "catalogue/LineKinds.h"
 #include "catalogue/Links.h"
 #include "catalogue/TextFile.h"
+#include "catalogue/WorldReader.h"
 #include "core/Text.h"
 #include "platform/Fatal.h"
 #include "platform/Fatal.h"
@@ -79,6 +81,33 @@ std::optional<LinkedModule> FindLinkedModule(Editor& ed, const std::string& labe
     }
     in.Close();
     return first;
+}
+
+std::vector<std::string> LinkableLabels(Editor& ed, const std::string& server) {
+    const std::string ownServer = UpperCase(Left(server, kListedChars));
+    std::vector<std::string> own, others;
+    std::set<std::string> seen;
+    WorldReader world(ed.platform.Files(), ed.GameTextFileName);
+    world.Want(WorldReader::Body, {false, ""});
+    world.Want(WorldReader::Outside, {false, ""});
+    enum { Outside, OtherBlock, OwnBlock } block = Outside;  // where the walk stands
+    for (WorldLine line; world.Next(line);) {
+        if (line.kind == WorldLineKind::Directory) {
+            block = UpperCase(Left(std::string(line.text), kListedChars)) == ownServer ? OwnBlock : OtherBlock;
+        } else if (line.kind == WorldLineKind::Close) {
+            block = Outside;
+        } else if (line.kind == WorldLineKind::Header && block != Outside) {
+            std::string label(line.text.substr(0, 4));
+            // A label holding ":" or "," would cut a link line into other
+            // fields: no link can name it.
+            if (!LabelFitsLinkField(label)) continue;
+            if (own.size() + others.size() >= kMaxOfferedLabels || !seen.insert(LinkKey(label)).second) continue;
+            (block == OwnBlock ? own : others).push_back(label);
+        }
+    }
+    world.Close();
+    own.insert(own.end(), others.begin(), others.end());
+    return own;
 }
 
 }  // namespace bw

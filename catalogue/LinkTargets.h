@@ -3,6 +3,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Editor.h"
 
@@ -26,5 +27,13 @@ struct LinkedModule {
 // first in the file that lies inside a server's block. Nothing when no
 // server holds one.
 std::optional<LinkedModule> FindLinkedModule(Editor& ed, const std::string& label, const std::string& server);
+
+// Every label a link made in a module of `server` can open, each once
+// (case-blind), in the order a link looks for them: those of that server's
+// block first, then the other blocks' in file order. Headers outside every
+// block are left out, as a link never opens them, and so is a label no
+// link field can hold (one with ":" or ","). At most kMaxOfferedLabels.
+inline constexpr size_t kMaxOfferedLabels = 4096;
+std::vector<std::string> LinkableLabels(Editor& ed, const std::string& server);
 
 }  // namespace bw

@@ -101,7 +101,7 @@ void CreateModule(Editor& ed) {
     if (!label) {
         // Escape: nothing is written, the module list comes back as it was.
         ed.ActionText = ed.CurrentServer;
-        ShowServerScreen(ed, kModuleListScreen);
+        GoToServerScreen(ed, kModuleListScreen);
         return;
     }
     ed.NewLabel = *label;
@@ -114,7 +114,7 @@ void CreateModule(Editor& ed) {
     ed.NewLabel.clear();
     ed.NewDescription.clear();
     ed.ActionText = ed.CurrentServer;
-    ShowServerScreen(ed, kModuleListScreen);
+    GoToServerScreen(ed, kModuleListScreen);
 }
 
 }  // namespace bw

@@ -43,7 +43,7 @@ bool RefusedAsFull(Editor& ed, const std::vector<std::string>& servers) {
     KeepMessage(ed, "error: directory full... nothing added.");
     HoldScreen(ed, 2);
     ed.ActionText.clear();
-    ShowServerScreen(ed, kDirectoryScreen);
+    GoToServerScreen(ed, kDirectoryScreen);
     return true;
 }
 
@@ -89,11 +89,9 @@ void MarkPlacedServers(Editor& ed, const std::vector<std::string>& servers) {
     }
 }
 
-}  // namespace
 
-void ShowNewServerScreen(Editor& ed) {
-    const std::vector<std::string> servers = ReadDirectoryLines(ed);
-    if (RefusedAsFull(ed, servers)) return;
+// The map over the screen as it stands, each of `servers` marked on it.
+void DrawMap(Editor& ed, const std::vector<std::string>& servers) {
     ed.HotspotCount = 0;
     AddHotspot(ed, {304, 1, 10, 10}, "QUIT");
     DrawWindow(ed, {8, 15, 290, 150}, "add new server", WindowPart::Framed);
@@ -105,9 +103,30 @@ void ShowNewServerScreen(Editor& ed) {
     DrawBox(ed, {269, 180, 37, 8}, "CANCLE", Filled(0, 10), kHot);
 }
 
+// The map drawn again from the state: the directory as last read, the map
+// over it with the servers it lists.
+void DrawMapOverDirectory(Editor& ed) {
+    DrawServerScreenAs(ed, ScreenKind::Directory);
+    std::vector<std::string> servers;
+    for (int i = 1; i <= kTableEntries; ++i)
+        if (!ed.ServerEntries(i).empty()) servers.push_back(ed.ServerEntries(i));
+    DrawMap(ed, servers);
+}
+
+}  // namespace
+
+void ShowNewServerScreen(Editor& ed) {
+    const std::vector<std::string> servers = ReadDirectoryLines(ed);
+    if (RefusedAsFull(ed, servers)) return;
+    // Drawn over the directory as it stands.
+    DrawScreenDue(ed);
+    ScreenDrawnNow(ed, ScreenKind::CreationMap, DrawMapOverDirectory);
+    DrawMap(ed, servers);
+}
+
 void LeaveNewServerScreen(Editor& ed) {
     ed.HotspotCount = 0;
-    ShowServerScreen(ed, kDirectoryScreen);
+    GoToServerScreen(ed, kDirectoryScreen);
 }
 
 bool CreateServerAtMapPoint(Editor& ed) {
@@ -157,7 +176,7 @@ bool CreateServerAtMapPoint(Editor& ed) {
     }
     KeepMessage(ed, UpperCase(directoryLine) + " has been created");
     HoldScreen(ed, 1);
-    ShowServerScreen(ed, kDirectoryScreen);
+    GoToServerScreen(ed, kDirectoryScreen);
     return false;
 }
 

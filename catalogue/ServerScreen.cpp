@@ -151,12 +151,11 @@ void LoadModuleList(Editor& ed) {
     seen.headers[block] = headerPrint.Value();
 }
 
-void ShowDirectory(Editor& ed) {
+void DrawDirectory(Editor& ed) {
     DrawBox(ed, {246, 1, 47, 10}, "preview", Filled(10, 120), kHot);
     DrawBox(ed, {18, 17, 280, 8}, "Server Directory", Filled(14, 0), kHot);
     DrawBox(ed, {19, 180, 75, 8}, "ADD NEW SERVER", Filled(2, 10), kHot);
     LoadImage(ed, "SELECT.img", 9, 181, 45, kCopyMode);
-    LoadDirectory(ed);
     LoadImage(ed, "SELECT.img", 300, 15, 45, kCopyMode);
     LoadImage(ed, "SELECT.img", 300, 170, 45, kCopyMode);
     // The scroll bar walks down 15 pixels a page: y 22 at page 0, 142 at 80.
@@ -180,16 +179,14 @@ void ShowDirectory(Editor& ed) {
     }
 }
 
-void ShowModuleList(Editor& ed) {
+// The list of CurrentServer's modules from ModuleEntries, as read.
+void DrawModuleList(Editor& ed) {
     DrawBox(ed, {19, 180, 95, 8}, "ADD NEW SUB MODULE", Filled(2, 10), kHot);
     DrawBox(ed, {270, 1, 24, 10}, "SAVE", Filled(2, 120));
     DrawBox(ed, {246, 1, 24, 10}, "EDIT", Filled(10, 120));
     AddHotspot(ed, {246, 1, 24, 10}, "EDIT2");
     DrawBox(ed, {228, 1, 19, 10}, "DEL", Filled(10, 120));
     LoadImage(ed, "SELECT.img", 9, 181, 45, kCopyMode);
-    for (int i = 1; i <= kTableEntries; ++i) ed.ModuleEntries(i).clear();
-    ed.CurrentServer = ed.ActionText;
-    LoadModuleList(ed);
     DrawBox(ed, {18, 17, 280, 8}, ed.CurrentServer, Filled(14, 0));
     // The back arrow beside the bar looks like a button: the bar's hotspot
     // reaches over it.
@@ -201,19 +198,48 @@ void ShowModuleList(Editor& ed) {
     }
     // Registered after the rows, which keep their places in the registry.
     AddHotspot(ed, {228, 1, 19, 10}, "DEL");
-
 }
 
 }  // namespace
 
-void ShowServerScreen(Editor& ed, int mode) {
+void DrawServerScreen(Editor& ed) { DrawServerScreenAs(ed, ed.Screen.kind); }
+
+void DrawServerScreenAs(Editor& ed, ScreenKind kind) {
     DrawCommonFrame(ed);
-    if (mode == 0)
-        ShowDirectory(ed);
-    else if (mode == 1)
-        ShowModuleList(ed);
+    if (kind == ScreenKind::ModuleList)
+        DrawModuleList(ed);
+    else
+        DrawDirectory(ed);
     // The bar row holds this screen's buttons: a kept result goes below it.
     RedrawMessage(ed, MessagePlace::BelowBar);
+}
+
+namespace {
+void ReadList(Editor& ed, ScreenKind kind) {
+    if (kind == ScreenKind::Directory || kind == ScreenKind::CreationMap) {
+        LoadDirectory(ed);
+        return;
+    }
+    if (kind != ScreenKind::ModuleList) return;
+    for (int i = 1; i <= kTableEntries; ++i) ed.ModuleEntries(i).clear();
+    LoadModuleList(ed);
+}
+}  // namespace
+
+void ReadServerScreen(Editor& ed) { ReadList(ed, ed.Screen.kind); }
+
+void GoToServerScreen(Editor& ed, int mode) {
+    // Whatever was due before is covered by this screen.
+    ed.Screen.due = false;
+    if (mode == kModuleListScreen) ed.CurrentServer = ed.ActionText;
+    const ScreenKind kind = mode == kDirectoryScreen ? ScreenKind::Directory : ScreenKind::ModuleList;
+    ReadList(ed, kind);
+    ScreenIsNow(ed, kind, DrawServerScreen);
+}
+
+void ShowServerScreen(Editor& ed, int mode) {
+    GoToServerScreen(ed, mode);
+    DrawScreenDue(ed);
 }
 
 }  // namespace bw

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/CurrentScreen.h"
 #include "core/HeaderPick.h"
+#include "core/LabelOffer.h"
 #include "core/LinkTrail.h"
 #include "core/OpenBody.h"
 #include "core/RelinkOffer.h"
@@ -28,6 +30,20 @@ struct SpriteBuffer {
 };
 
 constexpr size_t kFontBytes = 8960;
+
+// The help the message bar shows for the button the pointer rests on:
+// which hotspot it is for (0: none shown), where it stands, and what it
+// covers there, put back when the pointer moves off. What the bar showed
+// (a kept result, a question) is therefore never lost to the help.
+struct HoverHelpShown {
+    // The hotspot the pointer was last seen over. A button just clicked
+    // stays under the pointer: its help waits until the pointer has left
+    // it and come into a hotspot, so the click's result stays in sight.
+    int resting = 0;
+    int hotspot = 0;
+    int x = 0, y = 0;
+    SpriteBuffer under{4 + 281 * 9};
+};
 
 // What the catalogue remembers of the game text file between screens (its
 // own type; the shared state only keeps it).
@@ -50,6 +66,9 @@ struct Editor {
     Editor& operator=(const Editor&) = delete;
 
     Platform& platform;
+
+    // The screen on show and whether it waits to be drawn.
+    CurrentScreen Screen;
 
     // Hotspot registry.
     int HotspotCount = 0;
@@ -99,6 +118,10 @@ struct Editor {
     HeaderPick HeaderChoice;
     // The list of every template, while it is open over a selected line.
     TemplatePicker TemplateChoice;
+    // The labels offered under a link field of the line field.
+    LabelOffer LabelChoice;
+    // The help shown for the button under the pointer.
+    HoverHelpShown Hover;
 
     // The result of the last action that wrote (or failed to): every screen
     // draws it again in its message bar until the next click clears it.

@@ -76,7 +76,7 @@ void UndoLineEdit(Editor& ed, bool redo) {
         ed.MessageText = "undone: " + step.name;
         history.undone.push_back(std::move(step));
     }
-    ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+    GoToModuleEditor(ed);
 }
 
 }  // namespace bw

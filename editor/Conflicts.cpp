@@ -32,7 +32,7 @@ void ResolveSelectedConflict(Editor& ed, HunkChoice choice) {
         break;
     }
     KeepMessage(ed, message);
-    ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+    GoToModuleEditor(ed);
     ed.CurrentLine = 0;
 }
 

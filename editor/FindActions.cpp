@@ -17,7 +17,7 @@ namespace {
 void ShowModuleList(Editor& ed, const std::string& server) {
     ed.EditorActive = 0;
     ed.ActionText = server;
-    ShowServerScreen(ed, kModuleListScreen);
+    GoToServerScreen(ed, kModuleListScreen);
     ed.ActionText.clear();
 }
 
@@ -25,24 +25,22 @@ void ShowModuleList(Editor& ed, const std::string& server) {
 void OpenModuleAt(Editor& ed, const std::string& server, const std::string& label, int first) {
     ed.CurrentServer = server;
     ed.CurrentLine = 0;
-    ShowModuleEditor(ed, label, kLoadLines);
-    if (first == 1) return;
-    ed.ModuleLines.ScrollTo(first);
-    ShowModuleEditor(ed, label, kKeepLines);
+    OpenModuleEditor(ed, label);
+    if (first != 1) ed.ModuleLines.ScrollTo(first);
 }
 
 void ShowOrigin(Editor& ed, FindState::Origin origin) {
     switch (origin) {
         case FindState::Origin::Directory:
             ed.EditorActive = 0;
-            ShowServerScreen(ed, kDirectoryScreen);
+            GoToServerScreen(ed, kDirectoryScreen);
             break;
         case FindState::Origin::ModuleList:
             ShowModuleList(ed, ed.CurrentServer);
             break;
         case FindState::Origin::Editor:
             ed.CurrentLine = 0;
-            ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+            GoToModuleEditor(ed);
             break;
     }
 }
@@ -61,7 +59,7 @@ void AskFind(Editor& ed, FindState::Origin origin, bool again) {
     ed.InputText.clear();
     if (ed.FieldExitKey == kFieldEscape || query.empty()) {
         if (again && ed.Find) {
-            ShowFindResults(ed);
+            GoToFindResults(ed);
         } else {
             ShowOrigin(ed, origin);
         }
@@ -83,7 +81,7 @@ void AskFind(Editor& ed, FindState::Origin origin, bool again) {
     SearchWorld(ed, *state);
     ed.Find = state;
     ed.EditorActive = 0;
-    ShowFindResults(ed);
+    GoToFindResults(ed);
 }
 
 namespace {
@@ -95,6 +93,14 @@ void CheckAgain(Editor& ed, FindState& state) {
     ListProblems(ed, state);
 }
 }  // namespace
+
+void ReadFindResultsAgain(Editor& ed) {
+    if (!ed.Find) return;
+    if (ed.Find->problems)
+        CheckAgain(ed, *ed.Find);
+    else
+        SearchWorld(ed, *ed.Find);
+}
 
 void ShowProblems(Editor& ed, FindState::Origin origin, bool again) {
     ed.ActionText.clear();
@@ -115,7 +121,7 @@ void ShowProblems(Editor& ed, FindState::Origin origin, bool again) {
     ed.Find = state;
     ed.EditorActive = 0;
     ed.CurrentLine = 0;
-    ShowFindResults(ed);
+    GoToFindResults(ed);
 }
 
 void OpenFindResult(Editor& ed) {
@@ -133,7 +139,7 @@ void OpenFindResult(Editor& ed) {
     // server is said so, the results staying.
     if (!ModuleInFile(ed, result.server, result.label)) {
         KeepMessage(ed, Left(result.label, 4) + " is no longer in its server: nothing opened");
-        ShowFindResults(ed);
+        GoToFindResults(ed);
         return;
     }
     OpenModuleAt(ed, result.server, result.label, 1);
@@ -144,7 +150,7 @@ void OpenFindResult(Editor& ed) {
     const int line = FindBodyLine(ed.ModuleLines, result.line, ed.Find->problems ? result.lineText : result.text, kFoundTextChars);
     if (line == 0) {
         KeepMessage(ed, "the line found is no longer in " + Left(result.label, 4));
-        ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+        GoToModuleEditor(ed);
         return;
     }
     // The found line stands in the middle of the window where it can.
@@ -184,7 +190,7 @@ void BackToFindResults(Editor& ed) {
     ed.Find->resultOpen = false;
     if (ed.Find->problems) CheckAgain(ed, *ed.Find);
     else SearchWorld(ed, *ed.Find);
-    ShowFindResults(ed);
+    GoToFindResults(ed);
 }
 
 void ForgetFindResult(Editor& ed) {

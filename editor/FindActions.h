@@ -17,6 +17,10 @@ void AskFind(Editor& ed, FindState::Origin origin, bool again);
 // results screen; each row opens its place as a search result does. The
 // caller has passed the guard, as for a search.
 void ShowProblems(Editor& ed, FindState::Origin origin, bool again);
+// The results on show read again from the file as it is now: the search run
+// again, or the checker's findings made again for the problems list; the
+// page stays where it was as far as they reach. Draws nothing.
+void ReadFindResultsAgain(Editor& ed);
 // A click on result "FIND:n": a module line opens its module in the editor,
 // scrolled so that the line shows, and selected; a module header opens the
 // module at its top; a directory line opens the server's module list.

@@ -49,12 +49,11 @@ void SelectPosition(Editor& ed, int position) {
     OpenBody& body = ed.ModuleLines;
     body.Reveal(position);
     ed.CurrentLine = 0;
-    ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+    GoToModuleEditor(ed);
     ed.ActionText = "ID: " + Digits(body.RowOfPosition(position));
     SelectLine(ed);
     // Taken: no later test of the dispatcher reads it.
     ed.ActionText = "";
-    DrawBodyPosition(ed);
 }
 
 void AskGoToLine(Editor& ed) {
@@ -73,7 +72,7 @@ void AskGoToLine(Editor& ed) {
     ed.InputText.clear();
     if (ed.FieldExitKey == kFieldEscape || typed.empty()) {
         ed.CurrentLine = 0;
-        ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+        GoToModuleEditor(ed);
         return;
     }
     const bool digits = typed.size() <= 6 && std::all_of(typed.begin(), typed.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -81,7 +80,7 @@ void AskGoToLine(Editor& ed) {
     if (wanted < 1 || wanted > last) {
         KeepMessage(ed, "no line " + Left(typed, 8) + ": lines 1 to " + Digits(last));
         ed.CurrentLine = 0;
-        ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+        GoToModuleEditor(ed);
         return;
     }
     SelectPosition(ed, wanted);

@@ -1,6 +1,8 @@
 #include "editor/LineCommands.h"
 
+#include "catalogue/LinkTargets.h"
 #include "catalogue/Links.h"
+#include "platform/Fatal.h"
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "editor/BodyHistory.h"
@@ -22,8 +24,18 @@ constexpr Rect kTemplatesButtonBox{196, 189, 19, 8};
 // Every command ends back on the editor screen with nothing selected.
 void BackToBrowsing(Editor& ed) {
     ed.ActionText = "";
-    ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+    GoToModuleEditor(ed);
     ed.CurrentLine = 0;
+}
+
+// The labels a link of the open module can name; none (and no list) when
+// the world cannot be read just now: the field still takes what is typed.
+std::vector<std::string> OfferedLabels(Editor& ed) {
+    try {
+        return LinkableLabels(ed, ed.CurrentServer);
+    } catch (const FatalError&) {
+        return {};
+    }
 }
 
 // The text field over the palette bar; what it returns, upper-cased,
@@ -34,7 +46,13 @@ void EditSelectedLine(Editor& ed, int prefill) {
         ed.ActionText == ed.TemplateList(ed.PaletteIndex)) {
         // A template: its first placeholder selected, Tab to the next.
         ed.FieldPrefill = 0;
-        EditField(ed, 16, 180, 55, 15, AtFirstPlaceholder(ed.ActionText, PlaceholdersOfSlot(ed.PaletteIndex)));
+        FieldStart start = AtFirstPlaceholder(ed.ActionText, PlaceholdersOfSlot(ed.PaletteIndex));
+        // Its link fields offer the labels a link from here can open.
+        start.linkPieces = LinkFieldsOfSlot(ed.PaletteIndex);
+        ed.LabelChoice = {};
+        if (!start.linkPieces.empty()) ed.LabelChoice.labels = OfferedLabels(ed);
+        EditField(ed, 16, 180, 55, 15, start);
+        ed.LabelChoice = {};
     } else {
         ed.FieldPrefill = prefill;
         EditField(ed, 16, 180, 55, 15);
@@ -55,11 +73,12 @@ void StepPalette(Editor& ed, int step) {
     if (ed.PaletteIndex == kLastTemplate + 1) ed.PaletteIndex = 0;
     // A label no later dispatcher test matches.
     ed.ActionText = "ID:" + Digits(ed.CurrentLine);
-    DrawToolStrip(ed);
+    ScreenIsNow(ed, ScreenKind::ModuleEditor, DrawModuleEditorScreen);
 }
 }  // namespace
 
 void DrawToolStrip(Editor& ed) {
+    DrawScreenDue(ed);  // the strip goes over the editor as it stands
     ed.HotspotCount = 0;
     AddHotspot(ed, {304, 1, 10, 10}, "QUIT");
     LoadImage(ed, "CMICONS.img", 10, 189, 500, kCopyMode);
@@ -90,12 +109,9 @@ void SelectLine(Editor& ed) {
     if (line < 1 || line > kPageRows) return;
     ed.CurrentLine = line;
     ed.PaletteIndex = 0;
-    ed.TemplateList(0) = ed.ModuleLines.RowText(ed.CurrentLine);
-    DrawToolStrip(ed);
     // The rows stay on screen under the strip; the selected one is marked
-    // until a command or CANCLE redraws them.
-    MarkSelectedRow(ed, ed.CurrentLine);
-    DrawBodyPosition(ed);
+    // until a command or CANCLE draws them without it.
+    ScreenIsNow(ed, ScreenKind::ModuleEditor, DrawModuleEditorScreen);
 }
 
 void StepPaletteBack(Editor& ed) { StepPalette(ed, -1); }
@@ -160,7 +176,7 @@ void DropSelection(Editor& ed) {
     ed.InputText = "";
     ed.ActionText = "";
     ed.CurrentLine = 0;
-    ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+    GoToModuleEditor(ed);
 }
 
 }  // namespace bw

@@ -13,7 +13,7 @@ namespace {
 void StayWith(Editor& ed, const std::string& message) {
     ed.ActionText = "";
     KeepMessage(ed, message);
-    ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+    GoToModuleEditor(ed);
     ed.CurrentLine = 0;
 }
 
@@ -21,11 +21,8 @@ void Open(Editor& ed, const std::string& server, const std::string& label, int f
     ed.ActionText = "";
     ed.CurrentLine = 0;
     ed.CurrentServer = server;
-    ShowModuleEditor(ed, label, kLoadLines);
-    if (first != 1) {
-        ed.ModuleLines.ScrollTo(first);
-        ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
-    }
+    OpenModuleEditor(ed, label);
+    if (first != 1) ed.ModuleLines.ScrollTo(first);
 }
 
 }  // namespace
@@ -79,7 +76,7 @@ void FollowLinkBack(Editor& ed, const std::function<bool()>& mayLeave) {
     }
     if (first != 1) {
         ed.ModuleLines.ScrollTo(first);
-        ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+        GoToModuleEditor(ed);
     }
 }
 

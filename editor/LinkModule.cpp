@@ -26,7 +26,7 @@ void MakeLinkedModule(Editor& ed) {
         const std::string header = label + "**** ";
         ed.CurrentLine = 0;
         if (!AddModule(ed, header)) {
-            ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+            GoToModuleEditor(ed);
             return;
         }
         // The block's headers as last seen are no longer the file's: the
@@ -34,12 +34,12 @@ void MakeLinkedModule(Editor& ed) {
         // later ADD is refused for this editor's own write.
         Seen(ed).headers.erase(BlockKey(ed.CurrentServer));
         // The line's mark is gone: its link names a module now.
-        ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+        GoToModuleEditor(ed);
         return;
     }
     ed.CurrentLine = 0;
     KeepMessage(ed, said);
-    ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+    GoToModuleEditor(ed);
 }
 
 }  // namespace bw

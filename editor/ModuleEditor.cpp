@@ -14,6 +14,7 @@
 #include "editor/Conflicts.h"
 #include "editor/GoToLine.h"
 #include "editor/ModuleBody.h"
+#include "editor/LineCommands.h"
 #include "ui/Boxes.h"
 #include "ui/Display.h"
 #include "ui/Image.h"
@@ -144,7 +145,36 @@ void ScrollBody(Editor& ed, int rows) {
     if (ed.EditorActive != 1 || ed.CurrentLine != 0) return;
     int before = ed.ModuleLines.First();
     ed.ModuleLines.ScrollBy(rows);
-    if (ed.ModuleLines.First() != before) ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+    if (ed.ModuleLines.First() != before) GoToModuleEditor(ed);
+}
+
+namespace {
+void DrawModuleEditorRows(Editor& ed) { ShowModuleEditor(ed, ed.CurrentModule, kKeepLines); }
+}  // namespace
+
+void GoToModuleEditor(Editor& ed) {
+    ed.EditorActive = 1;
+    ScreenIsNow(ed, ScreenKind::ModuleEditor, DrawModuleEditorRows);
+}
+
+void OpenModuleEditor(Editor& ed, const std::string& label) {
+    const std::string name = label;  // the caller may pass CurrentModule itself
+    LoadModule(ed, name);
+    ed.CurrentModule = name;
+    GoToModuleEditor(ed);
+}
+
+void DrawModuleEditorScreen(Editor& ed) {
+    const int row = ed.CurrentLine;
+    ed.CurrentLine = 0;
+    ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+    if (row != 0) {
+        ed.CurrentLine = row;
+        ed.TemplateList(0) = ed.ModuleLines.RowText(row);
+        DrawToolStrip(ed);
+        MarkSelectedRow(ed, row);
+        DrawBodyPosition(ed);
+    }
 }
 
 void ShowModuleEditor(Editor& ed, const std::string& label, int keep) {
@@ -157,6 +187,7 @@ void ShowModuleEditor(Editor& ed, const std::string& label, int keep) {
     ed.EditorActive = 1;
     ClearScreen(ed);
     ed.CurrentModule = name;
+    ScreenDrawnNow(ed, ScreenKind::ModuleEditor, DrawModuleEditorScreen);
     ed.HotspotCount = 0;
 
     DrawWindow(ed, {1, 1, 304, 180}, "brasswhirl v1", WindowPart::Framed);

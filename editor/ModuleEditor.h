@@ -19,6 +19,17 @@ inline constexpr MarkPlace kBrokenLinkMark = {289, 9};
 inline constexpr MarkPlace kConflictMark = {280, 9};
 // Draws the module editor; keep: one of the two above.
 void ShowModuleEditor(Editor& ed, const std::string& label, int keep);
+// Makes the open module's screen, its rows as they stand in memory, the
+// screen on show; it is drawn when the loop (or the next drawing over it)
+// comes to it. Draws nothing itself.
+void GoToModuleEditor(Editor& ed);
+// The same for module `label` read from the file first: a read that fails
+// leaves the open module and the screen as they were.
+void OpenModuleEditor(Editor& ed, const std::string& label);
+// Draws the open module's screen from the state alone: its rows as they
+// stand in memory and, with a row selected, the tool strip (the palette at
+// PaletteIndex, slot 0 the row's own line) and the mark.
+void DrawModuleEditorScreen(Editor& ed);
 
 // Scrolling the body: the labels the event loop gives a wheel notch over the
 // body rows and the Page Up / Page Down keys while no line is selected, and

@@ -8,6 +8,7 @@
 #include "catalogue/Links.h"
 #include "catalogue/SeenUnits.h"
 #include "catalogue/ServerScreen.h"
+#include "ui/Display.h"
 #include "catalogue/TextFile.h"
 #include "catalogue/WorldReader.h"
 #include "core/Text.h"
@@ -217,7 +218,7 @@ void SaveModule(Editor& ed) {
             KeepMessage(ed, "changes has been saved");
         }
     }
-    ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+    GoToModuleEditor(ed);
 }
 
 namespace {
@@ -238,14 +239,14 @@ void FinishHeaderChange(Editor& ed, const std::string& header, const std::option
     written = written && found;
     if (!written) {
         // Still the open module, its edit kept for another try.
-        ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+        GoToModuleEditor(ed);
         return;
     }
     // The editor is closed: its line commands must not answer labels of the
     // module list (a module whose label begins with "(").
     ed.EditorActive = 0;
     ed.ActionText = ed.CurrentServer;
-    ShowServerScreen(ed, kModuleListScreen);
+    GoToServerScreen(ed, kModuleListScreen);
 }
 }  // namespace
 
@@ -291,20 +292,29 @@ std::string DescriptionOf(const std::string& header) {
 void EndHeaderChangeUnwritten(Editor& ed, bool fromList, const std::string& message) {
     KeepMessage(ed, message);
     if (!fromList) {
-        ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+        GoToModuleEditor(ed);
         return;
     }
     ed.EditorActive = 0;
     ed.ActionText = ed.CurrentServer;
-    ShowServerScreen(ed, kModuleListScreen);
+    GoToServerScreen(ed, kModuleListScreen);
+}
+}  // namespace
+
+namespace {
+// The module list as read with EDIT's question in its bar while it waits
+// for the click that answers it.
+void DrawHeaderQuestion(Editor& ed) {
+    DrawServerScreen(ed);
+    if (ed.HeaderChoice.askedAt >= 0 && ed.HeaderChoice.askedAt == ed.ClickNumber) ShowMessage(ed, kHeaderWhich);
 }
 }  // namespace
 
 void AskWhichHeader(Editor& ed) {
     ed.ActionText.clear();
     if (ed.CurrentServer.empty()) return;
-    ShowMessage(ed, kHeaderWhich);
     ed.HeaderChoice.askedAt = ed.ClickNumber;
+    ScreenIsNow(ed, ScreenKind::ModuleList, DrawHeaderQuestion);
 }
 
 bool AnswersHeaderQuestion(Editor& ed) {
@@ -356,7 +366,7 @@ void ChangeHeader(Editor& ed, bool fromList) {
     if (LinkKey(newLabel) != LinkKey(ed.CurrentModule) && LabelFitsLinkField(newLabel)) {
         int links = 0;
         if (!WriteOrReport(ed, ed.GameTextFileName, [&] { links = CountLinksNaming(ed, ed.CurrentModule); })) {
-            ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+            GoToModuleEditor(ed);
             return;
         }
         if (links > 0) {
@@ -364,7 +374,7 @@ void ChangeHeader(Editor& ed, bool fromList) {
             ed.PendingRelink = {true, header, ed.CurrentModule, UpperCase(newLabel), links, ed.ClickNumber};
             KeepMessage(ed, OfferText(ed.PendingRelink));
             ed.ActionText = "";
-            ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+            GoToModuleEditor(ed);
             return;
         }
     }

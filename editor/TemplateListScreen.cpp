@@ -42,6 +42,7 @@ void DrawTemplateList(Editor& ed) {
     TemplatePicker& picker = ed.TemplateChoice;
     picker.scroll = std::clamp(picker.scroll, 0, LastScroll());
     ClearScreen(ed);
+    ScreenDrawnNow(ed, ScreenKind::TemplateList, DrawTemplateList);
     ed.HotspotCount = 0;
     DrawWindow(ed, {1, 1, 304, 180}, "brasswhirl v1", WindowPart::Framed);
     LoadImage(ed, "EXIT.img", 304, 3, 100, kCopyMode);
@@ -71,18 +72,20 @@ void DrawTemplateList(Editor& ed) {
     RedrawMessage(ed, MessagePlace::BelowBar);
 }
 
+void GoToTemplateList(Editor& ed) { ScreenIsNow(ed, ScreenKind::TemplateList, DrawTemplateList); }
+
 void OpenTemplateList(Editor& ed) {
     ed.ActionText.clear();
     if (ed.EditorActive != 1 || ed.CurrentLine == 0) return;
     ed.TemplateChoice = {};
-    DrawTemplateList(ed);
+    GoToTemplateList(ed);
 }
 
 void ScrollTemplateList(Editor& ed, int rows) {
     ed.ActionText.clear();
     if (!TemplateListShowing(ed)) return;
     ed.TemplateChoice.scroll += rows;
-    DrawTemplateList(ed);
+    GoToTemplateList(ed);
 }
 
 void LeaveTemplateList(Editor& ed) {
@@ -90,13 +93,11 @@ void LeaveTemplateList(Editor& ed) {
     if (!TemplateListShowing(ed)) return;
     // The selected line again, as it was left.
     const int row = ed.CurrentLine;
-    ShowModuleEditor(ed, ed.CurrentModule, kKeepLines);
+    GoToModuleEditor(ed);
     ed.ActionText = "ID: " + Digits(row);
     const int palette = ed.PaletteIndex;
     SelectLine(ed);
     ed.PaletteIndex = palette;
-    DrawToolStrip(ed);
-    MarkSelectedRow(ed, row);
     ed.ActionText.clear();
 }
 
@@ -106,8 +107,6 @@ void TakeTemplate(Editor& ed) {
     if (n == 0 || !TemplateListShowing(ed)) return;
     LeaveTemplateList(ed);
     ed.PaletteIndex = n;
-    DrawToolStrip(ed);
-    MarkSelectedRow(ed, ed.CurrentLine);
     // As a click on the palette bar showing it.
     ed.ActionText = kPaletteBarLabel;
     ClickPaletteBar(ed);

@@ -27,6 +27,9 @@ bool TemplateListShowing(const Editor& ed);
 
 // Draws the list from the editor's state (the templates, the scroll).
 void DrawTemplateList(Editor& ed);
+// Makes the template list the screen on show, drawn from TemplateChoice when
+// the loop (or the next drawing over it) comes to it; draws nothing itself.
+void GoToTemplateList(Editor& ed);
 
 // The list's input: opens it (the button or Ctrl+T, a line selected),
 // scrolls it, goes back to the selected line, or takes a template.

@@ -12,10 +12,12 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "editor/ModuleEditor.h"
 #include "platform/Keyboard.h"
 #include "platform/WorldWatch.h"
+#include "support/Screens.h"
 #include "support/World.h"
 
 namespace bw {
@@ -48,10 +50,11 @@ void OtherProgram(HeadlessWorld& w, const std::string& bytes) {
 // The screen as the editor draws it when it is brought there on `bytes`
 // from the start.
 using Bring = std::function<void(HeadlessWorld&)>;
-test::ScreenPixels Fresh(const std::string& bytes, const Bring& bring) {
+test::ScreenPixels Fresh(const std::string& bytes, const Bring& bring, std::vector<test::Hotspot>* hotspots = nullptr) {
     HeadlessWorld w(bytes);
     w.Start();
     bring(w);
+    if (hotspots) *hotspots = test::Hotspots(w.ed);
     return test::CopyScreen(w.platform);
 }
 
@@ -59,7 +62,20 @@ struct ScreenCase {
     const char* name;
     Bring bring;
     std::string from, to;
+    // Whether the change shows on the screen at all (else the case pins that
+    // the redraw leaves it as it was).
+    bool shows = true;
 };
+
+void OpenFirstModule(HeadlessWorld& w) {
+    w.ClickLabel(kFirst);
+    w.ClickLabel("AB12**** LOGIN");
+}
+
+void SelectRow(HeadlessWorld& w, int row) {
+    w.platform.QueueClick(100, 8 * row + 21);
+    w.Run();
+}
 
 const ScreenCase kScreens[] = {
     {"Directory", [](HeadlessWorld&) {}, "#CLOSE#\r\n",
@@ -85,12 +101,47 @@ const ScreenCase kScreens[] = {
      },
      "TEXT\r\n", "TEXT\r\nLINE 2 AGAIN\r\n"},
     // Another module changed: the open one is drawn again as it is.
-    {"EditorOtherModule",
+    {"EditorOtherModule", OpenFirstModule, "TEXT", "TEXX", false},
+    // A line selected: the tool strip and the mark come back with the rows.
+    {"EditorToolStrip",
+     [](HeadlessWorld& w) {
+         OpenFirstModule(w);
+         SelectRow(w, 2);
+     },
+     "LINE 5\r\n", "LINE 5 THEIRS\r\n"},
+    // The problems list made again: a merge's conflict is one more finding.
+    {"ProblemsList",
+     [](HeadlessWorld& w) {
+         w.platform.QueueKey(ExtendedKeyBytes(scan::kF1 + 7));
+         w.Run();
+     },
+     "LINE 9\r\n", "<<<<<<< THEIRS\r\nLINE 9\r\n=======\r\nLINE 9\r\n>>>>>>> OURS\r\n"},
+    // DEL's question of which module: the list under it read again, the
+    // question and its hotspots over it.
+    {"DeleteQuestion",
      [](HeadlessWorld& w) {
          w.ClickLabel(kFirst);
-         w.ClickLabel("AB12**** LOGIN");
+         w.ClickLabel("DEL");
      },
-     "TEXT", "TEXX"},
+     "#CLOSE#", "EF56**** ADDED\r\n****END\r\n#CLOSE#"},
+    // EDIT's question which module: the list read again, the question kept.
+    {"HeaderQuestion",
+     [](HeadlessWorld& w) {
+         w.ClickLabel(kFirst);
+         w.ClickLabel("EDIT2");
+     },
+     "#CLOSE#", "EF56**** ADDED\r\n****END\r\n#CLOSE#"},
+    // The template list shows nothing of the file: it stays as it is.
+    {"TemplateList",
+     [](HeadlessWorld& w) {
+         OpenFirstModule(w);
+         SelectRow(w, 2);
+         w.ClickLabel("TEMPLATES");
+     },
+     "LINE 5\r\n", "LINE 5 THEIRS\r\n", false},
+    // The map of a new server marks where the servers are.
+    {"CreationMap", [](HeadlessWorld& w) { w.ClickLabel("ADD NEW SERVER"); }, "#CLOSE#\r\n",
+     "#CLOSE#\r\n\r\n#020.016.000.6 ADDED HUB\r\n#CLOSE#\r\n"},
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
@@ -105,16 +156,66 @@ TEST_P(WorldNow, TheScreenIsDrawnAgainFromTheFile) {
     const test::ScreenPixels before = test::CopyScreen(w.platform);
     const std::string theirs = Replaced(kWorld, c.from, c.to);
     OtherProgram(w, theirs);
-    const test::ScreenPixels fresh = Fresh(theirs, c.bring);
+    std::vector<test::Hotspot> freshHotspots;
+    const test::ScreenPixels fresh = Fresh(theirs, c.bring, &freshHotspots);
     EXPECT_TRUE(test::CopyScreen(w.platform) == fresh);
-    if (std::string(c.name) != "EditorOtherModule") {
+    if (c.shows) {
         EXPECT_FALSE(before == fresh) << "the change does not show: the case tests nothing";
     }
+    // Its hotspots are the fresh screen's too.
+    EXPECT_EQ(test::Hotspots(w.ed), freshHotspots);
     EXPECT_EQ(w.GameText(), theirs) << "a redraw writes nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WorldNow, testing::ValuesIn(kScreens),
                          [](const testing::TestParamInfo<ScreenCase>& p) { return std::string(p.param.name); });
+
+// EDIT's offer to point the links along stands over the editor, and is
+// drawn again with it: here a link mark goes as the other program adds the
+// module the line names. The answer still writes the offer.
+TEST(WorldNow, EditsOfferIsDrawnAgainWithTheRows) {
+    const std::string world = Replaced(Replaced(kWorld, "LINE 3\r\n", "(GO):ZZ99\r\n"), "TEXT\r\n", "(GO):AB12\r\n");
+    const Bring bring = [](HeadlessWorld& w) {
+        OpenFirstModule(w);
+        w.ClickLabel("EDIT", "AB99\rnew\r");
+    };
+    HeadlessWorld w(world);
+    w.Start();
+    bring(w);
+    const std::string offer = "1 link names AB12: EDIT again points it to AB99";
+    ASSERT_EQ(w.ed.MessageText, offer);
+    const test::ScreenPixels before = test::CopyScreen(w.platform);
+    const std::string theirs = Replaced(world, "#CLOSE#", "ZZ99**** ADDED\r\n****END\r\n#CLOSE#");
+    OtherProgram(w, theirs);
+    const test::ScreenPixels fresh = Fresh(theirs, bring);
+    EXPECT_FALSE(before == fresh) << "the mark does not go: the case tests nothing";
+    EXPECT_TRUE(test::CopyScreen(w.platform) == fresh);
+    EXPECT_EQ(w.ed.MessageText, offer);
+    w.ClickLabel("EDIT");
+    EXPECT_NE(w.GameText().find("(GO):AB99\r\n"), std::string::npos);
+    EXPECT_NE(w.GameText().find("ZZ99**** ADDED"), std::string::npos) << "their module is kept";
+}
+
+// Once a row is chosen for DEL the question stands as drawn until DEL
+// answers it; the deletion then keeps the other program's new module.
+TEST(WorldNow, AChosenDeletionStandsAsDrawnAndKeepsTheirChange) {
+    HeadlessWorld w(kWorld);
+    w.Start();
+    w.ClickLabel(kFirst);
+    w.ClickLabel("DEL");
+    w.ClickLabel("DEL:02");
+    ASSERT_EQ(w.ed.MessageText, "");
+    const test::ScreenPixels asked = test::CopyScreen(w.platform);
+    const auto hotspots = test::Hotspots(w.ed);
+    const std::string theirs = Replaced(kWorld, "#CLOSE#", "EF56**** ADDED\r\n****END\r\n#CLOSE#");
+    OtherProgram(w, theirs);
+    EXPECT_TRUE(test::CopyScreen(w.platform) == asked);
+    EXPECT_EQ(test::Hotspots(w.ed), hotspots);
+    w.ClickLabel("DEL");
+    EXPECT_EQ(w.GameText().find("CD34**** VAULT"), std::string::npos) << "the chosen module goes";
+    EXPECT_NE(w.GameText().find("EF56**** ADDED"), std::string::npos) << "their module is kept";
+    EXPECT_NE(w.GameText().find("AB12**** LOGIN"), std::string::npos);
+}
 
 struct Opened {
     Opened() {

@@ -1,10 +1,15 @@
 // The server directory and the module list, drawn from the game text file.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "catalogue/ServerScreen.h"
+#include "ui/Boxes.h"
+#include "ui/Display.h"
+#include "ui/Image.h"
+#include "ui/MessageBar.h"
 #include "support/Screens.h"
 #include "core/Text.h"
 
@@ -220,6 +225,43 @@ TEST(CatalogueScreens, DemoWorldOpensAndItsServersList) {
     w.ClickBox(18, 17, 280, 8);  // BACK
     w.Run();
     EXPECT_EQ(w.ed.HotAction(3), "Server Directory");
+}
+
+// An action names its screen and draws nothing; whatever it draws next (a
+// question in the bar, a hotspot of its own, a picture) lands on that
+// screen, as if the screen had been drawn at once: the screen is drawn by
+// the first drawing that comes, and only once.
+TEST(ScreenDrawnFromState, WhatAnActionDrawsOverItsScreenLandsOnIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Editor&)> over;
+    };
+    const Case cases[] = {
+        {"message", [](Editor& ed) { ShowMessage(ed, "OVER THE LIST"); }},
+        {"hotspot", [](Editor& ed) { AddHotspot(ed, {1, 1, 5, 5}, "EXTRA"); }},
+        {"picture", [](Editor& ed) { LoadImage(ed, "SELECT.img", 100, 100, 45, kCopyMode); }},
+        {"nothing", [](Editor&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessWorld now(kModuleWorld);
+        now.Start();
+        now.ed.ActionText = now.ed.ServerEntries(1);
+        ShowServerScreen(now.ed, kModuleListScreen);
+        c.over(now.ed);
+
+        HeadlessWorld later(kModuleWorld);
+        later.Start();
+        later.ed.ActionText = later.ed.ServerEntries(1);
+        GoToServerScreen(later.ed, kModuleListScreen);
+        EXPECT_TRUE(later.ed.Screen.due);
+        EXPECT_EQ(later.ed.Screen.kind, ScreenKind::ModuleList);
+        c.over(later.ed);
+        DrawScreenDue(later.ed);  // as the loop does after the action
+        EXPECT_FALSE(later.ed.Screen.due);
+        EXPECT_TRUE(test::CopyScreen(later.platform) == test::CopyScreen(now.platform));
+        EXPECT_EQ(Hotspots(later.ed), Hotspots(now.ed));
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "catalogue/Links.h"
 #include "core/Text.h"
 #include "editor/LineCommands.h"
+#include "ui/LabelList.h"
 #include "platform/Headless.h"
 #include "support/World.h"
 
@@ -167,6 +168,147 @@ TEST(TemplateFields, EveryTemplatesPlaceholdersTakeTheTypedValues) {
             EXPECT_FALSE(fixed.front() == '(' || (fixed.find_first_not_of("0123456789") == std::string::npos)) << fixed;
         }
     }
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+// Two servers: the open module's own (CW..) and another (AB.., CX..). A
+// link from CW01 finds its own server's labels first, so they are offered
+// first; a header outside every block is never offered.
+std::string TwoServers() {
+    return "\r\n#010.016.000.5 COMMAND WORDS\r\nCW01**** WORDS\r\n\r\n****END\r\nCW05**** MORE\r\n****END\r\n"
+           "#CLOSE#\r\n\r\n#010.016.000.6 OTHERS\r\nAB01**** A\r\n****END\r\nCX02**** C\r\n****END\r\n"
+           "cw05**** SAME LABEL, OTHER SERVER\r\n****END\r\n#CLOSE#\r\nZZ99**** LOOSE\r\n****END\r\n";
+}
+
+struct Labels : test::HeadlessWorld {
+    Labels() : HeadlessWorld(TwoServers()) {
+        Start();
+        ClickLabel("#010.016.000.5 COMMAND WORDS");
+        ClickLabel("CW01**** WORDS");
+        platform.QueueClick(150, 8 * 1 + 21);  // the empty row
+        platform.QueueClick(300, 184);          // ">": template 1, "(GO):goto"
+        platform.QueueClick(150, 184);          // into the line field
+    }
+    void Keys(const std::string& keys) {
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] == '\0') {
+                platform.QueueKey(keys.substr(i, 2));
+                ++i;
+            } else {
+                platform.QueueKey(keys.substr(i, 1));
+            }
+        }
+    }
+};
+
+const std::string kDown = std::string(1, '\0') + char(80), kUp = std::string(1, '\0') + char(72);
+
+// The link field offers the world's labels: typed letters narrow them,
+// Up and Down pick, Enter takes one into the field (a second Enter, with
+// nothing left to take, closes the field), Escape puts the list away and
+// keeps the typed text; with nothing typed, Enter keeps the line as it is.
+TEST(LabelList, NarrowsAsTypedAndEnterTakesOne) {
+    {
+        Labels l;
+        EXPECT_EQ(l.ed.TemplateList(1), "(GO):goto");
+    }
+    struct Case {
+        const char* what;
+        std::string keys;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"nothing typed: Enter keeps the template", "\r", "(GO):GOTO"},
+        {"the first label beginning so", "C\r\r", "(GO):CW01"},
+        {"case-blind, then narrowed further", "cx\r\r", "(GO):CX02"},
+        {"own server's first: Down from the top", kDown + kDown + "\r\r", "(GO):CW05"},
+        {"then the other server's, in file order", kDown + kDown + kDown + kUp + kDown + "\r\r", "(GO):AB01"},
+        {"a label typed whole: one Enter closes", "CW05\r", "(GO):CW05"},
+        {"Escape keeps the typed text", "CW\x1b\r", "(GO):CW"},
+        {"nothing begins so: no list, Enter as always", "QQ\r", "(GO):QQ"},
+        {"a header outside every block is not offered", "Z\r", "(GO):Z"},
+        {"Backspace widens it again", "CX\b\b" + kDown + kDown + "\r\r", "(GO):CW05"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Labels l;
+        l.Keys(c.keys);
+        EXPECT_EQ(l.Run(), -1);
+        EXPECT_EQ(l.ed.ModuleLines.Line(1), c.line);
+        EXPECT_EQ(l.ed.CurrentLine, 0) << "the field closed";
+        EXPECT_FALSE(l.ed.LabelChoice.open);
+        EXPECT_EQ(l.GameText(), TwoServers()) << "line edits wait for SAVE";
+    }
+}
+
+// What the list offers and shows while it is up (from the moment the
+// field opens on the link placeholder, every label, none highlighted), a click on one of its
+// rows taking it, and the rows under it as they were once it goes.
+TEST(LabelList, ShowsOverTheRowsAndAClickTakesOne) {
+    {
+        Labels fresh;
+        EXPECT_EQ(fresh.Run(), -1);
+        ASSERT_TRUE(fresh.ed.LabelChoice.open);
+        EXPECT_EQ(fresh.ed.LabelChoice.shown.size(), 4u);
+        EXPECT_EQ(fresh.ed.LabelChoice.highlighted, -1);
+    }
+    // (A run that ends in the field's wait leaves the field: each step
+    // below is a new run from the start.)
+    Labels l;
+    l.Keys("C");
+    EXPECT_EQ(l.Run(), -1);
+    EXPECT_EQ(l.ed.LabelChoice.labels, (std::vector<std::string>{"CW01", "CW05", "AB01", "CX02"}));
+    EXPECT_EQ(l.ed.LabelChoice.shown, (std::vector<std::string>{"CW01", "CW05", "CX02"}));
+    EXPECT_EQ(l.ed.LabelChoice.highlighted, 0);
+    // The list stands above the field's link piece, three rows of eight.
+    const LabelListBox box = LabelListPlace(l.ed, 16 + 5 * 6, 180);
+    EXPECT_EQ(box.y + box.h, 179);
+    EXPECT_EQ(box.h, 3 * 8 + 2);
+    EXPECT_EQ(l.platform.Pixel(box.x, box.y), 15) << "the list's frame";
+    EXPECT_EQ(l.platform.Pixel(box.x + 2, box.y + 2), 1) << "the first row highlighted";
+
+    // Escape puts it away: the module rows under it are back.
+    test::HeadlessWorld plain(TwoServers());
+    plain.Start();
+    plain.ClickLabel("#010.016.000.5 COMMAND WORDS");
+    plain.ClickLabel("CW01**** WORDS");
+    plain.platform.QueueClick(150, 8 * 1 + 21);
+    plain.platform.QueueClick(300, 184);
+    plain.platform.QueueClick(150, 184);
+    plain.platform.QueueKey("C");
+    plain.platform.QueueKey("\x1b");
+    EXPECT_EQ(plain.Run(), -1);
+    EXPECT_FALSE(plain.ed.LabelChoice.open);
+    for (int y = 0; y < 176; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            if (plain.platform.Pixel(x, y) != l.platform.Pixel(x, y) &&
+                !(x >= box.x && x <= box.x + box.w && y >= box.y && y <= box.y + box.h))
+                FAIL() << "outside the list the screens differ at " << x << "," << y;
+    // As they were before the field opened (it opens with the list up).
+    test::HeadlessWorld before(TwoServers());
+    before.Start();
+    before.ClickLabel("#010.016.000.5 COMMAND WORDS");
+    before.ClickLabel("CW01**** WORDS");
+    before.platform.QueueClick(150, 8 * 1 + 21);
+    before.platform.QueueClick(300, 184);
+    EXPECT_EQ(before.Run(), -1);
+    for (int y = box.y; y <= box.y + box.h; ++y)
+        for (int x = box.x; x <= box.x + box.w; ++x)
+            ASSERT_EQ(plain.platform.Pixel(x, y), before.platform.Pixel(x, y)) << "under the list at " << x << "," << y;
+
+    // A click on the third row takes CX02; Enter then closes the field.
+    Labels click;
+    click.Keys("C");
+    click.platform.QueueClick(box.x + 10, box.y + 1 + 2 * 8 + 4);
+    click.platform.QueueKey("\r");
+    EXPECT_EQ(click.Run(), -1);
+    EXPECT_EQ(click.ed.ModuleLines.Line(1), "(GO):CX02");
+    EXPECT_EQ(click.ed.CurrentLine, 0);
 }
 
 }  // namespace

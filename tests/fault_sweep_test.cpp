@@ -25,6 +25,7 @@
 #include "catalogue/Deletion.h"
 #include "catalogue/GameText.h"
 #include "catalogue/LastWrite.h"
+#include "editor/LinkModule.h"
 #include "platform/Fatal.h"
 #include "support/FaultyFiles.h"
 #include "support/World.h"
@@ -147,6 +148,24 @@ const Scenario kScenarios[] = {
      }},
     {"module creation", CreateModule},
     {"server creation", CreateServer},
+    // A link naming no module becomes one: the same write as a module's
+    // creation, started from the editor with the line's unsaved text kept.
+    {"a link made a module (F9)",
+     [](HeadlessWorld& w) {
+         OpenFirstModule(w);
+         PutRowLine(w.ed, 2, "(GO):NEW9");
+         Click(w.ed, "ID: 2");
+         Click(w.ed, kMakeLinkedModuleKey);
+     }},
+    // EDIT on the module list, the module picked by a click, then its header.
+    {"EDIT picked from the module list",
+     [](HeadlessWorld& w) {
+         w.Start();
+         Click(w.ed, w.ed.ServerEntries(1));
+         Click(w.ed, "EDIT2");
+         w.platform.QueueText("QR77\rNEW NAME\r");
+         Click(w.ed, w.ed.ModuleEntries(3));
+     }},
     // The last write's undo and redo swap both files back (the company
     // list goes aside whole where the creation made it).
     {"undo of server creation", [](HeadlessWorld& w) { Click(w.ed, kUndoKey); }, CreateServer, true},

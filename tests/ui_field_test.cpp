@@ -177,10 +177,10 @@ TEST_F(Field, ASelectedStartIsReplacedByTheFirstKey) {
         {"Backspace empties it", AllSelected("LOGIN"), 20, "\b", "\r", "", 1},
         {"Backspace then typing", AllSelected("LOGIN"), 20, "\bX", "\r", "X", 2},
         {"an arrow keeps it and moves", AllSelected("LOGIN"), 20, kLeft + "X", "\r", "LOGIXN", 6},
-        {"a middle part replaced, the rest stays", {"(GO):GOTO", 5, 4, {}}, 55, "AB12", "\r", "(GO):AB12", 10},
-        {"a middle part, then on past it", {"(GO):GOTO)", 5, 4, {}}, 55, "A" + kRight + "Z", "\r", "(GO):A)Z", 9},
+        {"a middle part replaced, the rest stays", {"(GO):GOTO", 5, 4, {}, {}}, 55, "AB12", "\r", "(GO):AB12", 10},
+        {"a middle part, then on past it", {"(GO):GOTO)", 5, 4, {}, {}}, 55, "A" + kRight + "Z", "\r", "(GO):A)Z", 9},
         {"the width still holds", AllSelected("ABCD"), 5, "WXYZQ", "\r", "WXYZ", 5},
-        {"a selection past the end is cut to the text", {"AB", 1, 9, {}}, 20, "Q", "\r", "AQ", 3},
+        {"a selection past the end is cut to the text", {"AB", 1, 9, {}, {}}, 20, "Q", "\r", "AQ", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -195,7 +195,7 @@ TEST_F(Field, ASelectedStartIsReplacedByTheFirstKey) {
 TEST_F(Field, TheSelectionShowsOnItsGroundUntilAKey) {
     ClearScreen(ed);
     try {
-        EditField(ed, 208, kY, 55, 15, {"(GO):GOTO", 5, 4, {}});
+        EditField(ed, 208, kY, 55, 15, {"(GO):GOTO", 5, 4, {}, {}});
         FAIL() << "the field waits for a key";
     } catch (const ScriptExhausted&) {
     }

@@ -67,6 +67,7 @@ void DrawWindow(Editor& ed, Rect window, const std::string& title, WindowPart pa
 
 void DrawBox(Editor& ed, int x, int y, int w, int h, const std::string& caption, int bg, int fg, int delay,
              int hot) {
+    DrawScreenDue(ed);
     if (hot == 1) Register(ed, x, y, w, h, caption);
     switch (bg) {
         case kOutlineOnly:
@@ -89,6 +90,7 @@ void DrawBox(Editor& ed, int x, int y, int w, int h, const std::string& caption,
 }
 
 void DrawWindow(Editor& ed, int x, int y, int w, int h, const std::string& title, int frame) {
+    DrawScreenDue(ed);
     if (frame == 1) {
         auto& piece = ed.FrameSprites;
         PutBlock(ed, x, y, piece[1], kCopyMode);                  // top-left corner

@@ -39,17 +39,39 @@ void Combine(uint8_t& pixel, uint8_t value, int mode) {
 
 }  // namespace
 
+void DrawScreenDue(Editor& ed) {
+    CurrentScreen& screen = ed.Screen;
+    if (!screen.due || screen.draw == nullptr) return;
+    screen.due = false;  // first: the draw itself draws
+    screen.draw(ed);
+}
+
+void ScreenIsNow(Editor& ed, ScreenKind kind, CurrentScreen::Draw draw) {
+    ed.Screen.kind = kind;
+    ed.Screen.draw = draw;
+    ed.Screen.due = true;
+}
+
+void ScreenDrawnNow(Editor& ed, ScreenKind kind, CurrentScreen::Draw draw) {
+    ed.Screen.kind = kind;
+    ed.Screen.draw = draw;
+    ed.Screen.due = false;
+}
+
 void ClearScreen(Editor& ed) {
+    DrawScreenDue(ed);
     std::fill_n(ed.platform.Screen(), kScreenWidth * kScreenHeight, uint8_t{0});
     ed.platform.MarkChanged();
 }
 
 void PlotPixel(Editor& ed, int x, int y, int colour) {
+    DrawScreenDue(ed);
     Plot(ed, x, y, Ink(colour));
     ed.platform.MarkChanged();
 }
 
 void DrawLine(Editor& ed, int x1, int y1, int x2, int y2, int colour) {
+    DrawScreenDue(ed);
     // Bresenham over the whole line, each pixel clipped on its own: lines
     // are short and this keeps the ends exactly where they are asked for.
     uint8_t ink = Ink(colour);
@@ -74,6 +96,7 @@ void DrawLine(Editor& ed, int x1, int y1, int x2, int y2, int colour) {
 }
 
 void DrawRect(Editor& ed, int x1, int y1, int x2, int y2, int colour) {
+    DrawScreenDue(ed);
     DrawLine(ed, x1, y1, x2, y1, colour);
     DrawLine(ed, x1, y2, x2, y2, colour);
     DrawLine(ed, x1, y1, x1, y2, colour);
@@ -81,6 +104,7 @@ void DrawRect(Editor& ed, int x1, int y1, int x2, int y2, int colour) {
 }
 
 void FillRect(Editor& ed, int x1, int y1, int x2, int y2, int colour) {
+    DrawScreenDue(ed);
     int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), kScreenWidth - 1);
     int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), kScreenHeight - 1);
     if (left > right || top > bottom) return;
@@ -90,6 +114,7 @@ void FillRect(Editor& ed, int x1, int y1, int x2, int y2, int colour) {
 }
 
 void DrawCircle(Editor& ed, int cx, int cy, int radius, int colour) {
+    DrawScreenDue(ed);
     if (radius < 0) return;
     uint8_t ink = Ink(colour);
     // Midpoint circle: one octant computed, eight mirrored.
@@ -109,6 +134,7 @@ void DrawCircle(Editor& ed, int cx, int cy, int radius, int colour) {
 }
 
 void CaptureBlock(Editor& ed, int x1, int y1, int x2, int y2, SpriteBuffer& buffer) {
+    DrawScreenDue(ed);
     int left = std::min(x1, x2), top = std::min(y1, y2);
     int64_t w = std::abs(int64_t{x2} - x1) + 1, h = std::abs(int64_t{y2} - y1) + 1;
     if (static_cast<int64_t>(buffer.capacity) < 4 + w * h) throw FatalError(kIllegalFunctionCall);
@@ -126,6 +152,7 @@ void CaptureBlock(Editor& ed, int x1, int y1, int x2, int y2, SpriteBuffer& buff
 }
 
 void PutBlock(Editor& ed, int x, int y, const SpriteBuffer& buffer, int mode) {
+    DrawScreenDue(ed);
     int w = 0, h = 0;
     const uint8_t* pixels = BlockPixels(buffer, w, h);
     if (!pixels) return;
@@ -136,6 +163,7 @@ void PutBlock(Editor& ed, int x, int y, const SpriteBuffer& buffer, int mode) {
 }
 
 void PutBlockClipped(Editor& ed, int x, int y, const SpriteBuffer& buffer, int mode) {
+    DrawScreenDue(ed);
     int w = 0, h = 0;
     const uint8_t* pixels = BlockPixels(buffer, w, h);
     if (!pixels) return;

@@ -5,6 +5,16 @@
 
 namespace bw {
 
+// Draws the screen an action showed, if it waits to be drawn: every drawing
+// below does this first, so what an action draws goes on top of it.
+void DrawScreenDue(Editor& ed);
+// Names `kind` as the screen on show, to be drawn by `draw` from the state.
+void ScreenIsNow(Editor& ed, ScreenKind kind, CurrentScreen::Draw draw);
+
+// Names `kind` as the screen on show for a screen that drew itself just
+// now; `draw` (or none) draws it again from the state.
+void ScreenDrawnNow(Editor& ed, ScreenKind kind, CurrentScreen::Draw draw = nullptr);
+
 enum PutMode { kCopyMode = 0, kXorMode = 1 };
 
 void ClearScreen(Editor& ed);

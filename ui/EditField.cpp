@@ -15,6 +15,7 @@
 
 #include "core/Text.h"
 #include "ui/Display.h"
+#include "ui/LabelList.h"
 #include "ui/Text.h"
 
 namespace bw {
@@ -47,7 +48,17 @@ struct Field {
     // The placeholders Tab selects, and which of them is selected last.
     std::vector<int> placeholders;
     size_t placeholder = 0;
+    // The label list: which placeholders are links, whether Escape put the
+    // list away for this one, and what the list covers while it is up.
+    std::vector<int> linkPieces;
+    bool listDismissed = false;
+    int listX = 0;
+    SpriteBuffer underList{4096};
+    int buttons = 0;
+    bool done = false;
 };
+
+void HandleKey(Field& f, const std::string& key, int FieldWidth);
 
 // Where piece `n` (0 the command tag) of `text` lies, cut at ":" and ",".
 bool PieceRange(const std::string& text, int n, size_t& from, size_t& length) {
@@ -259,6 +270,7 @@ bool StepPlaceholder(Field& f, int step) {
         if (!PieceRange(text, f.placeholders[at], from, length)) continue;
         ToggleCaret(f);
         f.placeholder = at;
+        f.listDismissed = false;
         f.selFrom = from;
         f.selLength = length;
         f.CaretPos = static_cast<int>(from + length) + 1;
@@ -269,13 +281,94 @@ bool StepPlaceholder(Field& f, int step) {
 }
 
 // The next key; between polls the frame goes by, so the window stays alive.
-std::string NextKey(Editor& ed) {
+// While the label list is up, a new press of the left button on one of its
+// rows comes back as that label in `clicked` (and no key).
+std::string NextKey(Field& f, std::string& clicked) {
+    Editor& ed = f.ed;
+    clicked.clear();
     std::string key = ed.platform.ReadKey();
     while (key.empty()) {
         ed.platform.WaitInput();
         key = ed.platform.ReadKey();
+        if (!key.empty() || !ed.LabelChoice.open) continue;
+        int buttons = 0, rawX = 0, rawY = 0;
+        ed.platform.ReadPointer(buttons, rawX, rawY);
+        const bool pressed = (buttons & 1) != 0 && (f.buttons & 1) == 0;
+        f.buttons = buttons;
+        if (!pressed) continue;
+        // As the event loop sees the pointer: half pixels across, one off.
+        clicked = LabelListRowAt(ed, f.listX, f.y, rawX / 2 - 1, rawY - 1);
+        if (clicked.empty()) continue;
+        // The press is the list's: the event loop waits for it to be let go.
+        ed.ClickLatch = 1;
+        return {};
     }
     return key;
+}
+
+// The link placeholder the caret stands in, if any: its place in the text.
+bool InLinkPiece(const Field& f, size_t& from, size_t& length) {
+    if (f.linkPieces.empty() || f.placeholder >= f.placeholders.size()) return false;
+    const int piece = f.placeholders[f.placeholder];
+    if (std::find(f.linkPieces.begin(), f.linkPieces.end(), piece) == f.linkPieces.end()) return false;
+    if (!PieceRange(f.ed.InputText, piece, from, length)) return false;
+    const size_t caret = static_cast<size_t>(f.CaretPos - 1);
+    return caret >= from && caret <= from + length;
+}
+
+void HideLabelList(Field& f) {
+    LabelOffer& offer = f.ed.LabelChoice;
+    if (!offer.open) return;
+    const LabelListBox most = LabelListMostPlace(f.listX, f.y);
+    PutBlockClipped(f.ed, most.x, most.y, f.underList, kCopyMode);
+    offer.open = false;
+}
+
+// The list as the field now stands: up (narrowed by the link piece's text)
+// while the caret is in a link placeholder that has labels beginning so,
+// away otherwise.
+void UpdateLabelList(Field& f) {
+    Editor& ed = f.ed;
+    LabelOffer& offer = ed.LabelChoice;
+    if (offer.labels.empty()) return;
+    size_t from = 0, length = 0;
+    bool wanted = !f.listDismissed && InLinkPiece(f, from, length);
+    if (wanted) {
+        // A placeholder still selected whole is not typed yet: every label.
+        std::string typed = f.selLength > 0 ? std::string() : TrimRight(TrimLeft(ed.InputText.substr(from, length)));
+        NarrowLabels(offer, typed);
+        wanted = !offer.shown.empty();
+    }
+    if (!wanted) return HideLabelList(f);
+    const int pieceX = f.x + kCell * (static_cast<int>(from) - static_cast<int>(std::min(f.first, from)) + 1);
+    if (offer.open && pieceX != f.listX) HideLabelList(f);
+    const LabelListBox most = LabelListMostPlace(pieceX, f.y);
+    if (!offer.open) {
+        f.listX = pieceX;
+        offer.x = pieceX;
+        offer.y = f.y;
+        CaptureBlock(ed, most.x, most.y, most.x + most.w, most.y + most.h, f.underList);
+        offer.open = true;
+    } else {
+        PutBlockClipped(ed, most.x, most.y, f.underList, kCopyMode);
+    }
+    DrawLabelList(ed, f.listX, f.y);
+}
+
+// `label` in place of the link piece the caret stands in; the caret after it.
+void TakeLabel(Field& f, const std::string& label) {
+    size_t from = 0, length = 0;
+    if (!InLinkPiece(f, from, length)) return;
+    std::string& text = f.ed.InputText;
+    const size_t wide = text.size();
+    ToggleCaret(f);
+    text = text.substr(0, from) + label + text.substr(from + length);
+    f.selLength = 0;
+    f.CaretPos = static_cast<int>(from + label.size()) + 1;
+    FollowCaret(f);
+    Redraw(f, wide);
+    f.listDismissed = true;
+    HideLabelList(f);
 }
 
 // What the selected row shows; with no row selected (0), nothing.
@@ -296,7 +389,7 @@ void EditField(Editor& ed, int x, int y, int FieldWidth, int colour) {
 }
 
 FieldStart AtFirstPlaceholder(const std::string& text, const std::vector<int>& placeholders) {
-    FieldStart start{text, text.size(), 0, placeholders};
+    FieldStart start{text, text.size(), 0, placeholders, {}};
     for (int piece : placeholders) {
         size_t from = 0, length = 0;
         if (PieceRange(text, piece, from, length)) {
@@ -309,9 +402,12 @@ FieldStart AtFirstPlaceholder(const std::string& text, const std::vector<int>& p
 }
 
 void EditField(Editor& ed, int x, int y, int FieldWidth, int colour, const FieldStart& start) {
+    DrawScreenDue(ed);
     Field f{ed, x, y, colour};
     ed.InputText = start.text;
     f.placeholders = start.placeholders;
+    f.linkPieces = start.linkPieces;
+    ed.LabelChoice.open = false;
     for (size_t i = 0; i < f.placeholders.size(); ++i) {
         size_t from = 0, length = 0;
         if (PieceRange(start.text, f.placeholders[i], from, length)) {
@@ -331,9 +427,48 @@ void EditField(Editor& ed, int x, int y, int FieldWidth, int colour, const Field
         DrawText(ed, " " + ed.InputText, x, y, colour, 0, 0);
         ToggleCaret(f);
     }
+    UpdateLabelList(f);
 
     for (;;) {
-        std::string key = NextKey(ed);
+        std::string clicked;
+        std::string key = NextKey(f, clicked);
+        if (!clicked.empty()) {
+            TakeLabel(f, clicked);
+            continue;
+        }
+        if (ed.LabelChoice.open && LabelListStep(ed.LabelChoice, key)) {
+            UpdateLabelList(f);
+            continue;
+        }
+        if (ed.LabelChoice.open && key.size() == 1 && key[0] == kFieldEscape) {
+            f.listDismissed = true;
+            HideLabelList(f);
+            continue;
+        }
+        if (ed.LabelChoice.open && key.size() == 1 && key[0] == kFieldEnter && ed.LabelChoice.highlighted >= 0) {
+            // A field that holds the label already has nothing to take:
+            // Enter then closes the field as always.
+            const std::string& label = ed.LabelChoice.shown[static_cast<size_t>(ed.LabelChoice.highlighted)];
+            if (UpperCase(ed.LabelChoice.typed) != UpperCase(label)) {
+                TakeLabel(f, label);
+                continue;
+            }
+        }
+        HandleKey(f, key, FieldWidth);
+        if (f.done) {
+            HideLabelList(f);
+            return;
+        }
+        UpdateLabelList(f);
+    }
+}
+
+namespace {
+// One key of the field that is not the label list's; sets `done` when
+// the key closes the field.
+void HandleKey(Field& f, const std::string& key, int FieldWidth) {
+    Editor& ed = f.ed;
+    {
         const bool extended = key[0] == '\0' && key.size() == 2;
         const bool edits = extended ? key[1] == kLeftArrow || key[1] == kRightArrow
                                     : key.size() == 1 && key[0] != kFieldEscape && key[0] != kFieldEnter &&
@@ -343,34 +478,37 @@ void EditField(Editor& ed, int x, int y, int FieldWidth, int colour, const Field
                                                          static_cast<long>(ed.InputText.size()) < FieldWidth - 1))) {
             // Too long to show whole, or about to be.
             KeyOnLongText(f, key, FieldWidth);
-            continue;
+            return;
         }
         if (extended) {
             int scan = static_cast<unsigned char>(key[1]);
             if (scan == kShiftTab) {
                 StepPlaceholder(f, -1);
-                continue;
+                return;
             }
             if (scan == kLeftArrow || scan == kRightArrow) DropSelection(f);
             if (scan == kLeftArrow) MoveLeft(f);
             if (scan == kRightArrow) MoveRight(f);
-            continue;  // every other extended key is ignored
+            return;  // every other extended key is ignored
         }
-        if (key.size() != 1) continue;
+        if (key.size() != 1) return;
         switch (key[0]) {
             case kFieldEscape:
                 DropSelection(f);
                 ed.InputText = SelectedRowText(ed);
                 Leave(f, kFieldEscape);
+                f.done = true;
                 return;
             case kFieldTab:
-                if (StepPlaceholder(f, +1)) break;
+                if (StepPlaceholder(f, +1)) return;
                 DropSelection(f);
                 Leave(f, key[0]);
+                f.done = true;
                 return;
             case kFieldEnter:
                 DropSelection(f);
                 Leave(f, key[0]);
+                f.done = true;
                 return;
             case kBackspace:
                 if (f.selLength > 0) ReplaceSelection(f, 0, FieldWidth);
@@ -383,6 +521,7 @@ void EditField(Editor& ed, int x, int y, int FieldWidth, int colour, const Field
         }
     }
 }
+}  // namespace
 
 void DrawGoesOnMark(Editor& ed, int cellX, int y, int colour, bool right) {
     for (int q = 0; q < 5; ++q) PlotPixel(ed, cellX + q, y + 3, colour);

@@ -25,12 +25,18 @@ struct FieldStart {
     // The field opens with the first selected; Tab past the last accepts
     // the text as Tab always did.
     std::vector<int> placeholders;
+    // Those of the placeholders that are link fields. While one of them is
+    // being filled, the labels of the editor's LabelChoice that begin with
+    // what it holds are offered in a list above the field: Up and Down
+    // pick, Enter or a click takes one into the field, Escape puts the
+    // list away and keeps the typed text.
+    std::vector<int> linkPieces;
 };
 // `text` with its first placeholder selected (the whole of no text when it
 // has none: the caret at the end, as before).
 FieldStart AtFirstPlaceholder(const std::string& text, const std::vector<int>& placeholders);
 // The whole of `text`, selected.
-inline FieldStart AllSelected(const std::string& text) { return {text, 0, text.size(), {}}; }
+inline FieldStart AllSelected(const std::string& text) { return {text, 0, text.size(), {}, {}}; }
 void EditField(Editor& ed, int x, int y, int FieldWidth, int colour, const FieldStart& start);
 
 // The mark a field or a row draws in the cell at (cellX, y) where its text

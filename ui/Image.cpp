@@ -41,6 +41,7 @@ size_t ReadFully(RawFile& in, uint8_t* buffer, size_t n) {
 }  // namespace
 
 void LoadImage(Editor& ed, const std::string& file, int x, int y, int bufsize, int mode) {
+    DrawScreenDue(ed);
     if (bufsize < 0) throw FatalError(kSubscriptOutOfRange);
     SpriteBuffer buffer((static_cast<size_t>(bufsize) + 1) * 4);
 

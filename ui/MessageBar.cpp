@@ -2,6 +2,7 @@
 
 #include "platform/Fatal.h"
 #include "ui/Boxes.h"
+#include "ui/Display.h"
 
 namespace bw {
 
@@ -22,6 +23,7 @@ bool RedrawMessage(Editor& ed, MessagePlace place) {
 }
 
 void HoldScreen(Editor& ed, int seconds) {
+    DrawScreenDue(ed);
     // The press is a new one: the event loop must take it, not wait for the
     // button to be seen up first.
     if (ed.platform.WaitSeconds(seconds) == WaitEnd::Press) ed.ClickLatch = 0;

@@ -191,6 +191,7 @@ green="0 42 0"           # 2
 light_green="21 63 21"   # 10
 yellow="63 63 21"        # 14
 white="63 63 63"         # 15
+blue="0 0 42"             # 1
 dark_green="0 28 0"      # 120
 dark_red="42 0 0"        # 4
 
@@ -837,8 +838,39 @@ case_wayfinding() {
   wait_for "the template list again" "200 24 $yellow" "$(row_bg 1) $dark_green"
   click 158 "$(row_y 1)" "(GO):goto"
   wait_for "the line field" "200 187 $black"
+  # The link field's label list is up: Escape puts it away, a second
+  # Escape gives the field back.
   press Escape
-  wait_for "the field given back" "${on_editor[@]}"
+  press Escape
+  wait_for "the field given back" "${on_editor[@]}" "290 184 $black"
+
+  # Hover help: resting on the ERASE LINE icon says what it does over the
+  # template bar; moving off a hotspot gives the bar back.
+  click 158 "$(row_y 2)" "select row 2 again"
+  wait_for "tool strip again" "${on_strip[@]}" "290 184 $light_green"
+  point_at 42 193
+  wait_for "ERASE LINE's help in the bar" "290 184 $black"
+  wait_for_count "its words" "21,181,240,187" "$white" gt 40
+  screenshot hover-help >/dev/null
+  point_at 150 6
+  wait_for "the template bar back" "290 184 $light_green" "${on_strip[@]}"
+
+  # The label list: the first template's link field offers the world's
+  # labels; "S" narrows them to SHRT, Enter takes it, Enter ends the line.
+  click 300 184 "> to (GO):goto"
+  click 150 184 "the template into the line field"
+  wait_for "the label list, every label" "45 $((180 - 2 * 8 - 3)) $white" "200 187 $black"
+  type_text "S"
+  wait_for "narrowed to one, highlighted" "45 $((180 - 8 - 3)) $white" "47 $((180 - 8 - 1)) $blue"
+  screenshot label-list >/dev/null
+  press Return
+  press Return
+  wait_for "the line taken, unsaved" "${on_editor[@]}" "${save_marked[@]}"
+  click 282 6 "SAVE"
+  wait_for "saved" "${on_editor[@]}" "290 9 $light_green"
+  # Row 2 holds line 13: the window stayed where go to line left it.
+  sed 's/^LINE 13\r$/(GO):SHRT\r/' "$here/scrolling/gametext.dat" > "$artifacts/expected.dat"
+  wait_same_bytes "$world/gametext.dat" "$artifacts/expected.dat" "row 2 filled from the label list"
 
   press F8
   wait_for "the problems list" "200 24 $yellow" "200 187 $green"
@@ -848,7 +880,7 @@ case_wayfinding() {
   click 309 6 "QUIT"
   wait_exit
   [[ "$exit_status" == 0 ]] || fail "exit status after QUIT is $exit_status, expected 0"
-  same_bytes "$world/gametext.dat" "$here/scrolling/gametext.dat" "gametext.dat unchanged"
+  same_bytes "$world/gametext.dat" "$artifacts/expected.dat" "gametext.dat: only the line filled"
 }
 
 case_installed() {

@@ -16,9 +16,13 @@
 // module, F4 on its first link line and F3 come back to it, the file as it was.
 // In each module, EDIT looked at and given up (Escape at either prompt, or
 // Enter on both) writes nothing; Ctrl+L to the last line and Up select the
-// lines asked for. Last, the problems list (F8) opens each finding's module
-// on its line.
+// lines asked for; every hotspot has help that fits the bar, and the bar is
+// as it was after it; the labels a link field offers each open a module,
+// and the first, taken from the list, is the line's link. Last, the
+// problems list (F8) opens each finding's module on its line.
+#include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +34,10 @@
 #include "core/Text.h"
 #include "editor/Conflicts.h"
 #include "editor/GoToLine.h"
+#include "editor/HoverHelp.h"
+#include "editor/LineCommands.h"
+#include "catalogue/LinkTargets.h"
+#include "platform/Headless.h"
 #include "editor/LinkFollow.h"
 #include "editor/ModuleEditor.h"
 #include "platform/Fatal.h"
@@ -134,6 +142,49 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                         bw::fuzz::Finding("F4 and F3 from " + label + " left " + ed.CurrentModule + " open");
                     if (f.files.Get("gametext.dat") != before) bw::fuzz::Finding("following a link wrote the file");
                     break;
+                }
+                // Help for every hotspot of the editor screen, within the
+                // bar, and the screen as it was once the pointer moves off.
+                {
+                    const std::vector<uint8_t> screen(f.platform.Screen(),
+                                                      f.platform.Screen() + bw::kScreenWidth * bw::kScreenHeight);
+                    for (int i = 1; i <= ed.HotspotCount; ++i) {
+                        const std::string help = bw::HoverHelpText(ed, i);
+                        if (help.empty() || help.size() > 56)
+                            bw::fuzz::Finding("no help that fits the bar for \"" + ed.HotAction(i) + "\"");
+                        bw::PointAt(ed, i);
+                    }
+                    bw::EndHover(ed);
+                    if (!std::equal(screen.begin(), screen.end(), f.platform.Screen()))
+                        bw::fuzz::Finding("the help's bar did not come back as it was in " + label);
+                }
+                // The labels a link field offers: each opens a module, none
+                // twice; the first, taken from the list (Down, Enter), is
+                // then the link of the line, and Ctrl+Z gives the body back.
+                {
+                    const std::vector<std::string> labels = bw::LinkableLabels(ed, ed.CurrentServer);
+                    std::set<std::string> keys;
+                    for (size_t n = 0; n < labels.size(); ++n) {
+                        if (!keys.insert(bw::LinkKey(labels[n])).second)
+                            bw::fuzz::Finding("the label list offers " + labels[n] + " twice");
+                        if (n < 4 && !bw::FindLinkedModule(ed, labels[n], ed.CurrentServer))
+                            bw::fuzz::Finding("the label list offers " + labels[n] + ", which no link opens");
+                    }
+                    const bw::BodyLines untouched = ed.ModuleLines.Value();
+                    if (!labels.empty() && ed.EditorActive == 1) {
+                        Click(ed, "ID: 1");
+                        Click(ed, ">");  // the first template, "(GO):goto"
+                        f.platform.QueueKey(bw::HeadlessPlatform::ExtendedKey(80));
+                        f.platform.QueueText("\r\r");
+                        Click(ed, bw::kPaletteBarLabel);
+                        const std::vector<bw::LineLink> links = bw::LinksOf(ed.ModuleLines.RowText(1));
+                        if (links.size() != 1 || bw::LinkKey(links[0].target) != bw::LinkKey(bw::TrimRight(bw::TrimLeft(labels[0]))))
+                            bw::fuzz::Finding("the label taken from the list is not the line's link: " +
+                                              ed.ModuleLines.RowText(1) + " for " + labels[0]);
+                        Click(ed, bw::kUndoKey);
+                        if (!(ed.ModuleLines.Value() == untouched))
+                            bw::fuzz::Finding("a label taken into a line and undone left another body");
+                    }
                 }
                 // EDIT looked at: nothing written, however it is left.
                 for (const char* keys : {"\x1b", "\r\x1b", "\r\r"}) {

@@ -91,6 +91,23 @@ const Screen kScreens[] = {
          p.QueueKey(bw::CtrlKeyBytes('L', false));
          p.QueueText("4");
      }},
+    {"label-list", "a link field: the world's labels, narrowed by what is typed",
+     [](bw::HeadlessPlatform& p) {
+         p.QueueClick(158, RowY(1));
+         p.QueueClick(158, RowY(1));
+         p.QueueClick(158, RowY(9));
+         p.QueueClick(301, 184);  // ">": the first template, "(GO):goto"
+         p.QueueClick(150, 184);  // into the line field
+         p.QueueText("G");
+     }},
+    {"hover-help", "the pointer resting on a tool icon: what it does",
+     [](bw::HeadlessPlatform& p) {
+         p.QueueClick(158, RowY(1));
+         p.QueueClick(158, RowY(1));
+         p.QueueClick(158, RowY(3));
+         p.QueuePointer((42 + 1) * 2, 193 + 1, 0);  // over ERASE LINE, no press
+         p.QueueIdleFrames(1);
+     }},
     {"problems-list", "F8: what the world check finds",
      [](bw::HeadlessPlatform& p) { p.QueueKey(bw::HeadlessPlatform::ExtendedKey(66)); }},
 };

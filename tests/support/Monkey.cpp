@@ -9,10 +9,13 @@
 
 #include "app/EventLoop.h"
 #include "app/Program.h"
+#include "core/Text.h"
+#include "editor/HoverHelp.h"
 #include "catalogue/DeletionPrompt.h"
 #include "platform/Fatal.h"
 #include "platform/Headless.h"
 #include "platform/Keyboard.h"
+#include "ui/LabelList.h"
 #include "support/MemoryFiles.h"
 #include "support/World.h"
 #include "support/WorldCheck.h"
@@ -196,6 +199,22 @@ private:
             report_.fileChanges != changesBeforeEvent_ && !lastWasOutside_)
             Problem("EDIT said nothing written, and the file changed");
         changesBeforeEvent_ = report_.fileChanges;
+        // The help on show is for the hotspot under the pointer, and fits
+        // the bar, whenever the event loop waits.
+        if (const int shown = ed_->Hover.hotspot; shown != 0 && platform_->PointerVisible()) {
+            const Editor& ed = *ed_;
+            const bool under = shown <= ed.HotspotCount && ed.HotX(shown) < ed.MouseX &&
+                               ed.MouseX < ed.HotX(shown) + ed.HotW(shown) && ed.HotY(shown) < ed.MouseY &&
+                               ed.MouseY < ed.HotY(shown) + ed.HotH(shown);
+            const std::string help = HoverHelpText(ed, shown);
+            if (!under) Problem("the help shown is for a hotspot the pointer is not on");
+            if (help.empty() || help.size() > 56) Problem("the help shown does not fit the bar: " + help);
+        }
+        // A click on a row of the label list took that label into the field.
+        if (!listTaken_.empty() && UpperCase(ed_->InputText).find(UpperCase(listTaken_)) == std::string::npos)
+            Problem("a click on the label list's " + listTaken_ + " did not take it");
+        listTaken_.clear();
+
         // The module a change may touch: the one open when the event came.
         openServer_ = ed_->EditorActive == 1 ? ed_->CurrentServer : "";
         openLabel_ = ed_->EditorActive == 1 ? ed_->CurrentModule : "";
@@ -210,9 +229,17 @@ private:
         } else {
             int kind = Pick(100);
             std::ostringstream out;
-            if (kind < 60) {
+            if (ed_->LabelChoice.open && kind < 30) {
+                // A row of the label list the line field offers.
+                const LabelListBox box = LabelListPlace(*ed_, ed_->LabelChoice.x, ed_->LabelChoice.y);
+                out << "click " << box.x + 1 + Pick(std::max(box.w - 1, 1)) << " " << box.y + 1 + Pick(std::max(box.h - 1, 1));
+            } else if (kind < 52) {
                 auto [x, y] = Target(true);
                 out << "click " << x << " " << y;
+            } else if (kind < 60) {
+                // Resting on a button (or anywhere): its help in the bar.
+                auto [x, y] = Target(Pick(4) != 0);
+                out << "hover " << x << " " << y;
             } else if (kind < 68) {
                 auto [x, y] = Target(false);
                 out << "click " << x << " " << y;
@@ -243,9 +270,16 @@ private:
         std::string verb;
         in >> verb;
         lastWasOutside_ = verb == "outside";
-        if (verb == "click" || verb == "right") {
+        if (verb == "hover") {
             int x, y;
             in >> x >> y;
+            Pointer(x, y, 0);
+            platform_->QueueIdleFrames(1);
+        } else if (verb == "click" || verb == "right") {
+            int x, y;
+            in >> x >> y;
+            if (verb == "click" && ed_->LabelChoice.open)
+                listTaken_ = LabelListRowAt(*ed_, ed_->LabelChoice.x, ed_->LabelChoice.y, x, y);
             int button = verb == "click" ? 1 : 2;
             Pointer(x, y, button);
             Pointer(x, y, 0);
@@ -338,6 +372,7 @@ private:
     std::string before_;  // the file before the change that made last_
     bool swapKey_ = false;
     long changesBeforeEvent_ = 0;  // file changes counted when the event began
+    std::string listTaken_;        // the label a click on the label list should take
     bool lastWasOutside_ = false; // the event was another program's save  // the event being run is Ctrl+Z, Ctrl+Y or Ctrl+Shift+Z
     std::string openServer_, openLabel_;
     std::string lastPress_;
