@@ -80,6 +80,10 @@ arguments=$(grep -x -- '--[a-z-]*' <<<"$link_strings" | head -n 1)
 export SDL_AUDIODRIVER=dummy
 wid=
 launch() {  # the Start-menu entry's command line; waits for its window
+  # The pointer out of the way, in the screen's corner, where no window
+  # opens: over a button, the bar would show that button's help instead of
+  # the program's own message (the tests before this one leave it on QUIT).
+  xdotool mousemove 1023 767 || fail "xdotool could not move the pointer"
   (cd "$work" && exec timeout 120 wine "$installed/brasswhirl.exe" "$arguments") \
     </dev/null >"$work/launch.out" 2>"$work/launch.err" &
   pid=$!
