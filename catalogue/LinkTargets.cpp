@@ -101,6 +101,11 @@ std::vector<std::string> LinkableLabels(Editor& ed, const std::string& server) {
             // A label holding ":" or "," would cut a link line into other
             // fields: no link can name it.
             if (!LabelFitsLinkField(label)) continue;
+            // Nor one holding a tab or another control byte: a link field
+            // is trimmed of tabs, and such a byte cannot be typed.
+            if (std::any_of(label.begin(), label.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; }))
+                continue;
             if (own.size() + others.size() >= kMaxOfferedLabels || !seen.insert(LinkKey(label)).second) continue;
             (block == OwnBlock ? own : others).push_back(label);
         }

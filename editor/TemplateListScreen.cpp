@@ -15,7 +15,6 @@ namespace bw {
 namespace {
 
 constexpr int kTemplates = 36;
-constexpr int kScrollStep = 10;
 constexpr Rect kHeading{18, 17, 280, 8};
 constexpr Rect kHeadingWithArrow{7, 17, 291, 8};
 
