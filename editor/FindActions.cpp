@@ -45,6 +45,24 @@ void ShowOrigin(Editor& ed, FindState::Origin origin) {
     }
 }
 
+// A new list of results, leading back where the one on show leads when it
+// is made again from it, else to where the editor stands now.
+std::shared_ptr<FindState> NewFindState(const Editor& ed, FindState::Origin origin, bool again) {
+    auto state = std::make_shared<FindState>();
+    if (again && ed.Find) {
+        state->origin = ed.Find->origin;
+        state->originServer = ed.Find->originServer;
+        state->originModule = ed.Find->originModule;
+        state->originFirst = ed.Find->originFirst;
+    } else {
+        state->origin = origin;
+        state->originServer = ed.CurrentServer;
+        state->originModule = ed.CurrentModule;
+        state->originFirst = ed.ModuleLines.First();
+    }
+    return state;
+}
+
 }  // namespace
 
 void AskFind(Editor& ed, FindState::Origin origin, bool again) {
@@ -65,18 +83,7 @@ void AskFind(Editor& ed, FindState::Origin origin, bool again) {
         }
         return;
     }
-    auto state = std::make_shared<FindState>();
-    if (again && ed.Find) {
-        state->origin = ed.Find->origin;
-        state->originServer = ed.Find->originServer;
-        state->originModule = ed.Find->originModule;
-        state->originFirst = ed.Find->originFirst;
-    } else {
-        state->origin = origin;
-        state->originServer = ed.CurrentServer;
-        state->originModule = ed.CurrentModule;
-        state->originFirst = ed.ModuleLines.First();
-    }
+    std::shared_ptr<FindState> state = NewFindState(ed, origin, again);
     state->query = query;
     SearchWorld(ed, *state);
     ed.Find = state;
@@ -104,18 +111,7 @@ void ReadFindResultsAgain(Editor& ed) {
 
 void ShowProblems(Editor& ed, FindState::Origin origin, bool again) {
     ed.ActionText.clear();
-    auto state = std::make_shared<FindState>();
-    if (again && ed.Find) {
-        state->origin = ed.Find->origin;
-        state->originServer = ed.Find->originServer;
-        state->originModule = ed.Find->originModule;
-        state->originFirst = ed.Find->originFirst;
-    } else {
-        state->origin = origin;
-        state->originServer = ed.CurrentServer;
-        state->originModule = ed.CurrentModule;
-        state->originFirst = ed.ModuleLines.First();
-    }
+    std::shared_ptr<FindState> state = NewFindState(ed, origin, again);
     state->problems = true;
     CheckAgain(ed, *state);
     ed.Find = state;
