@@ -136,12 +136,15 @@ void edit(benchmark::State& state) {
     Dispatch(session->server);
     const std::string label = bw::Left(FirstModule(), 4);
     if (label.size() != 4) state.SkipWithError("the server has no module");
+    int round = 0;
     for (auto _ : state) {
         // Its own label again and a description: no other module is asked
         // about; the module list follows, and the module opens again untimed.
+        // The description differs from the one before, or EDIT would find
+        // the header unchanged and write nothing.
         Untimed(state, [&] {
             Dispatch(FirstModule());
-            session->platform.QueueText(label + "\rEDITED\r");
+            session->platform.QueueText(label + (++round % 2 ? "\rEDITED A\r" : "\rEDITED B\r"));
         });
         Dispatch("EDIT");
     }
@@ -349,9 +352,11 @@ void ScreenAfter(benchmark::State& state, Write write) {
 
 void screen_after_edit(benchmark::State& state) {
     ScreenAfter(state, [] {
+        static int round = 0;
         const std::string label = bw::Left(FirstModule(), 4);
         Dispatch(FirstModule());
-        session->platform.QueueText(label + "\rEDITED\r");
+        // A description other than the last, so that EDIT writes.
+        session->platform.QueueText(label + (++round % 2 ? "\rEDITED A\r" : "\rEDITED B\r"));
         Dispatch("EDIT");
     });
 }

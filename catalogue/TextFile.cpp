@@ -497,7 +497,7 @@ void SkipLinesWithoutFifthStar(TextReader& in) {
     }
 }
 
-int64_t PassPlainLines(TextReader& in, std::string_view firstBytes, TextWriter* out) {
+int64_t PassPlainLines(TextReader& in, std::string_view firstBytes, TextWriter* out, bool headersStop) {
     int64_t lines = 0;
     while (in.Fill()) {
         const uint8_t* p = in.buffer_.data() + in.pos_;
@@ -507,7 +507,7 @@ int64_t PassPlainLines(TextReader& in, std::string_view firstBytes, TextWriter* 
         const uint8_t* whole = static_cast<const uint8_t*>(lastLf) + 1;
         // As in SkipLinesWithoutFifthStar: the first line that may be a
         // header bounds the run, whose lines are then checked for the form.
-        const uint8_t* candidate = FirstFifthStarLine(p, whole);
+        const uint8_t* candidate = headersStop ? FirstFifthStarLine(p, whole) : whole;
         const uint8_t* run = PlainLinesEnd(p, candidate, firstBytes);
         if (run > p) {
             lines += std::count(p, run, kLf);

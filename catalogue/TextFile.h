@@ -92,7 +92,7 @@ private:
 // whole byte ranges. Stops as SkipLinesWithoutFifthStar stops. Returns how
 // many lines it passed. The wide step of WorldReader.
 int64_t PassPlainLines(TextReader& in, std::string_view firstBytes, TextWriter* out);
-    friend int64_t PassPlainLines(TextReader& in, std::string_view firstBytes, TextWriter* out);
+    friend int64_t PassPlainLines(TextReader& in, std::string_view firstBytes, TextWriter* out, bool headersStop);
     // Makes sure a byte is waiting at pos_ unless the data has ended.
     bool Fill();
 
@@ -151,7 +151,7 @@ public:
 private:
     friend void CopyLinesTrimmedUpper(TextReader& in, TextWriter& out);
     friend void CopyUnwantedLines(TextReader& in, TextWriter& out, std::string_view firstBytes);
-    friend int64_t PassPlainLines(TextReader& in, std::string_view firstBytes, TextWriter* out);
+    friend int64_t PassPlainLines(TextReader& in, std::string_view firstBytes, TextWriter* out, bool headersStop);
     void Spill();
     // Bytes that already are whole lines in the written form.
     void WriteWholeLines(const uint8_t* bytes, size_t n);
@@ -194,7 +194,9 @@ void SkipLinesWithoutFifthStar(TextReader& in);
 // their fifth byte, and a first byte that is none of `firstBytes` (nor a
 // space), sixty-four bytes a step, handing them to `out` (when given) as
 // whole byte ranges. Stops as SkipLinesWithoutFifthStar stops. Returns how
-// many lines it passed. The wide step of WorldReader.
-int64_t PassPlainLines(TextReader& in, std::string_view firstBytes, TextWriter* out);
+// many lines it passed. The wide step of WorldReader. Without
+// `headersStop`, a "*" as fifth byte stops nothing: only the first bytes
+// (and the form) do.
+int64_t PassPlainLines(TextReader& in, std::string_view firstBytes, TextWriter* out, bool headersStop = true);
 
 }  // namespace bw

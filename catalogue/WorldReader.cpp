@@ -27,6 +27,11 @@ WorldReader::WorldReader(FileServices& files, const std::string& path) : in_(fil
 WorldReader::WorldReader(std::unique_ptr<RawFile> file) : in_(std::move(file)) {}
 
 void WorldReader::Want(Context context, const WantedLines& wanted) {
+    if (context == Anywhere) {
+        anywhere_ = wanted;
+        inBody_ = false;
+        return;
+    }
     (context == Body ? body_ : outside_) = wanted;
     (context == Body ? bodyStops_ : outsideStops_) = SweepStops(wanted);
 }
@@ -37,6 +42,7 @@ void WorldReader::Resume(int64_t linesBefore, bool inBody) {
 }
 
 bool WorldReader::Next(WorldLine& line) {
+    if (!anywhere_.every) return NextByFirstByte(line);
     for (;;) {
         const bool body = inBody_;
         const WantedLines& wanted = body ? body_ : outside_;
@@ -73,6 +79,32 @@ bool WorldReader::Next(WorldLine& line) {
         line.next = in_.Offset();
         line.number = number_;
         line.cutBody = cut;
+        return true;
+    }
+}
+
+bool WorldReader::NextByFirstByte(WorldLine& line) {
+    for (;;) {
+        // Only the wanted first bytes stop the sweep: headers and end
+        // markers go by with the rest.
+        number_ += PassPlainLines(in_, anywhere_.firstBytes, copy_, false);
+        if (in_.AtEnd()) return false;
+        const int64_t start = in_.Offset();
+        const std::string_view text = TrimmedView(in_.ReadLineView());
+        ++number_;
+        if (!Wanted(anywhere_, text)) {
+            if (copy_) copy_->WriteLine(text);
+            continue;
+        }
+        line.kind = IsModuleHeader(text) ? WorldLineKind::Header
+                    : IsCloseLine(text)  ? WorldLineKind::Close
+                    : IsDirectoryLine(text) ? WorldLineKind::Directory
+                                            : WorldLineKind::Outside;
+        line.text = text;
+        line.start = start;
+        line.next = in_.Offset();
+        line.number = number_;
+        line.cutBody = false;
         return true;
     }
 }

@@ -35,6 +35,11 @@
 // are those of the whole file. Lines passed over can be copied as they
 // would be written (trimmed) to a writer (CopyPassedTo), which makes the
 // walk the frame of a rewrite's change pass.
+//
+// A pass that looks for a few lines by their first byte alone, whatever
+// their kind (a change pass finding one header), asks Want(Anywhere, ...):
+// then structure too is passed over in the wide step unless wanted, and
+// bodies are not followed meanwhile (see Want).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -62,8 +67,9 @@ struct WorldLine {
 
 class WorldReader {
 public:
-    // Which of the two kinds of plain line Want() speaks of.
-    enum Context { Body, Outside };
+    // Which lines Want() speaks of: the two kinds of plain line, or every
+    // line whatever its kind.
+    enum Context { Body, Outside, Anywhere };
 
     // "File not found" when the file is missing.
     WorldReader(FileServices& files, const std::string& path);
@@ -74,6 +80,15 @@ public:
     // (the default), or those whose trimmed text begins with one of the
     // bytes of `firstBytes` (none when it is empty). May change between
     // any two calls of Next().
+    // Anywhere, when not every line: from now on only the lines of any kind,
+    // structure included, whose trimmed text begins with one of those bytes
+    // are handed out, and the Body and Outside wants are set aside. Bodies
+    // are not followed then, since the headers and end markers that bound
+    // them go by unread: a line handed out is told by itself (Directory,
+    // Close, Header, else Outside, a "****END" too; never cutBody) and
+    // InBody() is false. Line numbers and offsets stay those of the file.
+    // Asking for every line again follows bodies again from outside one;
+    // a caller that knows it is inside one says so with Resume().
     void Want(Context context, const WantedLines& wanted);
 
     // Lines not handed out go to `out` from now on, each trimmed and with
@@ -101,11 +116,13 @@ public:
     void Close() { in_.Close(); }
 
 private:
+    bool NextByFirstByte(WorldLine& line);
     const WantedLines& WantedNow() const { return inBody_ ? body_ : outside_; }
 
     TextReader in_;
     WantedLines body_;
     WantedLines outside_;
+    WantedLines anywhere_;
     // The first bytes that stop a sweep in each context: those that can
     // begin a line of structure, and the wanted ones.
     std::string bodyStops_ = "#*";

@@ -44,17 +44,24 @@ struct Interest {
     const char* name;
     WantedLines body;
     WantedLines outside;
+    WantedLines anywhere;  // not every line: by first byte alone, bodies unfollowed
 };
 
 // Every way of asking: all lines, none, a few first bytes (within the wide
-// step's four lanes and past them), and one context only.
+// step's four lanes and past them), one context only, and lines of any
+// kind by their first byte alone (which sets the other two aside).
 const Interest kInterests[] = {
-    {"every line", {true, ""}, {true, ""}},
-    {"structure only", {false, ""}, {false, ""}},
-    {"links", {false, "("}, {false, ""}},
-    {"links and outside", {false, "("}, {true, ""}},
-    {"many first bytes", {false, "(aBq\t"}, {false, "x#"}},
-    {"outside only", {false, ""}, {true, ""}},
+    {"every line", {true, ""}, {true, ""}, {true, ""}},
+    {"structure only", {false, ""}, {false, ""}, {true, ""}},
+    {"links", {false, "("}, {false, ""}, {true, ""}},
+    {"links and outside", {false, "("}, {true, ""}, {true, ""}},
+    {"many first bytes", {false, "(aBq\t"}, {false, "x#"}, {true, ""}},
+    {"outside only", {false, ""}, {true, ""}, {true, ""}},
+    {"anywhere: a server's lines", {true, ""}, {true, ""}, {false, "#"}},
+    {"anywhere: a label's and close lines", {false, ""}, {true, ""}, {false, "A#"}},
+    {"anywhere: stars, links and tabs", {true, ""}, {false, ""}, {false, "*(\t"}},
+    {"anywhere: more bytes than the lanes", {true, ""}, {true, ""}, {false, "#*A(q\tx"}},
+    {"anywhere: nothing", {true, ""}, {true, ""}, {false, ""}},
 };
 
 // --- the reference: one byte at a time -------------------------------------
@@ -102,6 +109,19 @@ Walk ReferenceWalk(const std::string& bytes, const Interest& interest) {
     for (const Raw& r : raw) {
         ++number;
         const std::string t = r.text.substr(std::min(r.text.find_first_not_of(' '), r.text.size()));
+        if (!interest.anywhere.every) {
+            // Each line by itself: no body is followed.
+            if (t.empty() || interest.anywhere.firstBytes.find(t[0]) == std::string::npos) {
+                walk.copied += t + "\r\n";
+                continue;
+            }
+            const WorldLineKind kind = RefHeader(t)      ? WorldLineKind::Header
+                                       : RefClose(t)     ? WorldLineKind::Close
+                                       : RefDirectory(t) ? WorldLineKind::Directory
+                                                         : WorldLineKind::Outside;
+            walk.lines.push_back({kind, t, r.start, r.next, number, false});
+            continue;
+        }
         WorldLineKind kind = body ? WorldLineKind::Body : WorldLineKind::Outside;
         bool cut = false;
         if (body && RefEnd(t)) {
@@ -162,6 +182,7 @@ Walk ReaderWalk(const std::string& bytes, const Interest& interest, size_t piece
         WorldReader world(std::make_unique<PieceFile>(bytes, piece));
         world.Want(WorldReader::Body, interest.body);
         world.Want(WorldReader::Outside, interest.outside);
+        world.Want(WorldReader::Anywhere, interest.anywhere);
         world.CopyPassedTo(&out);
         for (WorldLine line; world.Next(line);)
             walk.lines.push_back({line.kind, std::string(line.text), line.start, line.next, line.number, line.cutBody});
@@ -288,6 +309,46 @@ TEST(WorldReader, WantMayChangeBetweenLines) {
         {WorldLineKind::Directory, 1}, {WorldLineKind::Header, 2}, {WorldLineKind::Body, 3}, {WorldLineKind::End, 5},
         {WorldLineKind::Header, 6},    {WorldLineKind::End, 8},    {WorldLineKind::Close, 9}};
     EXPECT_EQ(seen, want);
+}
+
+TEST(WorldReader, AnywhereFindsOneHeaderThenFollowsItsBody) {
+    // A change pass's way: the server's line by its "#", then the label's
+    // header by its first byte, every other line going by in the wide step
+    // and copied; then the body that header opens, followed again.
+    const std::string bytes =
+        "#010.016.000.5 HUB\r\nAB12**** X\r\nONE\r\n****END\r\nCD34**** Y\r\nC LINE\r\n****END\r\n"
+        "EF56**** Z\r\n#CLOSE#\r\n";
+    test::MemoryFiles files;
+    std::vector<Seen> seen;
+    {
+        TextWriter out(files, "copied");
+        WorldReader world(std::make_unique<PieceFile>(bytes, 1 << 20));
+        world.CopyPassedTo(&out);
+        auto next = [&] {
+            WorldLine line;
+            ASSERT_TRUE(world.Next(line));
+            seen.push_back({line.kind, std::string(line.text), line.start, line.next, line.number, line.cutBody});
+        };
+        world.Want(WorldReader::Anywhere, {false, "#"});
+        next();
+        world.Want(WorldReader::Anywhere, {false, "C#"});
+        next();
+        EXPECT_FALSE(world.InBody());
+        world.Want(WorldReader::Anywhere, {true, ""});
+        world.Resume(world.LinesRead(), true);
+        world.CopyPassedTo(nullptr);
+        for (WorldLine line; world.Next(line);)
+            seen.push_back({line.kind, std::string(line.text), line.start, line.next, line.number, line.cutBody});
+        out.Close();
+    }
+    const std::vector<Seen> want = {{WorldLineKind::Directory, "#010.016.000.5 HUB", 0, 20, 1, false},
+                                    {WorldLineKind::Header, "CD34**** Y", 46, 58, 5, false},
+                                    {WorldLineKind::Body, "C LINE", 58, 66, 6, false},
+                                    {WorldLineKind::End, "****END", 66, 75, 7, false},
+                                    {WorldLineKind::Header, "EF56**** Z", 75, 87, 8, false},
+                                    {WorldLineKind::Close, "#CLOSE#", 87, 96, 9, true}};
+    EXPECT_EQ(seen, want);
+    EXPECT_EQ(files.Get("copied"), "AB12**** X\r\nONE\r\n****END\r\n");
 }
 
 }  // namespace
