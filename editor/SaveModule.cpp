@@ -28,24 +28,6 @@ constexpr const char* kHeaderUnchanged = "header unchanged: nothing written";
 }  // namespace
 
 namespace {
-// Whether the lines fed to it in file order are module lines: after a
-// module header, up to its end marker or the line that shows the body over.
-class ModuleLineTracker {
-public:
-    bool Take(std::string_view trimmed) {
-        if (IsModuleHeader(trimmed)) {
-            inBody_ = true;
-            return false;
-        }
-        if (inBody_ && ClassifyBodyLine(trimmed) != BodyLineKind::Script) inBody_ = false;
-        return inBody_;
-    }
-    void BodyRead() { inBody_ = false; }
-
-private:
-    bool inBody_ = false;
-};
-
 std::string Repointed(std::string_view line, const std::optional<LinkRepoint>& repoint) {
     return repoint ? RepointLinks(line, repoint->from, repoint->to) : std::string(line);
 }
@@ -114,37 +96,51 @@ private:
 bool WriteModule(Editor& ed, const std::optional<std::string>& header, const std::optional<LinkRepoint>& repoint,
                  const std::string& action) {
     FileServices& files = ed.platform.Files();
-    TextReader in(files, ed.GameTextFileName);
-    PassCheck check(ed, in);
+    WorldReader world(files, ed.GameTextFileName);
+    PassCheck check(ed, world.Reader());
     TextWriter out(files, ed.ScratchFileName, TextWriter::Start::Overwritten);
+    // Every line the walk passes over goes on as it is.
+    world.CopyPassedTo(&out);
     // The module as the file holds it, and as this write leaves it.
     UnitPrinter found, written;
     std::string writtenHeader;
     // The header opening the module took: a later one with the same label,
     // in this server or another, is copied like any line.
     OpenModuleHeader open(ed.CurrentServer, ed.CurrentModule);
-    ModuleLineTracker modules;
     std::optional<LinksToOpenModule> leads;
     if (repoint) leads.emplace(ed, repoint->from);
     BlockTracker blocks;
-    for (;;) {
-        // Lines that cannot be the header or lead to it go on in whole
-        // ranges; links to repoint can be on any module line.
-        if (WantedLines wanted = open.Wanted(); !wanted.every && !repoint)
-            CopyUnwantedLines(in, out, wanted.firstBytes);
-        if (in.AtEnd()) break;
-        std::string_view view = TrimmedView(in.ReadLineView());
-        if (!open.Is(view)) {
-            blocks.Take(view);
-            if (modules.Take(view) && repoint && !view.empty() && view[0] == '(' && leads->From(blocks.Block()))
-                out.WriteLine(Repointed(view, repoint));
+    // Only the lines that may be the header or move its search on are
+    // looked at, whatever their kind; the rest go on in whole ranges. Links
+    // to repoint are module lines led by "(", which needs the bodies
+    // followed (and so every line of structure looked at).
+    WantedLines asked{false, "?"};
+    auto ask = [&] {
+        WantedLines wanted = open.Wanted();
+        if (wanted.every == asked.every && wanted.firstBytes == asked.firstBytes) return;
+        asked = wanted;
+        if (!repoint) {
+            world.Want(WorldReader::Anywhere, wanted);
+            return;
+        }
+        world.Want(WorldReader::Outside, wanted);
+        if (!wanted.every) wanted.firstBytes += '(';
+        world.Want(WorldReader::Body, wanted);
+    };
+    ask();
+    for (WorldLine line; world.Next(line);) {
+        if (!open.Is(line.text)) {
+            blocks.Take(line.text);
+            if (repoint && line.kind == WorldLineKind::Body && !line.text.empty() && line.text[0] == '(' &&
+                leads->From(blocks.Block()))
+                out.WriteLine(Repointed(line.text, repoint));
             else
-                out.WriteLine(view);
+                out.WriteLine(line.text);
+            ask();
             continue;
         }
-        const std::string line(view);
-        found.Read(line, in.LineStart(), in.Offset());
-        writtenHeader = header ? *header : line;
+        found.Read(line.text, line.start, line.next);
+        writtenHeader = header ? *header : std::string(line.text);
         out.WriteLine(writtenHeader);
         written.Written(writtenHeader);
         for (const std::string& bodyLine : BodyToWrite(ed)) {
@@ -152,16 +148,31 @@ bool WriteModule(Editor& ed, const std::optional<std::string>& header, const std
             out.WriteLine(filed);
             written.Written(filed);
         }
-        modules.BodyRead();
-        // Drop the old body, exactly as far as opening the module read it.
-        FileBody old = ReadModuleBody(in, &found);
-        if (old.after) out.WriteLine(*old.after);
+        // Drop the old body, exactly as far as opening the module read it:
+        // to its end marker, or to the line of structure that cuts it,
+        // which stays (and counts for the links after it).
+        world.Want(WorldReader::Anywhere, {});
+        world.Resume(world.LinesRead(), true);
+        world.Want(WorldReader::Body, {});
+        asked = {false, "?"};
+        bool cut = false;
+        while (world.Next(line)) {
+            if (line.kind == WorldLineKind::Body || line.kind == WorldLineKind::End) found.Read(line.text, line.start, line.next);
+            if (line.kind == WorldLineKind::Body) continue;
+            cut = line.kind != WorldLineKind::End;
+            break;
+        }
+        if (cut) {
+            blocks.Take(line.text);
+            out.WriteLine(line.text);
+        }
         // What would go is what the author saw, or nothing is written.
         CheckSeen(Seen(ed).modules, ModuleKey(ed.CurrentServer, ed.CurrentModule), found.Value(),
                   ChangedOnDiskText(ed.CurrentModule, action));
+        ask();
     }
-    const PassedFile passed = check.Passed(in);
-    in.Close();
+    const PassedFile passed = check.Passed(world.Reader());
+    world.Close();
     out.Close();
     // Without its header the module has no place in the file (another
     // program changed it): the file stays as it is, the edit in memory.

@@ -337,6 +337,47 @@ TEST(EditRepointsLinks, OnlyLinksThatLeadToTheRenamedModule) {
     }
 }
 
+// A hand-edited open module without its end marker ends at the next line
+// of structure, which is then what it is: the links after it are taken
+// along exactly as the offer counted them.
+TEST(EditRepointsLinks, AfterAnOpenModuleCutShortTheLinksGoAsCounted) {
+    const std::string gate = "\r\n#010.010.000.1 NORTH\r\nGR01**** GATE\r\n(GO):GR03\r\n****END\r\n";
+    struct Case {
+        const char* name;
+        std::string world;
+        const char* offer;
+        std::vector<std::pair<std::string, std::string>> changes;
+    } cases[] = {
+        {"cut by the next module, whose link leads to it",
+         gate + "GR03**** ROUTES\r\n(GO):GR01\r\nGR04**** NEXT\r\n(GO):GR03\r\n****END\r\n#CLOSE#\r\n",
+         "2 links name GR03: EDIT again points them to GR07",
+         {{"(GO):GR03\r\n****END\r\nGR03", "(GO):GR07\r\n****END\r\nGR03"},
+          {"GR03**** ROUTES", "GR07**** X"},
+          {"(GO):GR01\r\nGR04", "(GO):GR01\r\n****END\r\nGR04"},  // the write ends the body
+          {"NEXT\r\n(GO):GR03", "NEXT\r\n(GO):GR07"}}},
+        {"cut by a server holding a GR03 of its own",
+         gate + "GR03**** ROUTES\r\n(GO):GR01\r\n#020.020.000.2 SOUTH\r\nGR03**** SOUTH ROUTES\r\n****END\r\n"
+                "SC01**** SHOP\r\n(GO):GR03\r\n****END\r\n#CLOSE#\r\n",
+         "1 link names GR03: EDIT again points it to GR07",
+         {{"(GO):GR03\r\n****END\r\nGR03", "(GO):GR07\r\n****END\r\nGR03"},
+          {"GR03**** ROUTES", "GR07**** X"},
+          {"(GO):GR01\r\n#020", "(GO):GR01\r\n****END\r\n#020"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::HeadlessWorld e(c.world);
+        e.Start();
+        e.ClickLabel("#010.010.000.1 NORTH");
+        e.ClickLabel("GR03**** ROUTES");
+        e.ClickLabel("EDIT", "GR07\rx\r");
+        EXPECT_EQ(e.ed.MessageText, c.offer);
+        e.ClickLabel("EDIT");
+        std::string want = c.world;
+        for (const auto& [from, to] : c.changes) want = Swap(want, from, to);
+        EXPECT_EQ(e.GameText(), want);
+    }
+}
+
 TEST(EditRepointsLinks, AnyOtherAnswerWritesTheHeaderAloneAndNoOfferWithoutLinks) {
     {
         Renaming e;
