@@ -136,15 +136,16 @@ void edit(benchmark::State& state) {
     Dispatch(session->server);
     const std::string label = bw::Left(FirstModule(), 4);
     if (label.size() != 4) state.SkipWithError("the server has no module");
-    int round = 0;
+    // Counted across the repetitions, each of which starts here again.
+    static int round = 0;
     for (auto _ : state) {
         // Its own label again and a description: no other module is asked
         // about; the module list follows, and the module opens again untimed.
-        // The description differs from the one before, or EDIT would find
-        // the header unchanged and write nothing.
+        // A description never given before, or EDIT would find the header
+        // unchanged and write nothing.
         Untimed(state, [&] {
             Dispatch(FirstModule());
-            session->platform.QueueText(label + (++round % 2 ? "\rEDITED A\r" : "\rEDITED B\r"));
+            session->platform.QueueText(label + "\rEDITED " + std::to_string(++round) + "\r");
         });
         Dispatch("EDIT");
     }
@@ -355,8 +356,8 @@ void screen_after_edit(benchmark::State& state) {
         static int round = 0;
         const std::string label = bw::Left(FirstModule(), 4);
         Dispatch(FirstModule());
-        // A description other than the last, so that EDIT writes.
-        session->platform.QueueText(label + (++round % 2 ? "\rEDITED A\r" : "\rEDITED B\r"));
+        // A description never given before, so that EDIT writes.
+        session->platform.QueueText(label + "\rEDITED " + std::to_string(++round) + "\r");
         Dispatch("EDIT");
     });
 }
