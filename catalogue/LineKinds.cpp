@@ -1,6 +1,7 @@
 #include "catalogue/LineKinds.h"
 
 #include "catalogue/SeenUnits.h"
+#include "catalogue/WorldReader.h"
 
 #include "core/Text.h"
 
@@ -123,6 +124,36 @@ FileBody ReadModuleBody(TextReader& in, UnitPrinter* print) {
         }
     }
     return body;
+}
+
+FileBody ReadModuleBody(WorldReader& world, UnitPrinter* print) {
+    // Followed as a body whatever the walk was asked before.
+    world.Want(WorldReader::Anywhere, {});
+    world.Resume(world.LinesRead(), true);
+    world.Want(WorldReader::Body, {});
+    FileBody body;
+    for (WorldLine line; world.Next(line);) {
+        if (line.kind != WorldLineKind::Body && line.kind != WorldLineKind::End) {
+            body.after = std::string(line.text);
+            return body;
+        }
+        if (print) print->Read(line.text, line.start, line.next);
+        if (line.kind == WorldLineKind::End) {
+            body.endMarker = std::string(line.text);
+            return body;
+        }
+        body.lines.emplace_back(line.text);
+    }
+    return body;
+}
+
+bool WalkToOpenHeader(WorldReader& world, OpenModuleHeader& open, WorldLine& line) {
+    while (open.Searching()) {
+        world.Want(WorldReader::Anywhere, open.Wanted());
+        if (!world.Next(line)) return false;
+        if (open.Is(line.text)) return true;
+    }
+    return false;
 }
 
 }  // namespace bw

@@ -69,6 +69,13 @@ struct FileBody {
 // to `print` as well, when given.
 FileBody ReadModuleBody(TextReader& in, UnitPrinter* print = nullptr);
 
+class WorldReader;
+struct WorldLine;
+// The same for the body of the header `world` just handed out, read by the
+// same rules through the walk, which then goes on after it (after the line
+// that cut it short, when `after` is set) with every body line wanted.
+FileBody ReadModuleBody(WorldReader& world, UnitPrinter* print = nullptr);
+
 // Where the open module's header is: in the block of the open server, the
 // first header of the label. The block is found as the module list finds it
 // (the first line whose first kServerKeyChars characters are those of CurrentServer) and
@@ -88,6 +95,8 @@ public:
     WantedLines Wanted() const;
     // For a reader moved straight to the line after the server's line.
     void EnterBlock() { stage_ = Stage::InBlock; }
+    // Whether a line may still be the header.
+    bool Searching() const { return stage_ == Stage::SeekingServer || stage_ == Stage::InBlock; }
 
 private:
     enum class Stage { SeekingServer, InBlock, Found, Passed };
@@ -95,5 +104,12 @@ private:
     std::string key_;
     std::string label_;
 };
+
+// Walks `world` on to the line that is `open`'s header and hands it out in
+// `line`. Only the lines that may be it or move its search on are looked
+// at, whatever their kind; the others go by in wide steps (and are copied
+// where the walk copies). False when it is not there: found before, its
+// block passed, or the data ended (the walk stops where that is known).
+bool WalkToOpenHeader(WorldReader& world, OpenModuleHeader& open, WorldLine& line);
 
 }  // namespace bw

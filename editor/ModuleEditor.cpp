@@ -5,6 +5,7 @@
 #include "catalogue/GameTextIndex.h"
 #include "catalogue/LinkTargets.h"
 #include "catalogue/TextFile.h"
+#include "catalogue/WorldReader.h"
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "catalogue/LineKinds.h"
@@ -56,25 +57,25 @@ LineStyle LineKindOf(const std::string& line) {
 }
 
 ModuleOnDisk ReadModuleOnDisk(Editor& ed, const std::string& label) {
-    TextReader in(ed.platform.Files(), ed.GameTextFileName);
+    WorldReader world(ed.platform.Files(), ed.GameTextFileName);
     // The header is found by the rule the save uses: in the open server's
     // block, by the label and "****", so an earlier line that merely begins
     // with the label, or the same label in another server, never stands in.
     OpenModuleHeader header(ed.CurrentServer, label);
     UnitPrinter print;
-    if (EnterServerBlock(ed, in, ed.CurrentServer)) {
+    ModuleOnDisk module;
+    if (EnterServerBlock(ed, world.Reader(), ed.CurrentServer)) {
+        // Lines counted from the block on: no number is asked for.
+        world.Resume(0, false);
         header.EnterBlock();
-        while (!in.AtEnd()) {
-            std::string_view line = TrimmedView(in.ReadLineView());
-            if (!header.Is(line)) continue;
-            print.Read(line, in.LineStart(), in.Offset());
-            break;
+        WorldLine line;
+        module.found = WalkToOpenHeader(world, header, line);
+        if (module.found) {
+            print.Read(line.text, line.start, line.next);
+            module.body = ReadModuleBody(world, &print);
         }
     }
-    ModuleOnDisk module;
-    module.found = header.Found();
-    if (module.found) module.body = ReadModuleBody(in, &print);
-    in.Close();
+    world.Close();
     if (module.found) module.print = print.Value();
     return module;
 }
@@ -94,15 +95,17 @@ void LoadModule(Editor& ed, const std::string& label) {
 bool ModuleInFile(Editor& ed, const std::string& server, const std::string& label) {
     FileServices& files = ed.platform.Files();
     if (!files.Exists(ed.GameTextFileName)) return false;
-    TextReader in(files, ed.GameTextFileName);
+    WorldReader world(files, ed.GameTextFileName);
     OpenModuleHeader header(server, label);
-    if (EnterServerBlock(ed, in, server)) {
+    bool found = false;
+    if (EnterServerBlock(ed, world.Reader(), server)) {
+        world.Resume(0, false);
         header.EnterBlock();
-        while (!in.AtEnd() && !header.Is(TrimmedView(in.ReadLineView()))) {
-        }
+        WorldLine line;
+        found = WalkToOpenHeader(world, header, line);
     }
-    in.Close();
-    return header.Found();
+    world.Close();
+    return found;
 }
 
 int FindBodyLine(const OpenBody& body, int line, const std::string& text, size_t chars) {

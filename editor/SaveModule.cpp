@@ -151,20 +151,11 @@ bool WriteModule(Editor& ed, const std::optional<std::string>& header, const std
         // Drop the old body, exactly as far as opening the module read it:
         // to its end marker, or to the line of structure that cuts it,
         // which stays (and counts for the links after it).
-        world.Want(WorldReader::Anywhere, {});
-        world.Resume(world.LinesRead(), true);
-        world.Want(WorldReader::Body, {});
+        const FileBody old = ReadModuleBody(world, &found);
         asked = {false, "?"};
-        bool cut = false;
-        while (world.Next(line)) {
-            if (line.kind == WorldLineKind::Body || line.kind == WorldLineKind::End) found.Read(line.text, line.start, line.next);
-            if (line.kind == WorldLineKind::Body) continue;
-            cut = line.kind != WorldLineKind::End;
-            break;
-        }
-        if (cut) {
-            blocks.Take(line.text);
-            out.WriteLine(line.text);
+        if (old.after) {
+            blocks.Take(*old.after);
+            out.WriteLine(*old.after);
         }
         // What would go is what the author saw, or nothing is written.
         CheckSeen(Seen(ed).modules, ModuleKey(ed.CurrentServer, ed.CurrentModule), found.Value(),
@@ -279,17 +270,11 @@ void DropRelinkOffer(Editor& ed) {
 namespace {
 // The open module's header as the file holds it; empty when it is gone.
 std::string ReadOpenHeader(Editor& ed) {
-    TextReader in(ed.platform.Files(), ed.GameTextFileName);
+    WorldReader world(ed.platform.Files(), ed.GameTextFileName);
     OpenModuleHeader open(ed.CurrentServer, ed.CurrentModule);
-    std::string header;
-    while (!in.AtEnd()) {
-        std::string_view view = TrimmedView(in.ReadLineView());
-        if (open.Is(view)) {
-            header = std::string(view);
-            break;
-        }
-    }
-    in.Close();
+    WorldLine line;
+    const std::string header = WalkToOpenHeader(world, open, line) ? std::string(line.text) : "";
+    world.Close();
     return header;
 }
 
