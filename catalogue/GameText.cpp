@@ -12,6 +12,7 @@
 #include "catalogue/LineKinds.h"
 #include "catalogue/WorldFiles.h"
 #include "catalogue/Replace.h"
+#include "catalogue/WorldReader.h"
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "platform/Fatal.h"
@@ -377,12 +378,12 @@ std::vector<std::string> ReadDirectoryLines(Editor& ed) {
         for (const GameTextIndex::DirectoryLine& line : index->directory) servers.push_back(line.first50);
         return servers;
     }
-    TextReader in(files, ed.GameTextFileName);
-    while (!in.AtEnd()) {
-        std::string line(TrimmedView(in.ReadLineView()));
-        if (IsDirectoryLine(line)) servers.push_back(Left(line, kListedChars));
-    }
-    in.Close();
+    WorldReader world(files, ed.GameTextFileName);
+    world.Want(WorldReader::Body, {false, ""});
+    world.Want(WorldReader::Outside, {false, ""});
+    for (WorldLine line; world.Next(line);)
+        if (line.kind == WorldLineKind::Directory) servers.push_back(Left(std::string(line.text), kListedChars));
+    world.Close();
     return servers;
 }
 

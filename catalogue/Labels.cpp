@@ -5,6 +5,7 @@
 #include "catalogue/GameTextIndex.h"
 #include "catalogue/LineKinds.h"
 #include "catalogue/TextFile.h"
+#include "catalogue/WorldReader.h"
 #include "core/Text.h"
 #include "ui/Boxes.h"
 #include "ui/EditField.h"
@@ -31,23 +32,23 @@ LabelVerdict JudgeLabel(Editor& ed, const std::string& label, const std::string&
     // header it left out, each line looked at where it lies; the box is
     // drawn once at the end all the same.
     LabelVerdict verdict = LabelVerdict::Usable;
-    TextReader in(ed.platform.Files(), ed.GameTextFileName);
-    SeekUnlisted(index, in);
+    WorldReader world(ed.platform.Files(), ed.GameTextFileName);
+    SeekUnlisted(index, world.Reader());
+    world.Resume(0, false);
     // Read from past the table: its first header was passed.
-    bool anyPassed = in.Offset() > 0 && index->firstUpperLabel;
-    for (;;) {
-        // Only a line with a star in its fifth column needs a look of its own.
-        SkipLinesWithoutFifthStar(in);
-        if (in.AtEnd()) break;
-        std::string_view line = TrimmedView(in.ReadLineView());
-        if (!IsModuleHeader(line)) continue;
-        if (UpperCase(std::string(line.substr(0, 4))) == wanted) {
+    bool anyPassed = world.Offset() > 0 && index->firstUpperLabel;
+    // Only the lines of structure need a look of their own.
+    world.Want(WorldReader::Body, {false, ""});
+    world.Want(WorldReader::Outside, {false, ""});
+    for (WorldLine line; world.Next(line);) {
+        if (line.kind != WorldLineKind::Header) continue;
+        if (UpperCase(std::string(line.text.substr(0, 4))) == wanted) {
             verdict = LabelVerdict::InUse;
             break;
         }
         anyPassed = true;
     }
-    in.Close();
+    world.Close();
     if (passed && anyPassed) passed();
     return verdict;
 }

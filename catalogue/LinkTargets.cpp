@@ -29,17 +29,16 @@ bool WorldHasLabel(Editor& ed, const std::string& label) {
     // Asked while a screen draws: a world that cannot be read (a FIFO or a
     // device in its place) has no module to name, as a missing one has not.
     try {
-        TextReader in(files, ed.GameTextFileName);
-        // Only the headers past the index's table are read.
-        SeekUnlisted(index, in);
+        WorldReader world(files, ed.GameTextFileName);
+        // Only the headers past the index's table are looked at.
+        SeekUnlisted(index, world.Reader());
+        world.Resume(0, false);
+        world.Want(WorldReader::Body, {false, ""});
+        world.Want(WorldReader::Outside, {false, ""});
         bool found = false;
-        while (!found) {
-            SkipLinesWithoutFifthStar(in);
-            if (in.AtEnd()) break;
-            std::string_view line = TrimmedView(in.ReadLineView());
-            found = IsModuleHeader(line) && LinkKey(line.substr(0, 4)) == key;
-        }
-        in.Close();
+        for (WorldLine line; !found && world.Next(line);)
+            found = line.kind == WorldLineKind::Header && LinkKey(line.text.substr(0, 4)) == key;
+        world.Close();
         return found;
     } catch (const FatalError&) {
         return false;
@@ -61,11 +60,14 @@ std::optional<LinkedModule> FindLinkedModule(Editor& ed, const std::string& labe
     const std::string key = LinkKey(label);
     const std::string ownServer = UpperCase(Left(server, kListedChars));
     std::optional<LinkedModule> first;
-    TextReader in(ed.platform.Files(), ed.GameTextFileName);
+    // Headers, directory and close lines: every other line is passed over.
+    WorldReader world(ed.platform.Files(), ed.GameTextFileName);
+    world.Want(WorldReader::Body, {false, ""});
+    world.Want(WorldReader::Outside, {false, ""});
     std::optional<std::string> block;  // the directory line of the block being read
-    while (!in.AtEnd()) {
-        std::string_view line = TrimmedView(in.ReadLineView());
-        if (IsModuleHeader(line)) {
+    for (WorldLine walked; world.Next(walked);) {
+        const std::string_view line = walked.text;
+        if (walked.kind == WorldLineKind::Header) {
             if (!block || LinkKey(line.substr(0, 4)) != key) continue;
             LinkedModule found{*block, std::string(line.substr(0, 4))};
             if (UpperCase(*block) == ownServer) {
@@ -73,13 +75,13 @@ std::optional<LinkedModule> FindLinkedModule(Editor& ed, const std::string& labe
                 break;
             }
             if (!first) first = found;
-        } else if (IsDirectoryLine(line)) {
+        } else if (walked.kind == WorldLineKind::Directory) {
             block = Left(std::string(line), kListedChars);
-        } else if (IsCloseLine(line)) {
+        } else if (walked.kind == WorldLineKind::Close) {
             block.reset();
         }
     }
-    in.Close();
+    world.Close();
     return first;
 }
 

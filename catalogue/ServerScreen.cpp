@@ -7,6 +7,7 @@
 #include "catalogue/GameTextIndex.h"
 #include "catalogue/SeenUnits.h"
 #include "catalogue/TextFile.h"
+#include "catalogue/WorldReader.h"
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "platform/Fatal.h"
@@ -41,15 +42,16 @@ void LoadDirectoryNow(Editor& ed) {
         }
         return;
     }
-    TextReader in(ed.platform.Files(), ed.GameTextFileName);
+    WorldReader world(ed.platform.Files(), ed.GameTextFileName);
+    world.Want(WorldReader::Body, {false, ""});
+    world.Want(WorldReader::Outside, {false, ""});
     int k = 0;
-    while (!in.AtEnd()) {
-        std::string line = TrimLeft(in.ReadLine());
-        if (!IsDirectoryLine(line)) continue;
+    for (WorldLine line; world.Next(line);) {
+        if (line.kind != WorldLineKind::Directory) continue;
         ++k;
-        if (ed.ServerEntries.InRange(k)) ed.ServerEntries(k) = Left(line, kListedChars);
+        if (ed.ServerEntries.InRange(k)) ed.ServerEntries(k) = Left(std::string(line.text), kListedChars);
     }
-    in.Close();
+    world.Close();
 }
 
 // At start-up a directory that cannot be read stops the program; later (a
@@ -76,7 +78,8 @@ void LoadDirectory(Editor& ed) {
 // the next server's line), its headers, and each module as a deletion
 // takes it (its header and body) are noted as seen.
 void LoadModuleList(Editor& ed) {
-    TextReader in(ed.platform.Files(), ed.GameTextFileName);
+    WorldReader world(ed.platform.Files(), ed.GameTextFileName);
+    TextReader& in = world.Reader();
     bool found = EnterServerBlock(ed, in, ed.CurrentServer);
     SeenWorld& seen = Seen(ed);
     const std::string block = BlockKey(ed.CurrentServer);
@@ -85,7 +88,7 @@ void LoadModuleList(Editor& ed) {
     for (auto it = seen.rows.lower_bound(block + "\n"); it != seen.rows.end() && it->first.rfind(block + "\n", 0) == 0;)
         it = seen.rows.erase(it);
     if (!found) {
-        in.Close();
+        world.Close();
         return;
     }
     UnitPrinter blockPrint, headerPrint;
@@ -97,6 +100,9 @@ void LoadModuleList(Editor& ed) {
         blockPrint.Read(line, start, in.Offset());
         headerPrint.Read(line, start, in.Offset());
     }
+    // Walked on from the line after it, every line handed out (each goes
+    // into the block's print); lines counted from there.
+    world.Resume(0, false);
     int k = 0;
     bool listing = true;
     bool blockOpen = true;
@@ -107,29 +113,31 @@ void LoadModuleList(Editor& ed) {
         if (module) seen.rows[RowKey(ed.CurrentServer, moduleRow)] = module->Value();
         module.reset();
     };
-    while (!in.AtEnd()) {
+    for (;;) {
         // Once the table is full the rest of the block could change nothing
         // on the screen.
         if (listing && !ed.ModuleEntries.InRange(ed.DirectoryScroll + k + 1)) listing = false;
         if (!listing && !blockOpen) break;
-        const int64_t start = in.Offset();
-        std::string_view line = TrimmedView(in.ReadLineView());
-        const int64_t next = in.Offset();
+        WorldLine walked;
+        if (!world.Next(walked)) break;
+        const std::string_view line = walked.text;
+        const int64_t start = walked.start, next = walked.next;
         if (blockOpen) {
+            // A module read is the body the walk is in: its end marker
+            // ends it, as does a line of structure (not part of it).
             if (module) {
-                BodyLineKind kind = ClassifyBodyLine(line);
-                if (kind != BodyLineKind::Outside) module->Read(line, start, next);
-                if (kind != BodyLineKind::Script) endModule();
+                if (walked.kind == WorldLineKind::Body || walked.kind == WorldLineKind::End) module->Read(line, start, next);
+                if (walked.kind != WorldLineKind::Body) endModule();
             }
-            if (IsCloseLine(line)) {
+            if (walked.kind == WorldLineKind::Close) {
                 blockPrint.Read(line, start, next);
                 headerPrint.Read(line, start, next);
                 blockOpen = false;
-            } else if (IsDirectoryLine(line)) {
+            } else if (walked.kind == WorldLineKind::Directory) {
                 blockOpen = false;
             } else {
                 blockPrint.Read(line, start, next);
-                if (IsModuleHeader(line)) {
+                if (walked.kind == WorldLineKind::Header) {
                     headerPrint.Read(line, start, next);
                     module.emplace();
                     moduleRow = ++headers;
@@ -138,14 +146,14 @@ void LoadModuleList(Editor& ed) {
             }
         }
         if (listing) {
-            if (IsModuleHeader(line)) {
+            if (walked.kind == WorldLineKind::Header) {
                 ++k;
                 ed.ModuleEntries(ed.DirectoryScroll + k) = std::string(line.substr(0, kListedChars));
             }
-            if (IsCloseLine(line)) listing = false;
+            if (walked.kind == WorldLineKind::Close) listing = false;
         }
     }
-    in.Close();
+    world.Close();
     endModule();
     seen.blocks[block] = blockPrint.Value();
     seen.headers[block] = headerPrint.Value();

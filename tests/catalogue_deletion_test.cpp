@@ -79,6 +79,25 @@ TEST(DeleteOnTheModuleList, AModuleGoesAfterAskingWhichAndConfirming) {
     EXPECT_EQ(d.w.ed.Deletion, nullptr);
 }
 
+TEST(DeleteOnTheModuleList, AModuleWithoutItsEndMarkerGoesAsTheListReadIt) {
+    // Hand-edited: AA01's body runs to the next header. The list notes it
+    // as it read it: the deletion takes it, and it alone, and not once
+    // another program changed its body.
+    const std::string world = kFirst + "AA01**** ONE\r\nL1\r\n" + kModule2 + "#CLOSE#\r\n" + kSecond;
+    const std::string edited = kFirst + "AA01**** ONE\r\nL1 EDITED\r\n" + kModule2 + "#CLOSE#\r\n" + kSecond;
+    for (bool editedMeanwhile : {false, true}) {
+        SCOPED_TRACE(editedMeanwhile ? "edited meanwhile" : "as listed");
+        HeadlessWorld w(world);
+        w.Start();
+        w.ClickLabel(w.ed.ServerEntries(1));
+        w.ClickLabel("DEL");
+        w.ClickLabel("DEL:01");
+        if (editedMeanwhile) w.world.Write("gametext.dat", edited);
+        w.ClickLabel("DEL");
+        EXPECT_EQ(w.GameText(), editedMeanwhile ? edited : kFirst + kModule2 + "#CLOSE#\r\n" + kSecond);
+    }
+}
+
 TEST(DeleteOnTheModuleList, TheServerGoesFromTheBarOrItsArrowAndTheDirectoryComesBack) {
     for (int x : {100, 12}) {  // the bar, the back arrow beside it
         SCOPED_TRACE(x);
