@@ -3,9 +3,11 @@
 // back as the same lines. The world walk on the same bytes: passing over
 // the lines nobody asked for in wide steps hands out the same structure,
 // at the same places and numbers, as looking at every line, and copies the
-// lines passed over as they would be written.
+// lines passed over as they would be written; so does asking for lines of
+// any kind by their first byte alone.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FuzzEditor.h"
@@ -28,18 +30,29 @@ struct Walked {
     std::string passed;                  // the lines not handed out, as written
 };
 
-Walked Walk(bw::test::MemoryFiles& files, const std::string& name, bool every) {
+// The first bytes asked for anywhere (the anywhere walks).
+constexpr const char* kAnywhere = "#A(";
+
+Walked Walk(bw::test::MemoryFiles& files, const std::string& name, bool every, bool anywhere = false) {
     Walked w;
     bw::TextWriter out(files, "passed.dat");
     bw::WorldReader world(files, name);
-    if (!every) {
+    if (!every && anywhere) {
+        world.Want(bw::WorldReader::Anywhere, {false, kAnywhere});
+    } else if (!every) {
         world.Want(bw::WorldReader::Body, {false, "("});
         world.Want(bw::WorldReader::Outside, {false, ""});
     }
     world.CopyPassedTo(&out);
     for (bw::WorldLine line; world.Next(line);) {
         const bool plain = line.kind == bw::WorldLineKind::Body || line.kind == bw::WorldLineKind::Outside;
-        const bool wanted = !plain || (line.kind == bw::WorldLineKind::Body && !line.text.empty() && line.text[0] == '(');
+        bool wanted = !plain || (line.kind == bw::WorldLineKind::Body && !line.text.empty() && line.text[0] == '(');
+        if (anywhere) {
+            wanted = !line.text.empty() && std::string_view(kAnywhere).find(line.text[0]) != std::string_view::npos;
+            // By itself a line is structure or nothing: no body is followed.
+            if (every && (plain || line.kind == bw::WorldLineKind::End)) line.kind = bw::WorldLineKind::Outside;
+            if (every) line.cutBody = false;
+        }
         if (!wanted) {
             out.WriteLine(line.text);
             continue;
@@ -81,5 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Walked wide = Walk(files, "in.dat", false);
     if (every.structure != wide.structure) bw::fuzz::Finding("the walk's wide steps changed what it hands out");
     if (every.passed != wide.passed) bw::fuzz::Finding("the walk's wide steps copied other bytes");
+    const Walked everyAnywhere = Walk(files, "in.dat", true, true);
+    const Walked wideAnywhere = Walk(files, "in.dat", false, true);
+    if (everyAnywhere.structure != wideAnywhere.structure)
+        bw::fuzz::Finding("the walk by first bytes alone handed out other lines");
+    if (everyAnywhere.passed != wideAnywhere.passed) bw::fuzz::Finding("the walk by first bytes alone copied other bytes");
     return 0;
 }
