@@ -48,6 +48,12 @@ void ScrollDirectory(Editor& ed, int scroll) {
     GoToServerScreen(ed, kDirectoryScreen);
 }
 
+// The module list takes the keys unless DEL's question stands over it:
+// then only the question's answer is taken.
+bool ModuleListTakesKeys(const Editor& ed) {
+    return ed.Screen.kind == ScreenKind::ModuleList && !DeletionQuestionShowing(ed);
+}
+
 // Ctrl+Z and Ctrl+Y: in the module editor they take back and do again line
 // edits; on the directory and the module list, the last write.
 void UndoKey(Editor& ed, bool redo) {
@@ -56,9 +62,9 @@ void UndoKey(Editor& ed, bool redo) {
         UndoLineEdit(ed, redo);
         return;
     }
-    if (HotspotLabelled(ed, "ADD NEW SERVER") != 0) {
+    if (ed.Screen.kind == ScreenKind::Directory) {
         TakeBackOnServerScreen(ed, redo, kDirectoryScreen);
-    } else if (HotspotLabelled(ed, "ADD NEW SUB MODULE") != 0) {
+    } else if (ModuleListTakesKeys(ed)) {
         TakeBackOnServerScreen(ed, redo, kModuleListScreen);
     }
 }
@@ -70,11 +76,11 @@ void FindKey(Editor& ed) {
     ed.ActionText.clear();
     if (ed.EditorActive == 1) {
         if (MayLeave(ed, kFindKey)) AskFind(ed, FindState::Origin::Editor, false);
-    } else if (HotspotLabelled(ed, kFindBack) != 0) {
+    } else if (ed.Screen.kind == ScreenKind::FindResults) {
         AskFind(ed, FindState::Origin::Directory, true);
-    } else if (HotspotLabelled(ed, "ADD NEW SERVER") != 0) {
+    } else if (ed.Screen.kind == ScreenKind::Directory) {
         AskFind(ed, FindState::Origin::Directory, false);
-    } else if (HotspotLabelled(ed, "ADD NEW SUB MODULE") != 0) {
+    } else if (ModuleListTakesKeys(ed)) {
         AskFind(ed, FindState::Origin::ModuleList, false);
     }
 }
@@ -84,11 +90,11 @@ void ProblemsKey(Editor& ed) {
     ed.ActionText.clear();
     if (ed.EditorActive == 1) {
         if (MayLeave(ed, kProblemsKey)) ShowProblems(ed, FindState::Origin::Editor, false);
-    } else if (HotspotLabelled(ed, kFindBack) != 0) {
+    } else if (ed.Screen.kind == ScreenKind::FindResults) {
         ShowProblems(ed, FindState::Origin::Directory, true);
-    } else if (HotspotLabelled(ed, "ADD NEW SERVER") != 0) {
+    } else if (ed.Screen.kind == ScreenKind::Directory) {
         ShowProblems(ed, FindState::Origin::Directory, false);
-    } else if (HotspotLabelled(ed, "ADD NEW SUB MODULE") != 0) {
+    } else if (ModuleListTakesKeys(ed)) {
         ShowProblems(ed, FindState::Origin::ModuleList, false);
     }
 }

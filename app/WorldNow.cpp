@@ -7,6 +7,7 @@
 #include "app/EventLoop.h"
 #include "catalogue/DeletionPrompt.h"
 #include "catalogue/Find.h"
+#include "catalogue/ServerCreation.h"
 #include "catalogue/ServerScreen.h"
 #include "core/Limits.h"
 #include "core/Text.h"
@@ -128,6 +129,7 @@ void ShowWorldAsItIsNow(Editor& ed) {
                 // The directory under the map, and the servers it marks.
                 for (int i = 1; i <= kTableEntries; ++i) ed.ServerEntries(i).clear();
                 ReadServerScreen(ed);
+                ReadNewServerMap(ed);
                 Redraw(ed);
                 break;
             case ScreenKind::TemplateList:

@@ -169,6 +169,15 @@ bool AskingWhichToDelete(const Editor& ed) {
     return ed.Deletion && ed.Deletion->stage == PendingDeletion::Stage::Which;
 }
 
+bool DeletionQuestionShowing(const Editor& ed) {
+    if (!ed.Deletion || ed.Screen.kind != ScreenKind::ModuleList) return false;
+    // As the two questions' draws tell: each draws the bare list once the
+    // question it asks has gone.
+    if (ed.Screen.draw == DrawWhichQuestion) return ed.Deletion->stage == PendingDeletion::Stage::Which;
+    if (ed.Screen.draw == DrawConfirmQuestion) return ed.Deletion->stage == PendingDeletion::Stage::Confirm;
+    return false;
+}
+
 void DeleteClicked(Editor& ed) {
     PendingDeletion* pending = Asked(ed);
     if (!pending) {

@@ -39,6 +39,9 @@ struct PendingDeletion {
 // list under it can be read and drawn again with the question over it. Once
 // a row is chosen, the question stands as drawn until it is answered.
 bool AskingWhichToDelete(const Editor& ed);
+// Whether the question (which, or to confirm) stands over the module list
+// on show, with its own hotspots in place of the list's.
+bool DeletionQuestionShowing(const Editor& ed);
 // "DEL" (on the module list): asks which, or deletes what was confirmed.
 void DeleteClicked(Editor& ed);
 // A label beginning "DEL:": the answer to the question.

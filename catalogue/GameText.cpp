@@ -204,6 +204,19 @@ void RefuseIfMoved(Editor& ed, const PassedFile::Read& read) {
     if (!racy || !read.inOrder) return;
     if (HashOfStart(files, ed.GameTextFileName, read.bytes) != read.hash) throw WorldMoved{};
 }
+
+// The same, once the backup's link is made and just before the rename: the
+// link changed the file's change time and nothing else, so the rest of the
+// stamp must still be as the pass read it. A save in place or a rename over
+// the file that landed since the check above is seen here, and only the
+// rename's own call is left. (A save of the same size in the same tick of a
+// coarse file clock keeps even this stamp: the bytes were compared above, and
+// reading them again here would widen the gap it closes.)
+void RefuseIfMovedSinceBackup(Editor& ed, const PassedFile::Read& read) {
+    FileStamp now = ed.platform.Files().Stamp(ed.GameTextFileName);
+    now.changedNs = read.stamp.changedNs;
+    if (!(now == read.stamp)) throw WorldMoved{};
+}
 }  // namespace
 
 PassedFile ChangePass(Editor& ed, const ChangeStep& change, const WantedLinesNow& wanted, const ChangeEnd& atEnd) {
@@ -252,7 +265,9 @@ void CopyBackGameText(Editor& ed, const PassedFile& passed) {
         if (!nothingBehind) SplitAtMark(files, ed.GameTextFileName, nullptr, nullptr, WriteTo(out.File()));
         const FileStamp made = out.Commit();
         if (passed.read) RefuseIfMoved(ed, *passed.read);
-        FinishReplace(ed, ed.GameTextFileName, &r);
+        FinishReplace(ed, ed.GameTextFileName, &r, [&] {
+            if (passed.read) RefuseIfMovedSinceBackup(ed, *passed.read);
+        });
         KeepWrittenIndex(ed, written, made);
     } catch (...) {
         AbandonReplace(files, ed.GameTextFileName);
@@ -298,9 +313,12 @@ AppendedBlock AppendServerBlockOnce(Editor& ed, const std::string& directoryLine
         }
         const FileStamp made = out.Commit();
         // Another program's save since the copy was read is not renamed over.
-        if (!block.created && files.Stamp(path).known) RefuseIfMoved(ed, seen);
+        const bool stamped = !block.created && files.Stamp(path).known;
+        if (stamped) RefuseIfMoved(ed, seen);
         if (block.created && files.Exists(path)) throw WorldMoved{};
-        FinishReplace(ed, path, &r);
+        FinishReplace(ed, path, &r, [&] {
+            if (stamped) RefuseIfMovedSinceBackup(ed, seen);
+        });
         // The screens' index: the one kept for the version read, with the
         // new server's line where the block put it.
         FileStamp now = files.Stamp(path);

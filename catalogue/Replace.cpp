@@ -48,9 +48,10 @@ private:
 // A symbolic link stands at `path`, not followed for it.
 bool LinkInPlace(FileServices& files, const std::string& path) { return files.ReplaceTarget(path) != path; }
 
-void PutInPlace(FileServices& files, const std::string& target) {
+void PutInPlace(FileServices& files, const std::string& target, const std::function<void()>& stillAsRead = {}) {
     // A link in the company list's place is no list to keep.
     if (!LinkInPlace(files, target)) files.KeepBackup(target, BackupPathFor(target));
+    if (stillAsRead) stillAsRead();
     files.Rename(target + ".tmp", target);
     files.SyncFolderOf(target);
 }
@@ -142,7 +143,8 @@ Replacement BeginReplace(FileServices& files, const std::string& path) {
     return r;
 }
 
-void FinishReplace(Editor& ed, const std::string& path, const Replacement* written) {
+void FinishReplace(Editor& ed, const std::string& path, const Replacement* written,
+                   const std::function<void()>& stillAsRead) {
     FileServices& files = ed.platform.Files();
     std::string target = ReplacedFile(files, path);
     std::optional<uint64_t> hash;
@@ -150,7 +152,7 @@ void FinishReplace(Editor& ed, const std::string& path, const Replacement* writt
     if (!hash) hash = HashOfFile(files, target + ".tmp");
     // A link replaced in place held no list of ours: the write made the file.
     FileVersion before = LinkInPlace(files, target) ? FileVersion{} : VersionBeforeReplace(files, target);
-    PutInPlace(files, target);
+    PutInPlace(files, target, stillAsRead);
     NoteReplace(ed, target, before, *hash);
     // The editor's own write: the change notice it brings is no news.
     if (path == ed.GameTextFileName) ed.KnownWorldStamp = files.Stamp(path);

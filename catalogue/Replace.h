@@ -12,6 +12,7 @@
 // (catalogue/LastWrite.h): every write through here can be taken back.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,8 +63,12 @@ Replacement BeginReplace(FileServices& files, const std::string& path);
 // The temporary file is complete and on the disk: it takes the old file's
 // place in one step, the old file staying behind as the backup. `written`
 // (the Replacement it was written through, or nullptr) saves reading it
-// again for its checksum.
-void FinishReplace(Editor& ed, const std::string& path, const Replacement* written);
+// again for its checksum. `stillAsRead`, if given, runs once the backup is
+// made and just before the rename, and throws to stop it: the last moment
+// to tell that another program saved meanwhile (the backup's link changes
+// the file's change time, so a check of the whole stamp must come before it).
+void FinishReplace(Editor& ed, const std::string& path, const Replacement* written,
+                   const std::function<void()>& stillAsRead = {});
 // The same for a replace that is not an author's write (the company list
 // settled at start-up): it leaves the last write's record alone.
 void FinishReplaceUnnoted(FileServices& files, const std::string& path);

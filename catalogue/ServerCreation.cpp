@@ -90,7 +90,7 @@ void MarkPlacedServers(Editor& ed, const std::vector<std::string>& servers) {
 }
 
 
-// The map over the screen as it stands, each of `servers` marked on it.
+// The map over the directory, each of `servers` marked on it.
 void DrawMap(Editor& ed, const std::vector<std::string>& servers) {
     ed.HotspotCount = 0;
     AddHotspot(ed, {304, 1, 10, 10}, "QUIT");
@@ -103,28 +103,28 @@ void DrawMap(Editor& ed, const std::vector<std::string>& servers) {
     DrawBox(ed, {269, 180, 37, 8}, "CANCLE", Filled(0, 10), kHot);
 }
 
-// The map drawn again from the state: the directory as last read, the map
-// over it with the servers it lists.
+// The map from the state: the directory under it as it showed when the
+// map opened over it (its row below the bar too: a kept message there stays
+// while the map's own bar asks for a place or says why a creation failed),
+// and the map over it with the servers read for it.
 void DrawMapOverDirectory(Editor& ed) {
-    DrawServerScreenAs(ed, ScreenKind::Directory);
-    std::vector<std::string> servers;
-    for (int i = 1; i <= kTableEntries; ++i)
-        if (!ed.ServerEntries(i).empty()) servers.push_back(ed.ServerEntries(i));
-    DrawMap(ed, servers);
+    DrawDirectoryShowing(ed, ed.Screen.belowBar);
+    DrawMap(ed, ed.NewServerMap.placed);
 }
 
 }  // namespace
 
 void ShowNewServerScreen(Editor& ed) {
-    const std::vector<std::string> servers = ReadDirectoryLines(ed);
+    std::vector<std::string> servers = ReadDirectoryLines(ed);
     if (RefusedAsFull(ed, servers)) return;
-    // Drawn over the directory as it stands.
-    DrawScreenDue(ed);
-    ScreenDrawnNow(ed, ScreenKind::CreationMap, DrawMapOverDirectory);
-    DrawMap(ed, servers);
+    ed.NewServerMap.placed = std::move(servers);
+    ScreenIsNow(ed, ScreenKind::CreationMap, DrawMapOverDirectory);
 }
 
+void ReadNewServerMap(Editor& ed) { ed.NewServerMap.placed = ReadDirectoryLines(ed); }
+
 void LeaveNewServerScreen(Editor& ed) {
+    ed.NewServerMap = {};
     ed.HotspotCount = 0;
     GoToServerScreen(ed, kDirectoryScreen);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "catalogue/LineKinds.h"
 #include "catalogue/GameTextIndex.h"
@@ -220,6 +222,12 @@ void DrawServerScreenAs(Editor& ed, ScreenKind kind) {
         DrawDirectory(ed);
     // The bar row holds this screen's buttons: a kept result goes below it.
     RedrawMessage(ed, MessagePlace::BelowBar);
+}
+
+void DrawDirectoryShowing(Editor& ed, std::string belowBar) {
+    DrawCommonFrame(ed);
+    DrawDirectory(ed);
+    DrawBelowBar(ed, std::move(belowBar));
 }
 
 namespace {

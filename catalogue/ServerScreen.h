@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "core/Editor.h"
 #include "ui/Boxes.h"
 
@@ -25,4 +27,7 @@ void ReadServerScreen(Editor& ed);
 void DrawServerScreen(Editor& ed);
 // The same for the directory (any kind but ModuleList) or the module list.
 void DrawServerScreenAs(Editor& ed, ScreenKind kind);
+// The directory with `belowBar` in the row below its bar, whatever the kept
+// message is now: the directory as it stays under the map of a new server.
+void DrawDirectoryShowing(Editor& ed, std::string belowBar);
 }  // namespace bw

@@ -7,6 +7,7 @@
 // drawing the action itself does on top of it (a question in the bar, a
 // field), so that whatever an action draws lands on the screen it showed.
 #pragma once
+#include <string>
 
 namespace bw {
 
@@ -28,6 +29,11 @@ struct CurrentScreen {
     Draw draw = nullptr;
     // Set when the state changed since the screen was last drawn.
     bool due = false;
+    // The kept message the directory or the module list shows in the row
+    // below its bar, as last drawn there. It stays on show until that screen
+    // is drawn again: also under the map of a new server, which lies over the
+    // directory and says its own things in the bar.
+    std::string belowBar;
 };
 
 }  // namespace bw

@@ -13,6 +13,7 @@
 #include "core/LinkTrail.h"
 #include "core/OpenBody.h"
 #include "core/RelinkOffer.h"
+#include "core/ServerMap.h"
 #include "core/Table.h"
 #include "core/TemplatePicker.h"
 #include "platform/Platform.h"
@@ -122,6 +123,8 @@ struct Editor {
     LabelOffer LabelChoice;
     // The help shown for the button under the pointer.
     HoverHelpShown Hover;
+    // The map of a new server, while it is up.
+    ServerMap NewServerMap;
 
     // The result of the last action that wrote (or failed to): every screen
     // draws it again in its message bar until the next click clears it.

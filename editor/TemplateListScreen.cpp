@@ -31,11 +31,7 @@ int TemplateRowNumber(const std::string& label) {
     return n >= 1 && n <= kTemplates ? n : 0;
 }
 
-bool TemplateListShowing(const Editor& ed) {
-    for (int i = 1; i <= ed.HotspotCount; ++i)
-        if (ed.HotAction(i) == kTemplatesBack) return true;
-    return false;
-}
+bool TemplateListShowing(const Editor& ed) { return ed.Screen.kind == ScreenKind::TemplateList; }
 
 void DrawTemplateList(Editor& ed) {
     TemplatePicker& picker = ed.TemplateChoice;

@@ -14,6 +14,7 @@
 #include "core/Text.h"
 #include "support/FaultyFiles.h"
 #include "ui/Boxes.h"
+#include "ui/Display.h"
 #include "ui/Text.h"
 
 namespace bw {
@@ -288,6 +289,70 @@ TEST(ServerCreation, CancelMapEdgesEmptyNamesAndTheFirstServerOfAnEmptyWorld) {
     EXPECT_EQ(Left(lines[4], 13), "#187.138.000.");
     EXPECT_EQ(lines[4].substr(lines[4].size() - 11), " FAR CORNER");
     EXPECT_EQ(SplitCrLf(w.world.Read("company.dat")).size(), 3u);
+}
+
+// The map lies over the directory, and the directory's row below the bar
+// keeps what it showed when the map opened (here the last creation's
+// message), whatever the map's own bar says since. At every step the map on
+// show is the map as drawn again from the state alone, hotspots and all.
+TEST(ServerCreation, TheMapOnShowIsTheMapDrawnFromTheState) {
+    const std::string world = "\r\n#010.016.000.5 FIRST HUB\r\n#CLOSE#\r\n";
+    HeadlessWorld w(world);
+    w.Start();
+    test::FaultyFiles faulty;
+    w.platform.SetFiles(faulty);
+    ClickAddNewServer(w);
+    w.platform.QueueClick(140, 80);
+    w.platform.QueueText("Alpha\r");
+    w.Run();
+    const std::string created = w.ed.MessageText;
+    ASSERT_NE(created.find("ALPHA has been created"), std::string::npos) << created;
+    const std::string ask = "select a map location for the new server";
+    struct Step {
+        const char* what;
+        std::function<void()> take;
+        std::string bar;
+    };
+    const Step steps[] = {
+        {"opened", [&] { ClickAddNewServer(w), w.Run(); }, ask},
+        {"a creation failed",
+         [&] {
+             faulty.FailAt(test::FaultyFiles::kRename, faulty.Count(test::FaultyFiles::kRename) + 1);
+             w.platform.QueueClick(120, 80);
+             w.platform.QueueText("Beta\r");
+             w.Run();
+             faulty.FailAt(test::FaultyFiles::kRename, 0);
+         },
+         "Disk full: gametext.dat - nothing written"},
+        {"a taken column refused",
+         [&] {
+             w.platform.QueueClick(140, 100);
+             w.platform.QueueText("Dup\r");
+             w.Run();
+         },
+         ask},
+        {"another program placed a server",
+         [&] {
+             w.world.Write("gametext.dat", w.GameText() + "\r\n#150.100.000.7 THEIRS\r\n#CLOSE#\r\n");
+             w.platform.QueueWorldChange();
+             w.Run();
+         },
+         ask},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.take();
+        const test::ScreenPixels screen = test::CopyScreen(w.platform);
+        EXPECT_EQ(Hotspots(w.ed), kNewServerScreen);
+        EXPECT_TRUE(ShowsBox(w.ed, screen, 19, 180, 280, 8, step.bar, 0, 15, 268));
+        EXPECT_TRUE(ShowsBox(w.ed, screen, 19, 189, 280, 8, created, 0, 15));
+        w.ed.Screen.due = true;
+        DrawScreenDue(w.ed);
+        EXPECT_TRUE(test::CopyScreen(w.platform) == screen) << "drawn again from the state";
+        EXPECT_EQ(Hotspots(w.ed), kNewServerScreen);
+    }
+    EXPECT_EQ(test::CopyScreen(w.platform)[125 * kScreenWidth + 161], 14) << "their server marked";
+    EXPECT_EQ(SplitCrLf(w.GameText()).size(), 9u) << "nothing written but ALPHA";
 }
 
 std::string Servers(int from, int to) {

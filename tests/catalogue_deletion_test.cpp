@@ -3,6 +3,7 @@
 // of giving up with nothing written.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,96 @@ TEST(DeleteOnTheModuleList, EveryMessageFitsTheBar) {
                                     std::string("error: module not found... nothing deleted."),
                                     std::string("delete this server and its 100 modules? click DEL")})
         EXPECT_LE(text.size(), 56u) << text;
+}
+
+// The directory scrolled down: the module list of a server reached from its
+// second or third page is read into the table past the scroll too, yet its
+// row 3 is still the server's third module. DEL, EDIT's question, opening a
+// row and a new module must each reach that module (and that server), and
+// no other.
+TEST(DeleteOnTheModuleList, ListActionsFromAScrolledDirectoryReachTheirRowsModule) {
+    const std::string target = "#121.016.000.1 S21";
+    auto world = [&](const std::string& modules) {
+        std::string bytes;
+        for (int i = 1; i <= 30; ++i) {
+            const std::string server = "#" + std::to_string(100 + i) + ".016.000.1 S" + std::to_string(i);
+            bytes += "\r\n" + server + "\r\n" + (server == target ? modules : "") + "#CLOSE#\r\n";
+        }
+        return bytes;
+    };
+    const std::string one = "BB01**** ONE\r\nL1\r\n****END\r\n";
+    const std::string two = "BB02**** TWO\r\nL2\r\n****END\r\n";
+    const std::string three = "BB03**** THREE\r\nL3\r\n****END\r\n";
+    const std::string four = "BB04**** FOUR\r\nL4\r\n****END\r\n";
+    const std::string before = world(one + two + three + four);
+    struct Case {
+        const char* what;
+        std::function<void(HeadlessWorld&)> act;  // on the target's module list
+        std::string after;                        // the file then; empty: unchanged
+        std::string open;                         // the module then open, if any
+    };
+    const Case cases[] = {
+        {"DEL of the third row",
+         [](HeadlessWorld& w) {
+             w.ClickLabel("DEL");
+             w.ClickLabel("DEL:03");
+             w.ClickLabel("DEL");
+         },
+         world(one + two + four), ""},
+        {"DEL of the last row",
+         [](HeadlessWorld& w) {
+             w.ClickLabel("DEL");
+             w.ClickLabel("DEL:04");
+             w.ClickLabel("DEL");
+         },
+         world(one + two + three), ""},
+        {"DEL of the server", [](HeadlessWorld& w) {
+             w.ClickLabel("DEL");
+             w.ClickLabel("DEL:SERVER");
+             w.ClickLabel("DEL");
+         },
+         "", ""},
+        {"EDIT's question answered by the third row",
+         [](HeadlessWorld& w) {
+             w.ClickLabel("EDIT2");
+             w.ClickLabel("BB03**** THREE", "QR77\rNEW NAME\r");
+         },
+         world(one + two + "QR77**** NEW NAME\r\nL3\r\n****END\r\n" + four), ""},
+        {"the third row opened", [](HeadlessWorld& w) { w.ClickLabel("BB03**** THREE"); }, "", "BB03"},
+        {"a new module", [](HeadlessWorld& w) { w.ClickLabel("ADD NEW SUB MODULE", "NEW1\rA NEW MODULE\r"); }, "",
+         ""},
+    };
+    for (const int pages : {1, 2}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", directory scrolled " + std::to_string(pages) + " times");
+            HeadlessWorld w(before);
+            w.Start();
+            for (int i = 0; i < pages; ++i) w.ClickLabel("scrollDN");
+            ASSERT_EQ(w.ed.DirectoryScroll, pages * 10);
+            ASSERT_EQ(w.ClickLabel(target), -1);
+            ASSERT_NE(w.Find("BB04**** FOUR"), 0) << "the whole list shows";
+            c.act(w);
+            const std::string now = w.GameText();
+            if (!c.after.empty()) {
+                EXPECT_EQ(now, c.after);
+            }
+            if (!c.open.empty()) {
+                EXPECT_EQ(w.ed.CurrentModule, c.open);
+            }
+            EXPECT_EQ(w.ed.MessageText.find("not found"), std::string::npos) << w.ed.MessageText;
+            if (std::string(c.what) == "DEL of the server") {
+                EXPECT_EQ(now.find(target), std::string::npos);
+                EXPECT_EQ(now.find("BB0"), std::string::npos);
+                EXPECT_NE(now.find("S20\r\n#CLOSE#\r\n\r\n#122.016.000.1 S22"), std::string::npos);
+            }
+            if (std::string(c.what) == "a new module") {
+                const size_t made = now.find("NEW1**** A NEW MODULE");
+                ASSERT_NE(made, std::string::npos);
+                EXPECT_LT(now.find(target), made);
+                EXPECT_LT(made, now.find("#122.016.000.1 S22")) << "made in the server whose list it was";
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/Find.h"
 #include "editor/ModuleBody.h"
 #include "app/EventLoop.h"
 #include "editor/LineCommands.h"
+#include "platform/Keyboard.h"
 #include "support/World.h"
 
 namespace bw {
@@ -296,6 +298,72 @@ TEST(DispatchOnTheEditor, BoxColoursAreSetBeforeTheDirectoryIsDrawn) {
         screens.emplace_back(s.platform.Screen(), s.platform.Screen() + kScreenWidth * kScreenHeight);
     }
     EXPECT_TRUE(screens[0] == screens[1]);
+}
+
+// Ctrl+Z (undo of the last write) and F8 (the problems list) act on the
+// directory, the module list and (F8) the find results; not while DEL's
+// question stands over the list, where only its answer is taken, nor on the
+// map of a new server. EDIT's question leaves the list as it is.
+TEST(DispatchOnTheEditor, TheKeysActOnTheScreenOnShow) {
+    struct Case {
+        const char* screen;
+        std::function<void(Editing&)> bring;  // from the module list, after a SAVE
+        bool undoes, checks;
+    };
+    const Case cases[] = {
+        {"directory", [](Editing& e) { e.Click("BACK"); }, true, true},
+        {"module list", [](Editing&) {}, true, true},
+        {"DEL's question which", [](Editing& e) { e.Click("DEL"); }, false, false},
+        {"DEL's question to confirm",
+         [](Editing& e) {
+             e.Click("DEL");
+             e.Click("DEL:01");
+         },
+         false, false},
+        {"the list after DEL's question was given up",
+         [](Editing& e) {
+             e.Click("DEL");
+             e.Click("DEL:GIVE UP");
+         },
+         true, true},
+        {"EDIT's question which", [](Editing& e) { e.Click("EDIT2"); }, true, true},
+        {"map of a new server",
+         [](Editing& e) {
+             e.Click("BACK");
+             e.Click("ADD NEW SERVER");
+         },
+         false, false},
+        {"find results",
+         [](Editing& e) {
+             e.platform.QueueKey(CtrlKeyBytes('F', false));
+             e.platform.QueueText("HELLO\r");
+             e.Run();
+             ASSERT_EQ(e.ed.Screen.kind, ScreenKind::FindResults);
+         },
+         false, true},
+    };
+    for (const Case& c : cases) {
+        for (const bool undo : {true, false}) {
+            SCOPED_TRACE(std::string(c.screen) + (undo ? ", Ctrl+Z" : ", F8"));
+            Editing e;
+            e.OpenModule();
+            e.ed.ModuleLines.SetLine(3, "CHANGED");
+            e.Click("SAVE");
+            e.Click(kAlpha);  // the server bar: back to the module list
+            const std::string saved = e.world.Read("gametext.dat");
+            ASSERT_NE(saved, kWorld);
+            c.bring(e);
+            const ScreenKind before = e.ed.Screen.kind;
+            e.platform.QueueKey(undo ? CtrlKeyBytes('Z', false) : ExtendedKeyBytes(scan::kF1 + 7));
+            e.Run();
+            if (undo) {
+                EXPECT_EQ(e.world.Read("gametext.dat"), c.undoes ? std::string(kWorld) : saved);
+            } else {
+                EXPECT_EQ(e.ed.Find && e.ed.Find->problems, c.checks);
+                EXPECT_EQ(e.ed.Screen.kind, c.checks ? ScreenKind::FindResults : before);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -38,6 +38,16 @@ class WorldFiles : public test::PassThroughFiles {
 public:
     bool wholeSeconds = false;
     std::function<void()> beforeReplace;  // runs once, when the new version is opened
+    std::function<void()> afterBackup;    // runs once, when the old version's backup is made
+
+    void KeepBackup(const std::string& path, const std::string& backup) override {
+        real_.KeepBackup(path, backup);
+        if (path.ends_with("gametext.dat") && afterBackup) {
+            auto landing = std::move(afterBackup);
+            afterBackup = nullptr;
+            landing();
+        }
+    }
 
     std::unique_ptr<RawFile> Open(const std::string& path, OpenMode mode) override {
         if (path == "gametext.dat.tmp" && beforeReplace) {
@@ -82,6 +92,7 @@ enum class Landing {
     ByRename,        // a new file renamed over the old one
     BeforeReplace,   // in place, between the editor's read and its rename
     SameSecondBeforeReplace,  // both: only the bytes can tell
+    RenamedAfterBackup,  // by rename, once the editor's backup is made and just before its rename
 };
 
 struct Writing {
@@ -92,7 +103,7 @@ struct Writing {
         w.ClickLabel(w.ed.ServerEntries(1));
     }
     void Save(const std::string& bytes) {
-        if (landing == Landing::ByRename) {
+        if (landing == Landing::ByRename || landing == Landing::RenamedAfterBackup) {
             w.world.Write("gametext.new", bytes);
             // Over the old file in one step, as std::rename does not on Windows.
             std::filesystem::rename("gametext.new", "gametext.dat");
@@ -105,6 +116,8 @@ struct Writing {
     void OtherProgram(const std::string& bytes) {
         if (landing == Landing::BeforeReplace || landing == Landing::SameSecondBeforeReplace) {
             files.beforeReplace = [this, bytes] { Save(bytes); };
+        } else if (landing == Landing::RenamedAfterBackup) {
+            files.afterBackup = [this, bytes] { Save(bytes); };
         } else {
             Save(bytes);
         }
@@ -191,8 +204,9 @@ const WriteKind kWrites[] = {
      "CD34**** VAULT", "CD34**** VAULX", "LINE TWO", "LINE 2WO"},
 };
 
-const Landing kLandings[] = {Landing::InPlace, Landing::SameSecond, Landing::ByRename, Landing::BeforeReplace,
-                             Landing::SameSecondBeforeReplace};
+const Landing kLandings[] = {Landing::InPlace,       Landing::SameSecond,
+                             Landing::ByRename,      Landing::BeforeReplace,
+                             Landing::SameSecondBeforeReplace, Landing::RenamedAfterBackup};
 
 std::string LandingName(Landing how) {
     switch (how) {
@@ -201,6 +215,7 @@ std::string LandingName(Landing how) {
         case Landing::ByRename: return "ByRename";
         case Landing::BeforeReplace: return "BeforeReplace";
         case Landing::SameSecondBeforeReplace: return "SameSecondBeforeReplace";
+        case Landing::RenamedAfterBackup: return "RenamedAfterBackup";
     }
     return "";
 }
@@ -251,19 +266,26 @@ INSTANTIATE_TEST_SUITE_P(Writes, OutsideChange,
 
 // The version a second SAVE wrote over is the one Ctrl+Z on the list brings
 // back: the other program's save is never lost for good.
+// So too when their save came by rename just after the editor's backup:
+// the refused write left the backup, and the second SAVE made it anew.
 TEST(OutsideChange, UndoOnTheListBringsBackTheVersionWrittenOver) {
-    Writing s(Landing::InPlace);
-    s.Open("AB12**** LOGIN");
-    s.w.ed.ModuleLines.SetLine(1, kAuthorLine);
-    const std::string theirs = Replaced(kWorld, "LINE TWO", "LINE 2WO");
-    s.OtherProgram(theirs);
-    s.w.ClickLabel("SAVE");
-    s.w.ClickLabel("SAVE");
-    EXPECT_EQ(s.w.ed.MessageText, "changes has been saved");
-    s.w.ClickLabel(s.w.ed.CurrentServer);
-    s.w.platform.QueueKey(CtrlKeyBytes('Z', false));
-    s.w.Run();
-    EXPECT_EQ(s.w.GameText(), theirs);
+    for (const Landing how : {Landing::InPlace, Landing::RenamedAfterBackup}) {
+        SCOPED_TRACE(LandingName(how));
+        Writing s(how);
+        s.Open("AB12**** LOGIN");
+        s.w.ed.ModuleLines.SetLine(1, kAuthorLine);
+        const std::string theirs = Replaced(kWorld, "LINE TWO", "LINE 2WO");
+        s.OtherProgram(theirs);
+        s.w.ClickLabel("SAVE");
+        EXPECT_EQ(s.w.GameText(), theirs);
+        s.w.ClickLabel("SAVE");
+        EXPECT_EQ(s.w.ed.MessageText, "changes has been saved");
+        EXPECT_EQ(s.w.world.Read("gametext.dat.bak"), theirs);
+        s.w.ClickLabel(s.w.ed.CurrentServer);
+        s.w.platform.QueueKey(CtrlKeyBytes('Z', false));
+        s.w.Run();
+        EXPECT_EQ(s.w.GameText(), theirs);
+    }
 }
 
 // A new server's block goes after the file as it is when it is put in

@@ -1,5 +1,7 @@
 #include "ui/MessageBar.h"
 
+#include <utility>
+
 #include "platform/Fatal.h"
 #include "ui/Boxes.h"
 #include "ui/Display.h"
@@ -16,10 +18,19 @@ void KeepMessage(Editor& ed, const std::string& text) {
 }
 
 bool RedrawMessage(Editor& ed, MessagePlace place) {
-    if (ed.MessageText.empty()) return false;
-    int y = place == MessagePlace::InBar ? kMessageY : kBelowBarY;
-    DrawBox(ed, {kMessageX, y, kMessageW, kMessageH}, ed.MessageText, Filled(0, 15));
-    return true;
+    if (place == MessagePlace::BelowBar) {
+        DrawBelowBar(ed, ed.MessageText);
+    } else if (!ed.MessageText.empty()) {
+        DrawBox(ed, {kMessageX, kMessageY, kMessageW, kMessageH}, ed.MessageText, Filled(0, 15));
+    }
+    return !ed.MessageText.empty();
+}
+
+void DrawBelowBar(Editor& ed, std::string text) {
+    // A screen still due is drawn first, and this goes on top of it.
+    DrawScreenDue(ed);
+    if (!text.empty()) DrawBox(ed, {kMessageX, kBelowBarY, kMessageW, kMessageH}, text, Filled(0, 15));
+    ed.Screen.belowBar = std::move(text);
 }
 
 void HoldScreen(Editor& ed, int seconds) {

@@ -25,8 +25,12 @@ void KeepMessage(Editor& ed, const std::string& text);
 // bar row holds buttons: the directory and the module list) in the free row
 // below it, (19, 189), so that no button is covered.
 enum class MessagePlace { InBar, BelowBar };
-// Draws the kept message again, if there is one; true when it did.
+// Draws the kept message again, if there is one; true when it did. Below
+// the bar, what it draws is noted as what that row shows.
 bool RedrawMessage(Editor& ed, MessagePlace place = MessagePlace::InBar);
+// Draws `text` (none: nothing) in the row below the bar and notes it as
+// what that row shows.
+void DrawBelowBar(Editor& ed, std::string text);
 
 // Holds the screen for `seconds` so that the bar can be read. A key ends
 // the hold early; so does a click, which the event loop then takes as a
