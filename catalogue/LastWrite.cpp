@@ -9,6 +9,8 @@
 #include "catalogue/LineKinds.h"
 #include "catalogue/Replace.h"
 #include "catalogue/ServerScreen.h"
+#include "catalogue/UndoOverChange.h"
+#include "catalogue/WorldMerge.h"
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "platform/Fatal.h"
@@ -94,14 +96,21 @@ void IgnoreFailure(const std::function<void()>& f) {
     }
 }
 
-// Step one, for a swap: the backup's version is copied to path.tmp (with
-// the file's permissions, synced) and the file's version gets a second
-// name. Nothing the editor or the game reads has changed yet. Returns the
-// checksum of what was copied, where it is known.
-std::optional<uint64_t> Prepare(FileServices& files, const Step& s) {
+// Step one, for a swap: the version coming back (the backup's, copied, or
+// `coming` where another program's change is kept in it) is written to
+// path.tmp (with the file's permissions, synced) and the file's version
+// gets a second name. Nothing the editor or the game reads has changed
+// yet. Returns the checksum of what was written, where it is known, and
+// the bytes, where they were kept.
+struct Prepared {
+    std::optional<uint64_t> hash;
+    std::shared_ptr<std::optional<std::string>> bytes;
+};
+Prepared Prepare(FileServices& files, const Step& s, const std::string* coming = nullptr) {
     Replacement r = BeginReplace(files, s.path);
     try {
-        CopyInto(files, BackupPathFor(s.path), r.out.File());
+        if (coming) r.out.File().Write(reinterpret_cast<const uint8_t*>(coming->data()), coming->size());
+        else CopyInto(files, BackupPathFor(s.path), r.out.File());
         r.out.Commit();
         files.KeepBackup(s.path, Leaving(s.path));
     } catch (...) {
@@ -109,8 +118,8 @@ std::optional<uint64_t> Prepare(FileServices& files, const Step& s) {
         IgnoreFailure([&] { files.Remove(Leaving(s.path)); });
         throw;
     }
-    if (*r.written) return (*r.written)->Value();
-    return std::nullopt;
+    if (*r.written) return {(*r.written)->Value(), r.kept};
+    return {std::nullopt, r.kept};
 }
 
 // Step one of a move aside: the file gets a second name, under which it
@@ -241,7 +250,8 @@ FileVersion VersionBeforeReplace(FileServices& files, const std::string& target)
     return v;
 }
 
-void NoteReplace(Editor& ed, const std::string& target, const FileVersion& before, uint64_t hash) {
+void NoteReplace(Editor& ed, const std::string& target, const FileVersion& before, uint64_t hash,
+                 const std::string* bytes) {
     FileServices& files = ed.platform.Files();
     std::shared_ptr<LastWrite> previous = ed.LastWriteRecord;
     if (!previous || previous->click != ed.ClickNumber) {
@@ -273,42 +283,128 @@ void NoteReplace(Editor& ed, const std::string& target, const FileVersion& befor
             if (p.path == target && p.there.exists && p.there.stamp.known && p.there.stamp == before.stamp)
                 f.aside.hash = p.there.hash;
     }
+    if (target == ReplacedFile(files, ed.GameTextFileName)) {
+        if (bytes) f.therePrints = PrintsOfBytes(*bytes);
+        if (previous && f.aside.exists)
+            for (const LastWrite::File& p : previous->files)
+                if (p.path == target && p.there.exists && p.there.stamp.known && p.there.stamp == before.stamp)
+                    f.asidePrints = p.therePrints;
+    }
     record.files.push_back(f);
 }
 
-std::string SwapLastWrite(Editor& ed, bool redo) {
+namespace {
+
+// One try of the swap. `raced`: another program saved while it was being
+// made ready, and nothing was touched; the caller tries again.
+std::string SwapOnce(Editor& ed, bool redo, bool& raced) {
     const std::string verb = redo ? "redone" : "undone";
     const std::shared_ptr<LastWrite> record = ed.LastWriteRecord;
     if (!record || !record->usable || record->undone != redo || record->files.empty())
         return redo ? "nothing to redo" : "nothing to undo";
     FileServices& files = ed.platform.Files();
+    const size_t count = record->files.size();
+    // A file another program changed since the write (or the last undo):
+    // its checksum now, and the version to put in its place, where it
+    // is made of units.
+    struct Changed {
+        bool changed = false;
+        uint64_t now = 0;
+        std::optional<UndoOverChange> plan;
+    };
+    std::vector<Changed> over(count);
+    std::string refusal;
     try {
-        for (const LastWrite::File& f : record->files) {
-            if (!StillIs(files, f.path, f.there, true)) return BaseName(f.path) + " changed since: nothing " + verb;
+        for (size_t j = 0; j < count; ++j) {
+            LastWrite::File& f = record->files[j];
+            const std::string bak = BackupPathFor(f.path);
             // A file the write made goes aside over whatever backup stands
             // there now (one older than the write): that one is no version
             // the swap must keep.
-            if (MoveOf(f) == Move::Aside) continue;
-            std::string bak = BackupPathFor(f.path);
-            if (!StillIs(files, bak, f.aside, true)) return BaseName(bak) + " changed since: nothing " + verb;
+            if (MoveOf(f) != Move::Aside && !StillIs(files, bak, f.aside, true))
+                return BaseName(bak) + " changed since: nothing " + verb;
+            if (StillIs(files, f.path, f.there, true)) continue;
+            // Taken away, or there where the write took the file away: no
+            // part of it can be told from another.
+            if (!f.there.exists || !files.Exists(f.path) || MoveOf(f) == Move::Back)
+                return BaseName(f.path) + " changed since: nothing " + verb;
+            Changed& c = over[j];
+            c.changed = true;
+            c.now = HashOfFile(files, f.path);
+            const bool writeOver = f.writeOver == c.now;
+            // Without units (the company list, a world too large) the file
+            // is one part, which the write replaced.
+            std::string clash = BaseName(f.path);
+            if (MoveOf(f) == Move::Swap && f.therePrints) {
+                c.plan = PlanUndoOverChange(ReadWorldUnits(files, bak), ReadWorldUnits(files, f.path), *f.therePrints,
+                                            writeOver);
+                clash = c.plan->clash;
+            }
+            if (!clash.empty() && !writeOver && refusal.empty())
+                refusal = UndoClashText(clash, redo ? "Ctrl+Y" : "Ctrl+Z");
         }
     } catch (const FatalError& error) {
         return std::string(error.what()) + ": nothing " + verb;
+    }
+    if (!refusal.empty()) {
+        // Told once: the same key again writes over these versions.
+        for (size_t j = 0; j < count; ++j)
+            if (over[j].changed) record->files[j].writeOver = over[j].now;
+        return refusal;
     }
     // The last file replaced goes back first (a new server's company list
     // before its game text file).
     std::vector<Step> steps;
     for (auto f = record->files.rbegin(); f != record->files.rend(); ++f) steps.push_back({MoveOf(*f), f->path});
+    auto changedAt = [&](size_t step) -> Changed& { return over[count - 1 - step]; };
     const std::string journal = JournalPathFor(ed.GameTextFileName);
     std::vector<std::optional<uint64_t>> copied(steps.size());
+    std::vector<std::shared_ptr<const WorldPrints>> comingPrints(steps.size());
     size_t prepared = 0;
     try {
-        for (; prepared < steps.size(); ++prepared)
-            if (steps[prepared].move == Move::Swap) copied[prepared] = Prepare(files, steps[prepared]);
-            else if (steps[prepared].move == Move::Aside) PrepareAside(files, steps[prepared]);
+        for (; prepared < steps.size(); ++prepared) {
+            const Step& s = steps[prepared];
+            const Changed& c = changedAt(prepared);
+            if (s.move == Move::Swap) {
+                Prepared p = Prepare(files, s, c.plan ? &c.plan->bytes : nullptr);
+                copied[prepared] = p.hash;
+                // The version coming back, known in units from now on, for
+                // the opposite key over a change of another program's.
+                LastWrite::File& f = record->files[count - 1 - prepared];
+                if (!c.plan && f.therePrints && !f.asidePrints && *p.bytes) comingPrints[prepared] = PrintsOfBytes(**p.bytes);
+            }
+            else if (s.move == Move::Aside) PrepareAside(files, s);
+        }
+        // What goes aside must be the version that was checked (and the new
+        // one made from), still in the file's place: a save landing since,
+        // in place or by a rename, would be put aside or over unseen.
+        for (size_t k = 0; k < steps.size(); ++k) {
+            const Step& s = steps[k];
+            const LastWrite::File& f = record->files[count - 1 - k];
+            const std::optional<uint64_t> checked =
+                changedAt(k).changed ? std::optional<uint64_t>(changedAt(k).now) : f.there.hash;
+            if (s.move == Move::Back || !checked) continue;
+            bool same = HashOfFile(files, Leaving(s.path)) == *checked;
+            if (same) {
+                const FileStamp there = files.Stamp(s.path), leaving = files.Stamp(Leaving(s.path));
+                if (!there.known || !(there == leaving)) same = HashOfFile(files, s.path) == *checked;
+            }
+            if (!same) {
+                raced = true;
+                throw FatalError("changed again", s.path);
+            }
+        }
         WriteJournal(files, journal, redo, steps);
     } catch (const FatalError& error) {
         for (size_t i = 0; i < prepared; ++i) IgnoreFailure([&] { Unprepare(files, steps[i]); });
+        // A second name given and taken away again changes a file's stamp,
+        // not its bytes: the record goes on knowing it.
+        for (LastWrite::File& f : record->files)
+            IgnoreFailure([&] {
+                if (f.there.exists && f.there.hash && files.Exists(f.path) && HashOfFile(files, f.path) == *f.there.hash)
+                    f.there.stamp = files.Stamp(f.path);
+            });
+        if (raced) return "";
         return SwapFailed(error, "nothing " + verb);
     }
     size_t done = 0;
@@ -357,16 +453,40 @@ std::string SwapLastWrite(Editor& ed, bool redo) {
     // A journal that cannot be removed names a swap that is done: at the
     // next start each of its steps finds nothing left to do.
     IgnoreFailure([&] { RemoveJournal(files, journal); });
-    size_t i = steps.size();
-    for (auto f = record->files.begin(); f != record->files.end(); ++f) {
-        --i;
-        const FileVersion was = f->there;
-        const std::optional<uint64_t> comes = f->aside.hash ? f->aside.hash : copied[i];
-        f->there = f->aside.exists ? Present(files, f->path, comes) : FileVersion{};
-        f->aside = was.exists ? Present(files, BackupPathFor(f->path), was.hash) : FileVersion{};
+    for (size_t j = 0; j < count; ++j) {
+        LastWrite::File& f = record->files[j];
+        const size_t i = count - 1 - j;
+        const Changed& c = over[j];
+        const FileVersion was = f.there;
+        const std::optional<uint64_t> comes = !c.plan && f.aside.hash ? f.aside.hash : copied[i];
+        f.there = f.aside.exists ? Present(files, f.path, comes) : FileVersion{};
+        if (c.changed) {
+            // The other program's version went aside.
+            f.aside = Present(files, BackupPathFor(f.path), c.now);
+            f.therePrints = c.plan ? c.plan->coming : f.asidePrints;
+            f.asidePrints = c.plan ? c.plan->leaving : nullptr;
+        } else {
+            f.aside = was.exists ? Present(files, BackupPathFor(f.path), was.hash) : FileVersion{};
+            std::swap(f.therePrints, f.asidePrints);
+            if (!f.therePrints) f.therePrints = comingPrints[i];
+        }
+        f.writeOver.reset();
     }
     record->undone = !redo;
     return verb + ": " + record->what;
+}
+
+}  // namespace
+
+std::string SwapLastWrite(Editor& ed, bool redo) {
+    // A save of another program's landing while the swap is made ready
+    // sends it back to look at the file again, a few times at most.
+    for (int tries = 0; tries < 3; ++tries) {
+        bool raced = false;
+        std::string message = SwapOnce(ed, redo, raced);
+        if (!raced) return message;
+    }
+    return BaseName(ed.GameTextFileName) + " keeps changing: nothing " + (redo ? "redone" : "undone");
 }
 
 std::string JournalPathFor(const std::string& gameText) { return gameText + ".undo"; }

@@ -2,6 +2,7 @@
 // the module list, for every kind of write, through the real event loop.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -123,27 +124,29 @@ TEST_P(LastWriteUndo, TakesTheWriteBackAndDoesItAgain) {
     }
 }
 
-TEST_P(LastWriteUndo, RefusedWhenAnotherProgramChangedAFile) {
+// The backup holds the only copy of what the write replaced: changed by
+// another program, or the file taken away, nothing can be taken back.
+// (A change to the file itself is the table of
+// editor_outside_change_test.cpp: kept, or refused once.)
+TEST_P(LastWriteUndo, RefusedWhenAnotherProgramChangedTheBackupOrTookTheFile) {
     const Write& write = GetParam();
-    struct Change {
-        const char* file;
-        const char* bytes;
-    };
-    // The file the write left, or the backup holding what it replaced.
-    for (const Change& change : {Change{"gametext.dat", "\r\n#001.001.000.1 HAND EDITED\r\n#CLOSE#\r\n"},
-                                 Change{"gametext.dat.bak", "SOMETHING ELSE\r\n"}}) {
-        SCOPED_TRACE(change.file);
+    for (const char* file : {"gametext.dat.bak", "gametext.dat"}) {
+        SCOPED_TRACE(file);
         HeadlessWorld w(kWorld);
         w.world.Write("company.dat", kCompany);
         w.Start();
         write.run(w);
         const std::string after = w.GameText();
-        w.world.Write(change.file, change.bytes);
+        const bool backup = std::string(file) == "gametext.dat.bak";
+        if (backup) w.world.Write(file, "SOMETHING ELSE\r\n");
+        else std::filesystem::remove(w.world.Folder() + "/" + file);
         Press(w, kUndo);
-        EXPECT_EQ(w.ed.MessageText, std::string(change.file) + " changed since: nothing undone");
-        EXPECT_EQ(w.world.Read(change.file), change.bytes);
-        if (std::string(change.file) != "gametext.dat") {
+        EXPECT_EQ(w.ed.MessageText, std::string(file) + " changed since: nothing undone");
+        if (backup) {
+            EXPECT_EQ(w.world.Read(file), "SOMETHING ELSE\r\n");
             EXPECT_EQ(w.GameText(), after);
+        } else {
+            EXPECT_FALSE(w.world.Exists(file));
         }
     }
 }
@@ -156,14 +159,19 @@ INSTANTIATE_TEST_SUITE_P(Writes, LastWriteUndo, testing::ValuesIn(kWrites),
                              return name + std::to_string(param.index);
                          });
 
-TEST(LastWriteUndo, RedoRefusedWhenTheFileChangedAfterTheUndo) {
+// A line another program added after the last server, once the new
+// module was undone: the redo keeps it, and so does the undo after it.
+TEST(LastWriteUndo, RedoKeepsWhatAnotherProgramAddedElsewhereAfterTheUndo) {
     HeadlessWorld w(kWorld);
     w.Start();
     kWrites[1].run(w);
+    const std::string after = w.GameText();
     Press(w, kUndo);
     w.world.Write("gametext.dat", kWorld + std::string("EXTRA\r\n"));
     Press(w, kRedo);
-    EXPECT_EQ(w.ed.MessageText, "gametext.dat changed since: nothing redone");
+    EXPECT_EQ(w.ed.MessageText, "redone: NEW MODULE");
+    EXPECT_EQ(w.GameText(), after + "EXTRA\r\n");
+    Press(w, kUndo);
     EXPECT_EQ(w.GameText(), kWorld + std::string("EXTRA\r\n"));
 }
 
