@@ -1,6 +1,7 @@
 #include "catalogue/UndoOverChange.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "catalogue/Replace.h"
@@ -120,8 +121,11 @@ UndoOverChange PlanUndoOverChange(const WorldUnits& backup, const WorldUnits& no
     auto c = std::make_shared<WorldPrints>(PrintsOf(now));
     auto wrote = [&](const std::string& key) { return PrintIn(b, key) != PrintIn(left, key); };
     auto theyChanged = [&](const std::string& key) { return PrintIn(*c, key) != PrintIn(left, key); };
+    std::set<std::string> clashes;
     auto clash = [&](const std::string& name) {
-        if (plan.clash.empty()) plan.clash = name.empty() ? std::string("gametext.dat") : name;
+        const std::string named = name.empty() ? std::string("gametext.dat") : name;
+        if (plan.clash.empty()) plan.clash = named;
+        clashes.insert(named);
     };
 
     // Every unit the write touched, in B's order, then those it made.
@@ -183,6 +187,8 @@ UndoOverChange PlanUndoOverChange(const WorldUnits& backup, const WorldUnits& no
         if (theyChanged(kMarkUnit)) clash("gametext.dat");
         u.afterMark = backup.afterMark;
     }
+    // Every part the second key would write over is told, in one line.
+    if (clashes.size() > 1) plan.clash += " and " + std::to_string(clashes.size() - 1) + " more";
     if (!plan.clash.empty() && !writeOver) return plan;
     plan.bytes = WorldBytes(u);
     plan.coming = std::make_shared<const WorldPrints>(PrintsOf(u));

@@ -45,7 +45,8 @@ std::shared_ptr<const WorldPrints> PrintsOfBytes(const std::string& bytes);
 // prints of the version the write left (W).
 struct UndoOverChange {
     // A unit both sides touched, named for the bar (a module's label, a
-    // server's name); empty when there is none.
+    // server's name, "AB12 and 2 more" for several); empty when there is
+    // none.
     std::string clash;
     std::string bytes;  // the version to put in place, as the editor writes a world
     std::shared_ptr<const WorldPrints> coming;  // its prints
