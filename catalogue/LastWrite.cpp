@@ -251,7 +251,7 @@ FileVersion VersionBeforeReplace(FileServices& files, const std::string& target)
 }
 
 void NoteReplace(Editor& ed, const std::string& target, const FileVersion& before, uint64_t hash,
-                 const std::string* bytes) {
+                 std::string* bytes) {
     FileServices& files = ed.platform.Files();
     std::shared_ptr<LastWrite> previous = ed.LastWriteRecord;
     if (!previous || previous->click != ed.ClickNumber) {
@@ -284,7 +284,7 @@ void NoteReplace(Editor& ed, const std::string& target, const FileVersion& befor
                 f.aside.hash = p.there.hash;
     }
     if (target == ReplacedFile(files, ed.GameTextFileName)) {
-        if (bytes) f.therePrints = PrintsOfBytes(*bytes);
+        if (bytes) f.therePrints = PrintsOfBytes(std::move(*bytes));
         if (previous && f.aside.exists)
             for (const LastWrite::File& p : previous->files)
                 if (p.path == target && p.there.exists && p.there.stamp.known && p.there.stamp == before.stamp)
@@ -371,7 +371,7 @@ std::string SwapOnce(Editor& ed, bool redo, bool& raced) {
                 // The version coming back, known in units from now on, for
                 // the opposite key over a change of another program's.
                 LastWrite::File& f = record->files[count - 1 - prepared];
-                if (!c.plan && f.therePrints && !f.asidePrints && *p.bytes) comingPrints[prepared] = PrintsOfBytes(**p.bytes);
+                if (!c.plan && f.therePrints && !f.asidePrints && *p.bytes) comingPrints[prepared] = PrintsOfBytes(std::move(**p.bytes));
             }
             else if (s.move == Move::Aside) PrepareAside(files, s);
         }

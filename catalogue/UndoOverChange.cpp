@@ -55,8 +55,8 @@ uint64_t PrintOfModule(const WorldUnits::Module& m) {
 
 // Which version holds a unit, and how.
 std::optional<uint64_t> PrintIn(const WorldPrints& prints, const std::string& key) {
-    auto found = prints.units.find(key);
-    if (found == prints.units.end()) return std::nullopt;
+    auto found = prints.units().find(key);
+    if (found == prints.units().end()) return std::nullopt;
     return found->second;
 }
 
@@ -96,22 +96,36 @@ std::string ModuleName(const WorldUnits::Module* m) { return m ? m->header.subst
 
 }  // namespace
 
-WorldPrints PrintsOf(const WorldUnits& world) {
-    WorldPrints prints;
+namespace {
+
+WorldPrints::Units UnitsOf(const WorldUnits& world) {
+    WorldPrints::Units units;
     for (const WorldUnits::Server& s : world.servers) {
-        prints.units.emplace(ServerUnit(s.key), PrintOfServer(s));
-        for (const WorldUnits::Module& m : s.modules) prints.units.emplace(ModuleUnit(s.key, m.key), PrintOfModule(m));
+        units.emplace(ServerUnit(s.key), PrintOfServer(s));
+        for (const WorldUnits::Module& m : s.modules) units.emplace(ModuleUnit(s.key, m.key), PrintOfModule(m));
     }
     if (!world.afterMark.empty()) {
         Printer p;
         p.Add(world.afterMark);
-        prints.units.emplace(kMarkUnit, p.Value());
+        units.emplace(kMarkUnit, p.Value());
     }
-    return prints;
+    return units;
 }
 
-std::shared_ptr<const WorldPrints> PrintsOfBytes(const std::string& bytes) {
-    return std::make_shared<const WorldPrints>(PrintsOf(WorldUnitsOf(bytes)));
+}  // namespace
+
+WorldPrints PrintsOf(const WorldUnits& world) { return WorldPrints(UnitsOf(world)); }
+
+const WorldPrints::Units& WorldPrints::units() const {
+    if (!units_) {
+        units_ = UnitsOf(WorldUnitsOf(bytes_));
+        bytes_ = std::string();
+    }
+    return *units_;
+}
+
+std::shared_ptr<const WorldPrints> PrintsOfBytes(std::string&& bytes) {
+    return std::make_shared<const WorldPrints>(std::move(bytes));
 }
 
 UndoOverChange PlanUndoOverChange(const WorldUnits& backup, const WorldUnits& now, const WorldPrints& left,
