@@ -45,13 +45,6 @@ FileVersion Present(FileServices& files, const std::string& path, std::optional<
     return {true, files.Stamp(path), hash};
 }
 
-void CopyInto(FileServices& files, const std::string& from, RawFile& out) {
-    std::unique_ptr<RawFile> in = files.Open(from, OpenMode::Read);
-    std::vector<uint8_t> buffer(TextReader::kBlockSize);
-    for (size_t n; (n = in->Read(buffer.data(), buffer.size())) > 0;) out.Write(buffer.data(), n);
-    in->Close();
-}
-
 // How a file's two versions change places.
 enum class Move {
     Swap,   // both exist: each takes the other's name
@@ -94,23 +87,25 @@ void IgnoreFailure(const std::function<void()>& f) {
     }
 }
 
-// Step one, for a swap: the backup's version is copied to path.tmp (with
-// the file's permissions, synced) and the file's version gets a second
-// name. Nothing the editor or the game reads has changed yet. Returns the
-// checksum of what was copied, where it is known.
-std::optional<uint64_t> Prepare(FileServices& files, const Step& s) {
-    Replacement r = BeginReplace(files, s.path);
+// Step one, for a swap: the backup's version gets a second name, path.tmp,
+// and the file's version another, path.bak.tmp. Both are hard links where
+// the file system allows one: nothing is copied, and each version stays
+// the very file already on the disk. Where it does not, each is a copy
+// synced before it counts. Nothing the editor or the game reads has
+// changed yet.
+void Prepare(FileServices& files, const Step& s) {
+    // A write-protected file refuses the swap as it refuses a write (the
+    // renames alone would not ask). A link in the company list's place is
+    // not opened: that would reach the file it leads to.
+    if (files.ReplaceTarget(s.path) == s.path) files.Open(s.path, OpenMode::ReadWrite)->Close();
     try {
-        CopyInto(files, BackupPathFor(s.path), r.out.File());
-        r.out.Commit();
+        files.KeepBackup(BackupPathFor(s.path), Waiting(s.path));
         files.KeepBackup(s.path, Leaving(s.path));
     } catch (...) {
-        AbandonReplace(files, s.path);
         IgnoreFailure([&] { files.Remove(Leaving(s.path)); });
+        AbandonReplace(files, s.path);
         throw;
     }
-    if (*r.written) return (*r.written)->Value();
-    return std::nullopt;
 }
 
 // Step one of a move aside: the file gets a second name, under which it
@@ -241,7 +236,7 @@ FileVersion VersionBeforeReplace(FileServices& files, const std::string& target)
     return v;
 }
 
-void NoteReplace(Editor& ed, const std::string& target, const FileVersion& before, uint64_t hash) {
+void NoteReplace(Editor& ed, const std::string& target, const FileVersion& before, uint64_t hash, bool gameText) {
     FileServices& files = ed.platform.Files();
     std::shared_ptr<LastWrite> previous = ed.LastWriteRecord;
     if (!previous || previous->click != ed.ClickNumber) {
@@ -265,6 +260,10 @@ void NoteReplace(Editor& ed, const std::string& target, const FileVersion& befor
     f.path = target;
     f.there = Present(files, target, hash);
     f.aside = before;
+    f.gameText = gameText;
+    // The index of the version that went aside, while it still stands
+    // for it (the write has not made its own known yet).
+    if (gameText && before.exists) f.asideIndex = KeptIndexOf(ed, before.stamp);
     if (before.exists) f.aside.stamp = files.Stamp(BackupPathFor(target));
     // The version replaced is, as a rule, the one the previous write left:
     // its checksum is known from then.
@@ -282,8 +281,12 @@ std::string SwapLastWrite(Editor& ed, bool redo) {
     if (!record || !record->usable || record->undone != redo || record->files.empty())
         return redo ? "nothing to redo" : "nothing to undo";
     FileServices& files = ed.platform.Files();
+    // The checksum of each version coming back, known from the record or
+    // taken now: the next swap checks the file by it.
+    std::vector<std::optional<uint64_t>> comes(record->files.size());
     try {
-        for (const LastWrite::File& f : record->files) {
+        for (size_t i = 0; i < record->files.size(); ++i) {
+            const LastWrite::File& f = record->files[i];
             if (!StillIs(files, f.path, f.there, true)) return BaseName(f.path) + " changed since: nothing " + verb;
             // A file the write made goes aside over whatever backup stands
             // there now (one older than the write): that one is no version
@@ -291,20 +294,25 @@ std::string SwapLastWrite(Editor& ed, bool redo) {
             if (MoveOf(f) == Move::Aside) continue;
             std::string bak = BackupPathFor(f.path);
             if (!StillIs(files, bak, f.aside, true)) return BaseName(bak) + " changed since: nothing " + verb;
+            comes[i] = f.aside.hash ? f.aside.hash : HashOfFile(files, bak);
         }
     } catch (const FatalError& error) {
         return std::string(error.what()) + ": nothing " + verb;
     }
+    // The index of the version going aside, while one stands for it: kept
+    // with the record for when that version comes back.
+    std::vector<std::shared_ptr<const GameTextIndex>> leavingIndex(record->files.size());
+    for (size_t i = 0; i < record->files.size(); ++i)
+        if (record->files[i].gameText) leavingIndex[i] = KeptIndexOf(ed, record->files[i].there.stamp);
     // The last file replaced goes back first (a new server's company list
     // before its game text file).
     std::vector<Step> steps;
     for (auto f = record->files.rbegin(); f != record->files.rend(); ++f) steps.push_back({MoveOf(*f), f->path});
     const std::string journal = JournalPathFor(ed.GameTextFileName);
-    std::vector<std::optional<uint64_t>> copied(steps.size());
     size_t prepared = 0;
     try {
         for (; prepared < steps.size(); ++prepared)
-            if (steps[prepared].move == Move::Swap) copied[prepared] = Prepare(files, steps[prepared]);
+            if (steps[prepared].move == Move::Swap) Prepare(files, steps[prepared]);
             else if (steps[prepared].move == Move::Aside) PrepareAside(files, steps[prepared]);
         WriteJournal(files, journal, redo, steps);
     } catch (const FatalError& error) {
@@ -357,13 +365,20 @@ std::string SwapLastWrite(Editor& ed, bool redo) {
     // A journal that cannot be removed names a swap that is done: at the
     // next start each of its steps finds nothing left to do.
     IgnoreFailure([&] { RemoveJournal(files, journal); });
-    size_t i = steps.size();
-    for (auto f = record->files.begin(); f != record->files.end(); ++f) {
-        --i;
-        const FileVersion was = f->there;
-        const std::optional<uint64_t> comes = f->aside.hash ? f->aside.hash : copied[i];
-        f->there = f->aside.exists ? Present(files, f->path, comes) : FileVersion{};
-        f->aside = was.exists ? Present(files, BackupPathFor(f->path), was.hash) : FileVersion{};
+    for (size_t i = 0; i < record->files.size(); ++i) {
+        LastWrite::File& f = record->files[i];
+        const FileVersion was = f.there;
+        const FileVersion coming = f.aside;
+        f.there = coming.exists ? Present(files, f.path, comes[i]) : FileVersion{};
+        f.aside = was.exists ? Present(files, BackupPathFor(f.path), was.hash) : FileVersion{};
+        if (!f.gameText) continue;
+        // The version back in place is one the editor knew: its index is
+        // the editor's again, and the change the swap made is no news.
+        std::optional<FileStamp> now;
+        if (coming.exists) now = KeepIndexOfVersionPutBack(ed, f.asideIndex, coming.stamp);
+        else ed.GameTextLayout.reset();
+        if (now) ed.KnownWorldStamp = *now;
+        f.asideIndex = was.exists ? leavingIndex[i] : nullptr;
     }
     record->undone = !redo;
     return verb + ": " + record->what;

@@ -16,10 +16,12 @@
 // touched.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "catalogue/GameTextIndex.h"
 #include "core/Editor.h"
 #include "platform/Files.h"
 
@@ -37,6 +39,12 @@ struct LastWrite {
         std::string path;  // the file replaced (where a link leads)
         FileVersion there;  // what the file holds now
         FileVersion aside;  // what its backup holds now
+        // For the game text file: the screens' index of the version its
+        // backup holds, where one stood for it when it went aside. A swap
+        // that brings that version back hands it to the editor, so the
+        // next screen reads nothing; without one, the screen reads the file.
+        std::shared_ptr<const GameTextIndex> asideIndex;
+        bool gameText = false;
     };
     long click = -1;  // the click whose action wrote
     std::string what;  // the write's name, for the message bar
@@ -50,8 +58,9 @@ struct LastWrite {
 // What stood at `target` just before a replace.
 FileVersion VersionBeforeReplace(FileServices& files, const std::string& target);
 // A replace of `target` is done; `hash` is the checksum of what it holds
-// now. The first replace of a click starts a new record.
-void NoteReplace(Editor& ed, const std::string& target, const FileVersion& before, uint64_t hash);
+// now; `gameText` says it is the game text file. The first replace of a
+// click starts a new record.
+void NoteReplace(Editor& ed, const std::string& target, const FileVersion& before, uint64_t hash, bool gameText);
 
 // Takes the last write back (redo = false) or does it again (redo = true).
 // Returns the message for the bar: what was undone or redone, or why
