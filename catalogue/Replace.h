@@ -46,7 +46,13 @@ struct Replacement {
     // Unknown when the writer moved about in the file instead of writing it
     // from its start to its end.
     std::shared_ptr<std::optional<ContentHash>> written;
+    // The bytes themselves, while there are at most kKeptWriteBytes of them
+    // (and no move about the file): the last write's undo takes the world's
+    // units from them, without reading the file again.
+    std::shared_ptr<std::optional<std::string>> kept;
 };
+
+inline constexpr size_t kKeptWriteBytes = size_t{8} << 20;
 
 // The file that is replaced (where a link at `path` leads), its temporary
 // file and its backup.

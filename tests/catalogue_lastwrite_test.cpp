@@ -2,12 +2,14 @@
 // the module list, for every kind of write, through the real event loop.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "catalogue/Deletion.h"
 #include "catalogue/GameTextIndex.h"
 #include "catalogue/Replace.h"
+#include "platform/Fatal.h"
 #include "platform/Keyboard.h"
 #include "support/PassThroughFiles.h"
 #include "support/World.h"
@@ -125,27 +127,29 @@ TEST_P(LastWriteUndo, TakesTheWriteBackAndDoesItAgain) {
     }
 }
 
-TEST_P(LastWriteUndo, RefusedWhenAnotherProgramChangedAFile) {
+// The backup holds the only copy of what the write replaced: changed by
+// another program, or the file taken away, nothing can be taken back.
+// (A change to the file itself is the table of
+// editor_outside_change_test.cpp: kept, or refused once.)
+TEST_P(LastWriteUndo, RefusedWhenAnotherProgramChangedTheBackupOrTookTheFile) {
     const Write& write = GetParam();
-    struct Change {
-        const char* file;
-        const char* bytes;
-    };
-    // The file the write left, or the backup holding what it replaced.
-    for (const Change& change : {Change{"gametext.dat", "\r\n#001.001.000.1 HAND EDITED\r\n#CLOSE#\r\n"},
-                                 Change{"gametext.dat.bak", "SOMETHING ELSE\r\n"}}) {
-        SCOPED_TRACE(change.file);
+    for (const char* file : {"gametext.dat.bak", "gametext.dat"}) {
+        SCOPED_TRACE(file);
         HeadlessWorld w(kWorld);
         w.world.Write("company.dat", kCompany);
         w.Start();
         write.run(w);
         const std::string after = w.GameText();
-        w.world.Write(change.file, change.bytes);
+        const bool backup = std::string(file) == "gametext.dat.bak";
+        if (backup) w.world.Write(file, "SOMETHING ELSE\r\n");
+        else std::filesystem::remove(w.world.Folder() + "/" + file);
         Press(w, kUndo);
-        EXPECT_EQ(w.ed.MessageText, std::string(change.file) + " changed since: nothing undone");
-        EXPECT_EQ(w.world.Read(change.file), change.bytes);
-        if (std::string(change.file) != "gametext.dat") {
+        EXPECT_EQ(w.ed.MessageText, std::string(file) + " changed since: nothing undone");
+        if (backup) {
+            EXPECT_EQ(w.world.Read(file), "SOMETHING ELSE\r\n");
             EXPECT_EQ(w.GameText(), after);
+        } else {
+            EXPECT_FALSE(w.world.Exists(file));
         }
     }
 }
@@ -211,6 +215,48 @@ TEST_P(LastWriteUndo, TheScreensAfterASwapReadNoIndexAndShowWhatItPutBack) {
     }
 }
 
+// The system's files, where putting the swap's journal in place fails once
+// when armed.
+class JournalFailsOnce : public test::PassThroughFiles {
+public:
+    bool armed = false, failed = false;
+    void Rename(const std::string& from, const std::string& to) override {
+        if (armed && to == "gametext.dat.undo") {
+            armed = false;
+            failed = true;
+            throw FatalError(kBadFileMode, to);
+        }
+        real_.Rename(from, to);
+    }
+};
+
+// A swap that fails before any file moves gave each version a second name
+// and took it away again: the files' stamps moved on, their bytes did not,
+// and the same key then takes the write back (or does it again).
+TEST_P(LastWriteUndo, AFailedSwapLeavesTheWriteStillToTakeBack) {
+    const Write& write = GetParam();
+    for (bool redo : {false, true}) {
+        SCOPED_TRACE(redo ? "redo" : "undo");
+        HeadlessWorld w(kWorld);
+        w.world.Write("company.dat", kCompany);
+        JournalFailsOnce files;
+        w.platform.SetFiles(files);
+        w.Start();
+        write.run(w);
+        const std::string after = w.GameText();
+        if (redo) Press(w, kUndo);
+        files.armed = true;
+        Press(w, redo ? kRedo : kUndo);
+        EXPECT_TRUE(files.failed);
+        EXPECT_NE(w.ed.MessageText.find("nothing " + std::string(redo ? "redone" : "undone")), std::string::npos)
+            << w.ed.MessageText;
+        EXPECT_EQ(w.GameText(), redo ? std::string(kWorld) : after);
+        Press(w, redo ? kRedo : kUndo);
+        EXPECT_EQ(w.ed.MessageText, std::string(redo ? "redone: " : "undone: ") + write.name);
+        EXPECT_EQ(w.GameText(), redo ? after : std::string(kWorld));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Writes, LastWriteUndo, testing::ValuesIn(kWrites),
                          [](const testing::TestParamInfo<Write>& param) {
                              std::string name;
@@ -219,14 +265,19 @@ INSTANTIATE_TEST_SUITE_P(Writes, LastWriteUndo, testing::ValuesIn(kWrites),
                              return name + std::to_string(param.index);
                          });
 
-TEST(LastWriteUndo, RedoRefusedWhenTheFileChangedAfterTheUndo) {
+// A line another program added after the last server, once the new
+// module was undone: the redo keeps it, and so does the undo after it.
+TEST(LastWriteUndo, RedoKeepsWhatAnotherProgramAddedElsewhereAfterTheUndo) {
     HeadlessWorld w(kWorld);
     w.Start();
     kWrites[1].run(w);
+    const std::string after = w.GameText();
     Press(w, kUndo);
     w.world.Write("gametext.dat", kWorld + std::string("EXTRA\r\n"));
     Press(w, kRedo);
-    EXPECT_EQ(w.ed.MessageText, "gametext.dat changed since: nothing redone");
+    EXPECT_EQ(w.ed.MessageText, "redone: NEW MODULE");
+    EXPECT_EQ(w.GameText(), after + "EXTRA\r\n");
+    Press(w, kUndo);
     EXPECT_EQ(w.GameText(), kWorld + std::string("EXTRA\r\n"));
 }
 
