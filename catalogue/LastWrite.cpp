@@ -47,11 +47,27 @@ FileVersion Present(FileServices& files, const std::string& path, std::optional<
     return {true, files.Stamp(path), hash};
 }
 
-void CopyInto(FileServices& files, const std::string& from, RawFile& out) {
-    std::unique_ptr<RawFile> in = files.Open(from, OpenMode::Read);
+// A version read through once: its checksum, and its bytes while there
+// are at most kKeptWriteBytes of them, where they are asked for.
+struct ReadVersion {
+    uint64_t hash = 0;
+    std::optional<std::string> bytes;
+};
+ReadVersion ReadThrough(FileServices& files, const std::string& path, bool keep) {
+    std::unique_ptr<RawFile> in = files.Open(path, OpenMode::Read);
     std::vector<uint8_t> buffer(TextReader::kBlockSize);
-    for (size_t n; (n = in->Read(buffer.data(), buffer.size())) > 0;) out.Write(buffer.data(), n);
+    ContentHash hash;
+    ReadVersion v;
+    if (keep) v.bytes.emplace();
+    for (size_t n; (n = in->Read(buffer.data(), buffer.size())) > 0;) {
+        hash.Add(buffer.data(), n);
+        if (!v.bytes) continue;
+        if (v.bytes->size() + n > kKeptWriteBytes) v.bytes.reset();
+        else v.bytes->append(reinterpret_cast<const char*>(buffer.data()), n);
+    }
     in->Close();
+    v.hash = hash.Value();
+    return v;
 }
 
 // How a file's two versions change places.
@@ -96,30 +112,43 @@ void IgnoreFailure(const std::function<void()>& f) {
     }
 }
 
-// Step one, for a swap: the version coming back (the backup's, copied, or
-// `coming` where another program's change is kept in it) is written to
-// path.tmp (with the file's permissions, synced) and the file's version
-// gets a second name. Nothing the editor or the game reads has changed
-// yet. Returns the checksum of what was written, where it is known, and
-// the bytes, where they were kept.
-struct Prepared {
-    std::optional<uint64_t> hash;
-    std::shared_ptr<std::optional<std::string>> bytes;
-};
-Prepared Prepare(FileServices& files, const Step& s, const std::string* coming = nullptr) {
+// Step one, for a swap: the version coming back waits as path.tmp and the
+// file's version gets a second name, path.bak.tmp. Nothing the editor or
+// the game reads has changed yet.
+// - The backup's version whole: path.tmp is a second name of the backup, a
+//   hard link where the file system allows one (nothing is copied, and the
+//   version stays the very file already on the disk), else a synced copy.
+// - `coming`, where another program's change is kept in it: written to
+//   path.tmp with the file's permissions and synced. Returns its checksum,
+//   where it is known.
+std::optional<uint64_t> Prepare(FileServices& files, const Step& s, const std::string* coming = nullptr) {
+    if (!coming) {
+        // A write-protected file refuses the swap as it refuses a write
+        // (the renames alone would not ask). A link in the company list's
+        // place is not opened: that would reach the file it leads to.
+        if (files.ReplaceTarget(s.path) == s.path) files.Open(s.path, OpenMode::ReadWrite)->Close();
+        try {
+            files.KeepBackup(BackupPathFor(s.path), Waiting(s.path));
+            files.KeepBackup(s.path, Leaving(s.path));
+        } catch (...) {
+            IgnoreFailure([&] { files.Remove(Leaving(s.path)); });
+            AbandonReplace(files, s.path);
+            throw;
+        }
+        return std::nullopt;
+    }
     Replacement r = BeginReplace(files, s.path);
     try {
-        if (coming) r.out.File().Write(reinterpret_cast<const uint8_t*>(coming->data()), coming->size());
-        else CopyInto(files, BackupPathFor(s.path), r.out.File());
+        r.out.File().Write(reinterpret_cast<const uint8_t*>(coming->data()), coming->size());
         r.out.Commit();
         files.KeepBackup(s.path, Leaving(s.path));
     } catch (...) {
-        AbandonReplace(files, s.path);
         IgnoreFailure([&] { files.Remove(Leaving(s.path)); });
+        AbandonReplace(files, s.path);
         throw;
     }
-    if (*r.written) return {(*r.written)->Value(), r.kept};
-    return {std::nullopt, r.kept};
+    if (*r.written) return (*r.written)->Value();
+    return std::nullopt;
 }
 
 // Step one of a move aside: the file gets a second name, under which it
@@ -284,6 +313,10 @@ void NoteReplace(Editor& ed, const std::string& target, const FileVersion& befor
                 f.aside.hash = p.there.hash;
     }
     if (target == ReplacedFile(files, ed.GameTextFileName)) {
+        f.gameText = true;
+        // The index of the version that went aside, while it still stands
+        // for it (the write has not made its own known yet).
+        if (before.exists) f.asideIndex = KeptIndexOf(ed, before.stamp);
         if (bytes) f.therePrints = PrintsOfBytes(std::move(*bytes));
         if (previous && f.aside.exists)
             for (const LastWrite::File& p : previous->files)
@@ -352,6 +385,11 @@ std::string SwapOnce(Editor& ed, bool redo, bool& raced) {
             if (over[j].changed) record->files[j].writeOver = over[j].now;
         return refusal;
     }
+    // The index of the version going aside, while one stands for it: kept
+    // with the record for when that version comes back.
+    std::vector<std::shared_ptr<const GameTextIndex>> leavingIndex(count);
+    for (size_t j = 0; j < count; ++j)
+        if (record->files[j].gameText && !over[j].changed) leavingIndex[j] = KeptIndexOf(ed, record->files[j].there.stamp);
     // The last file replaced goes back first (a new server's company list
     // before its game text file).
     std::vector<Step> steps;
@@ -365,13 +403,21 @@ std::string SwapOnce(Editor& ed, bool redo, bool& raced) {
         for (; prepared < steps.size(); ++prepared) {
             const Step& s = steps[prepared];
             const Changed& c = changedAt(prepared);
-            if (s.move == Move::Swap) {
-                Prepared p = Prepare(files, s, c.plan ? &c.plan->bytes : nullptr);
-                copied[prepared] = p.hash;
-                // The version coming back, known in units from now on, for
-                // the opposite key over a change of another program's.
+            if (s.move == Move::Swap && c.plan) {
+                copied[prepared] = Prepare(files, s, &c.plan->bytes);
+            } else if (s.move == Move::Swap) {
+                // The backup's version comes back whole. Where the record
+                // does not know it by its checksum, or in units (for the
+                // opposite key over a change of another program's), it is
+                // read once for them: the next swap checks the file by it.
                 LastWrite::File& f = record->files[count - 1 - prepared];
-                if (!c.plan && f.therePrints && !f.asidePrints && *p.bytes) comingPrints[prepared] = PrintsOfBytes(std::move(**p.bytes));
+                const bool wantPrints = f.therePrints && !f.asidePrints;
+                if (wantPrints || !f.aside.hash) {
+                    ReadVersion v = ReadThrough(files, BackupPathFor(s.path), wantPrints);
+                    copied[prepared] = v.hash;
+                    if (v.bytes) comingPrints[prepared] = PrintsOfBytes(std::move(*v.bytes));
+                }
+                Prepare(files, s);
             }
             else if (s.move == Move::Aside) PrepareAside(files, s);
         }
@@ -398,12 +444,23 @@ std::string SwapOnce(Editor& ed, bool redo, bool& raced) {
     } catch (const FatalError& error) {
         for (size_t i = 0; i < prepared; ++i) IgnoreFailure([&] { Unprepare(files, steps[i]); });
         // A second name given and taken away again changes a file's stamp,
-        // not its bytes: the record goes on knowing it.
-        for (LastWrite::File& f : record->files)
+        // not its bytes: the record goes on knowing it. So for the backup,
+        // whose version waited under a second name of its own.
+        for (size_t j = 0; j < count; ++j) {
+            LastWrite::File& f = record->files[j];
             IgnoreFailure([&] {
                 if (f.there.exists && f.there.hash && files.Exists(f.path) && HashOfFile(files, f.path) == *f.there.hash)
                     f.there.stamp = files.Stamp(f.path);
             });
+            const std::string bak = BackupPathFor(f.path);
+            const std::optional<uint64_t> backup = f.aside.hash ? f.aside.hash : over[j].plan ? std::nullopt : copied[count - 1 - j];
+            IgnoreFailure([&] {
+                if (f.aside.exists && backup && files.Exists(bak) && HashOfFile(files, bak) == *backup) {
+                    f.aside.stamp = files.Stamp(bak);
+                    f.aside.hash = backup;
+                }
+            });
+        }
         if (raced) return "";
         return SwapFailed(error, "nothing " + verb);
     }
@@ -458,6 +515,7 @@ std::string SwapOnce(Editor& ed, bool redo, bool& raced) {
         const size_t i = count - 1 - j;
         const Changed& c = over[j];
         const FileVersion was = f.there;
+        const FileVersion coming = f.aside;
         const std::optional<uint64_t> comes = !c.plan && f.aside.hash ? f.aside.hash : copied[i];
         f.there = f.aside.exists ? Present(files, f.path, comes) : FileVersion{};
         if (c.changed) {
@@ -471,6 +529,15 @@ std::string SwapOnce(Editor& ed, bool redo, bool& raced) {
             if (!f.therePrints) f.therePrints = comingPrints[i];
         }
         f.writeOver.reset();
+        if (!f.gameText) continue;
+        // The backup's version back in place is one the editor knew: its
+        // index is the editor's again, and the change the swap made is no
+        // news. A version made of another program's change has none yet.
+        std::optional<FileStamp> now;
+        if (coming.exists && !c.plan) now = KeepIndexOfVersionPutBack(ed, f.asideIndex, coming.stamp);
+        else ed.GameTextLayout.reset();
+        if (now && !c.changed) ed.KnownWorldStamp = *now;
+        f.asideIndex = was.exists && !c.changed ? leavingIndex[j] : nullptr;
     }
     record->undone = !redo;
     return verb + ": " + record->what;

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/GameTextIndex.h"
 #include "core/Editor.h"
 #include "platform/Files.h"
 
@@ -43,6 +44,12 @@ struct LastWrite {
         std::string path;  // the file replaced (where a link leads)
         FileVersion there;  // what the file holds now
         FileVersion aside;  // what its backup holds now
+        // For the game text file: the screens' index of the version its
+        // backup holds, where one stood for it when it went aside. A swap
+        // that brings that version back hands it to the editor, so the
+        // next screen reads nothing; without one, the screen reads the file.
+        std::shared_ptr<const GameTextIndex> asideIndex;
+        bool gameText = false;
         // The checksums of each unit of the world in the file and in its
         // backup, where they are known (the game text file only).
         std::shared_ptr<const WorldPrints> therePrints, asidePrints;

@@ -7,8 +7,11 @@
 #include <string>
 
 #include "catalogue/Deletion.h"
+#include "catalogue/GameTextIndex.h"
 #include "catalogue/Replace.h"
+#include "platform/Fatal.h"
 #include "platform/Keyboard.h"
+#include "support/PassThroughFiles.h"
 #include "support/World.h"
 
 namespace bw {
@@ -148,6 +151,109 @@ TEST_P(LastWriteUndo, RefusedWhenAnotherProgramChangedTheBackupOrTookTheFile) {
         } else {
             EXPECT_FALSE(w.world.Exists(file));
         }
+    }
+}
+
+// The system's files, counting how often the game text file is opened for
+// reading, with a clock that reads as an author's next click comes: long
+// enough after the last change for an index made of it to stand.
+class CountingFiles : public test::PassThroughFiles {
+public:
+    int reads = 0;
+    std::unique_ptr<RawFile> Open(const std::string& path, OpenMode mode) override {
+        if (mode == OpenMode::Read && path == "gametext.dat") ++reads;
+        return real_.Open(path, mode);
+    }
+    int64_t FileClockNs() override { return real_.FileClockNs() + GameTextIndex::kRacyNs + 10'000'000; }
+};
+
+void ExpectSameIndex(const GameTextIndex& got, const GameTextIndex& want) {
+    ASSERT_EQ(got.directory.size(), want.directory.size());
+    for (size_t i = 0; i < want.directory.size(); ++i) {
+        EXPECT_EQ(got.directory[i].first50, want.directory[i].first50);
+        EXPECT_EQ(got.directory[i].start, want.directory[i].start);
+        EXPECT_EQ(got.directory[i].next, want.directory[i].next);
+    }
+    EXPECT_EQ(got.directoryLines, want.directoryLines);
+    EXPECT_EQ(got.upperLabels, want.upperLabels);
+    EXPECT_EQ(got.labelsComplete, want.labelsComplete);
+    EXPECT_EQ(got.unlistedFrom, want.unlistedFrom);
+    EXPECT_EQ(got.firstUpperLabel, want.firstUpperLabel);
+    EXPECT_EQ(got.stamp, want.stamp);
+}
+
+// A swap leaves the index of the version it put back, as a write leaves
+// the index of what it wrote: the screen it draws and the next one read no
+// index from the file, and the index is the one a reading of the file now
+// gives (not the version sent aside, not offsets of another version).
+TEST_P(LastWriteUndo, TheScreensAfterASwapReadNoIndexAndShowWhatItPutBack) {
+    const Write& write = GetParam();
+    HeadlessWorld w(kWorld);
+    w.world.Write("company.dat", kCompany);
+    CountingFiles files;
+    w.platform.SetFiles(files);
+    w.Start();
+    write.run(w);
+    // The screen after the write, as the author sees it.
+    ASSERT_NE(CurrentGameTextIndex(w.ed), nullptr);
+    for (const std::string& key : {kUndo, kRedo, kUndo, kRedo}) {
+        SCOPED_TRACE(key == kUndo ? "undo" : "redo");
+        const int before = files.reads;
+        Press(w, key);
+        ASSERT_EQ(w.ed.MessageText.rfind(key == kUndo ? "undone" : "redone", 0), 0u) << w.ed.MessageText;
+        const std::shared_ptr<GameTextIndex> handed = w.ed.GameTextLayout;
+        ASSERT_NE(handed, nullptr);
+        EXPECT_TRUE(handed->written);
+        EXPECT_EQ(CurrentGameTextIndex(w.ed), handed.get());
+        // The swap reads the file once, for its checksum; the module list
+        // it draws reads the server's block; no whole-file walk.
+        EXPECT_LE(files.reads, before + 2);
+        w.ed.GameTextLayout.reset();
+        const GameTextIndex* fresh = CurrentGameTextIndex(w.ed);
+        ASSERT_NE(fresh, nullptr);
+        ExpectSameIndex(*handed, *fresh);
+    }
+}
+
+// The system's files, where putting the swap's journal in place fails once
+// when armed.
+class JournalFailsOnce : public test::PassThroughFiles {
+public:
+    bool armed = false, failed = false;
+    void Rename(const std::string& from, const std::string& to) override {
+        if (armed && to == "gametext.dat.undo") {
+            armed = false;
+            failed = true;
+            throw FatalError(kBadFileMode, to);
+        }
+        real_.Rename(from, to);
+    }
+};
+
+// A swap that fails before any file moves gave each version a second name
+// and took it away again: the files' stamps moved on, their bytes did not,
+// and the same key then takes the write back (or does it again).
+TEST_P(LastWriteUndo, AFailedSwapLeavesTheWriteStillToTakeBack) {
+    const Write& write = GetParam();
+    for (bool redo : {false, true}) {
+        SCOPED_TRACE(redo ? "redo" : "undo");
+        HeadlessWorld w(kWorld);
+        w.world.Write("company.dat", kCompany);
+        JournalFailsOnce files;
+        w.platform.SetFiles(files);
+        w.Start();
+        write.run(w);
+        const std::string after = w.GameText();
+        if (redo) Press(w, kUndo);
+        files.armed = true;
+        Press(w, redo ? kRedo : kUndo);
+        EXPECT_TRUE(files.failed);
+        EXPECT_NE(w.ed.MessageText.find("nothing " + std::string(redo ? "redone" : "undone")), std::string::npos)
+            << w.ed.MessageText;
+        EXPECT_EQ(w.GameText(), redo ? std::string(kWorld) : after);
+        Press(w, redo ? kRedo : kUndo);
+        EXPECT_EQ(w.ed.MessageText, std::string(redo ? "redone: " : "undone: ") + write.name);
+        EXPECT_EQ(w.GameText(), redo ? after : std::string(kWorld));
     }
 }
 

@@ -37,22 +37,30 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 class WorldFiles : public test::PassThroughFiles {
 public:
     bool wholeSeconds = false;
-    std::function<void()> beforeReplace;  // runs once, when the new version is opened
+    // Runs once, when the new version is opened, or takes its name as a
+    // second name of a version already on the disk (an undo's).
+    std::function<void()> beforeReplace;
 
     std::unique_ptr<RawFile> Open(const std::string& path, OpenMode mode) override {
-        if (path == "gametext.dat.tmp" && beforeReplace) {
-            auto landing = std::move(beforeReplace);
-            beforeReplace = nullptr;
-            landing();
-        }
+        if (path == "gametext.dat.tmp") Land();
         auto file = std::make_unique<File>(real_.Open(path, mode));
         file->owner = this;
         return file;
+    }
+    void KeepBackup(const std::string& path, const std::string& backup) override {
+        if (backup == "gametext.dat.tmp") Land();
+        real_.KeepBackup(path, backup);
     }
     FileStamp Stamp(const std::string& path) override { return Coarse(real_.Stamp(path)); }
     int64_t FileClockNs() override { return wholeSeconds ? kSecondNs + 500'000'000 : real_.FileClockNs(); }
 
 private:
+    void Land() {
+        if (!beforeReplace) return;
+        auto landing = std::move(beforeReplace);
+        beforeReplace = nullptr;
+        landing();
+    }
     static constexpr int64_t kSecondNs = 1'000'000'000'000;
     FileStamp Coarse(FileStamp stamp) const {
         if (wholeSeconds && stamp.known) stamp.modifiedNs = stamp.changedNs = kSecondNs;
