@@ -133,7 +133,11 @@ Replacement BeginReplace(FileServices& files, const std::string& path) {
     const bool link = LinkInPlace(files, target);
     if (!link && files.Exists(target)) files.Open(target, OpenMode::ReadWrite)->Close();
     auto hash = std::make_shared<std::optional<ContentHash>>(ContentHash{});
-    auto kept = std::make_shared<std::optional<std::string>>(std::string());
+    auto kept = std::make_shared<std::optional<std::string>>();
+    if (const FileStamp old = files.Stamp(target); !old.known || old.size <= static_cast<int64_t>(kKeptWriteBytes)) {
+        kept->emplace();
+        if (old.known) (*kept)->reserve(static_cast<size_t>(old.size) + 4096);
+    }
     Replacement r{
         TextWriter(std::make_unique<HashingFile>(files.Open(target + ".tmp", OpenMode::Write), hash, kept)), hash,
         kept};

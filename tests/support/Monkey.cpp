@@ -49,6 +49,7 @@ public:
         files_.Put("gametext.dat", world.gametext);
         last_ = world.gametext;
         before_ = world.gametext;
+        leftByEditor_ = world.gametext;
         files_.onChange = [this](const std::string& name) {
             if (name == "gametext.dat") Changed();
         };
@@ -104,13 +105,18 @@ private:
         // Undo and redo of the last write give back exactly the file as it
         // was before the change just before: the write itself, or its undo.
         // Over another program's save since, every line of theirs stays,
-        // but one in a part the swap took back once the bar said so.
+        // but one in a part the swap took back once the bar said so, and
+        // one that came with the editor's last change (a deleted server
+        // brought back with their lines in it) that the swap takes back.
         if (swapKey_ && outsideSinceWrite_) {
             ++report_.swaps;
             ++report_.swapsOverChange;
-            for (const OutsideLine& mark : outside_)
-                if (!mark.told && last_.find(mark.text) != std::string::npos && now.find(mark.text) == std::string::npos)
+            auto in = [](const std::string& file, const std::string& line) { return file.find(line) != std::string::npos; };
+            for (const OutsideLine& mark : outside_) {
+                const bool cameWithIt = in(leftByEditor_, mark.text) && !in(before_, mark.text);
+                if (!mark.told && !cameWithIt && in(last_, mark.text) && !in(now, mark.text))
                     Problem("undo or redo took another program's line in " + mark.label + " away unseen");
+            }
         } else if (swapKey_) {
             ++report_.swaps;
             if (now != before_) Problem("undo or redo of the last write did not give back the file before it");
@@ -137,6 +143,7 @@ private:
             Problem("the bytes from the first byte 26 on changed");
         before_ = last_;
         last_ = now;
+        leftByEditor_ = now;
         outsideSinceWrite_ = false;
     }
 
@@ -238,7 +245,10 @@ private:
         } else {
             int kind = Pick(100);
             std::ostringstream out;
-            if (ed_->LabelChoice.open && kind < 30) {
+            if (lastWasOutside_ && kind < 25) {
+                // Right after another program's save: undo or redo over it.
+                out << "key " << Hex(CtrlKeyBytes(Pick(2) == 0 ? 'Z' : 'Y', false));
+            } else if (ed_->LabelChoice.open && kind < 30) {
                 // A row of the label list the line field offers.
                 const LabelListBox box = LabelListPlace(*ed_, ed_->LabelChoice.x, ed_->LabelChoice.y);
                 out << "click " << box.x + 1 + Pick(std::max(box.w - 1, 1)) << " " << box.y + 1 + Pick(std::max(box.h - 1, 1));
@@ -384,6 +394,7 @@ private:
     MonkeyReport report_;
     std::string last_;
     std::string before_;  // the file before the change that made last_
+    std::string leftByEditor_;  // the file as the editor's last change left it
     bool swapKey_ = false;
     bool outsideSinceWrite_ = false;  // another program saved since the editor's last change of the file
     long changesBeforeEvent_ = 0;  // file changes counted when the event began
