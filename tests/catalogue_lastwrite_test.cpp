@@ -281,6 +281,29 @@ TEST(LastWriteUndo, RedoKeepsWhatAnotherProgramAddedElsewhereAfterTheUndo) {
     EXPECT_EQ(w.GameText(), kWorld + std::string("EXTRA\r\n"));
 }
 
+// A world too large for a write to keep its bytes has no parts to tell
+// apart: any change of another program's counts as one to the part the
+// write replaced, refused once and then written over, and the opposite key
+// brings their version back.
+TEST(LastWriteUndo, OnAWorldTooLargeToKeepAnyChangeIsRefusedOnce) {
+    std::string world = kWorld + std::string("\r\n#200.050.000.9 FILLER\r\nFI01**** FILL\r\n");
+    while (world.size() <= kKeptWriteBytes) world += "A FILLER LINE OF THE LARGE WORLD\r\n";
+    world += "****END\r\n#CLOSE#\r\n";
+    HeadlessWorld w(world);
+    w.Start();
+    kWrites[3].run(w);
+    std::string theirs = w.GameText();
+    theirs.replace(theirs.find("ELSEWHERE"), 9, "ELSEWHERX");
+    w.world.Write("gametext.dat", theirs);
+    Press(w, kUndo);
+    EXPECT_EQ(w.ed.MessageText, "gametext.dat changed: Ctrl+Z again to write over it");
+    EXPECT_EQ(w.GameText(), theirs);
+    Press(w, kUndo);
+    EXPECT_EQ(w.GameText(), world) << w.ed.MessageText;
+    Press(w, kRedo);
+    EXPECT_EQ(w.GameText(), theirs) << w.ed.MessageText;
+}
+
 TEST(LastWriteUndo, NothingToUndoBeforeAnyWrite) {
     HeadlessWorld w(kWorld);
     w.Start();
