@@ -280,7 +280,7 @@ FileVersion VersionBeforeReplace(FileServices& files, const std::string& target)
 }
 
 void NoteReplace(Editor& ed, const std::string& target, const FileVersion& before, uint64_t hash,
-                 const std::string* bytes) {
+                 std::string* bytes) {
     FileServices& files = ed.platform.Files();
     std::shared_ptr<LastWrite> previous = ed.LastWriteRecord;
     if (!previous || previous->click != ed.ClickNumber) {
@@ -317,7 +317,7 @@ void NoteReplace(Editor& ed, const std::string& target, const FileVersion& befor
         // The index of the version that went aside, while it still stands
         // for it (the write has not made its own known yet).
         if (before.exists) f.asideIndex = KeptIndexOf(ed, before.stamp);
-        if (bytes) f.therePrints = PrintsOfBytes(*bytes);
+        if (bytes) f.therePrints = PrintsOfBytes(std::move(*bytes));
         if (previous && f.aside.exists)
             for (const LastWrite::File& p : previous->files)
                 if (p.path == target && p.there.exists && p.there.stamp.known && p.there.stamp == before.stamp)
@@ -415,7 +415,7 @@ std::string SwapOnce(Editor& ed, bool redo, bool& raced) {
                 if (wantPrints || !f.aside.hash) {
                     ReadVersion v = ReadThrough(files, BackupPathFor(s.path), wantPrints);
                     copied[prepared] = v.hash;
-                    if (v.bytes) comingPrints[prepared] = PrintsOfBytes(*v.bytes);
+                    if (v.bytes) comingPrints[prepared] = PrintsOfBytes(std::move(*v.bytes));
                 }
                 Prepare(files, s);
             }

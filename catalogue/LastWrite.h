@@ -70,10 +70,10 @@ struct LastWrite {
 // What stood at `target` just before a replace.
 FileVersion VersionBeforeReplace(FileServices& files, const std::string& target);
 // A replace of `target` is done; `hash` is the checksum of what it holds
-// now, and `bytes` those bytes where they were kept. The first replace of a
+// now, and `bytes` those bytes where they were kept (taken from there). The first replace of a
 // click starts a new record.
 void NoteReplace(Editor& ed, const std::string& target, const FileVersion& before, uint64_t hash,
-                 const std::string* bytes = nullptr);
+                 std::string* bytes = nullptr);
 
 // Takes the last write back (redo = false) or does it again (redo = true).
 // Returns the message for the bar: what was undone or redone, or why

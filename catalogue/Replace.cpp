@@ -161,7 +161,7 @@ void FinishReplace(Editor& ed, const std::string& path, const Replacement* writt
     // A link replaced in place held no list of ours: the write made the file.
     FileVersion before = LinkInPlace(files, target) ? FileVersion{} : VersionBeforeReplace(files, target);
     PutInPlace(files, target);
-    const std::string* bytes = written && *written->kept ? &**written->kept : nullptr;
+    std::string* bytes = written && *written->kept ? &**written->kept : nullptr;
     NoteReplace(ed, target, before, *hash, bytes);
     // The editor's own write: the change notice it brings is no news.
     if (path == ed.GameTextFileName) ed.KnownWorldStamp = files.Stamp(path);

@@ -1,6 +1,7 @@
 #include "catalogue/UndoOverChange.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "catalogue/Replace.h"
@@ -54,8 +55,8 @@ uint64_t PrintOfModule(const WorldUnits::Module& m) {
 
 // Which version holds a unit, and how.
 std::optional<uint64_t> PrintIn(const WorldPrints& prints, const std::string& key) {
-    auto found = prints.units.find(key);
-    if (found == prints.units.end()) return std::nullopt;
+    auto found = prints.units().find(key);
+    if (found == prints.units().end()) return std::nullopt;
     return found->second;
 }
 
@@ -95,22 +96,36 @@ std::string ModuleName(const WorldUnits::Module* m) { return m ? m->header.subst
 
 }  // namespace
 
-WorldPrints PrintsOf(const WorldUnits& world) {
-    WorldPrints prints;
+namespace {
+
+WorldPrints::Units UnitsOf(const WorldUnits& world) {
+    WorldPrints::Units units;
     for (const WorldUnits::Server& s : world.servers) {
-        prints.units.emplace(ServerUnit(s.key), PrintOfServer(s));
-        for (const WorldUnits::Module& m : s.modules) prints.units.emplace(ModuleUnit(s.key, m.key), PrintOfModule(m));
+        units.emplace(ServerUnit(s.key), PrintOfServer(s));
+        for (const WorldUnits::Module& m : s.modules) units.emplace(ModuleUnit(s.key, m.key), PrintOfModule(m));
     }
     if (!world.afterMark.empty()) {
         Printer p;
         p.Add(world.afterMark);
-        prints.units.emplace(kMarkUnit, p.Value());
+        units.emplace(kMarkUnit, p.Value());
     }
-    return prints;
+    return units;
 }
 
-std::shared_ptr<const WorldPrints> PrintsOfBytes(const std::string& bytes) {
-    return std::make_shared<const WorldPrints>(PrintsOf(WorldUnitsOf(bytes)));
+}  // namespace
+
+WorldPrints PrintsOf(const WorldUnits& world) { return WorldPrints(UnitsOf(world)); }
+
+const WorldPrints::Units& WorldPrints::units() const {
+    if (!units_) {
+        units_ = UnitsOf(WorldUnitsOf(bytes_));
+        bytes_ = std::string();
+    }
+    return *units_;
+}
+
+std::shared_ptr<const WorldPrints> PrintsOfBytes(std::string&& bytes) {
+    return std::make_shared<const WorldPrints>(std::move(bytes));
 }
 
 UndoOverChange PlanUndoOverChange(const WorldUnits& backup, const WorldUnits& now, const WorldPrints& left,
@@ -120,8 +135,11 @@ UndoOverChange PlanUndoOverChange(const WorldUnits& backup, const WorldUnits& no
     auto c = std::make_shared<WorldPrints>(PrintsOf(now));
     auto wrote = [&](const std::string& key) { return PrintIn(b, key) != PrintIn(left, key); };
     auto theyChanged = [&](const std::string& key) { return PrintIn(*c, key) != PrintIn(left, key); };
+    std::set<std::string> clashes;
     auto clash = [&](const std::string& name) {
-        if (plan.clash.empty()) plan.clash = name.empty() ? std::string("gametext.dat") : name;
+        const std::string named = name.empty() ? std::string("gametext.dat") : name;
+        if (plan.clash.empty()) plan.clash = named;
+        clashes.insert(named);
     };
 
     // Every unit the write touched, in B's order, then those it made.
@@ -183,6 +201,8 @@ UndoOverChange PlanUndoOverChange(const WorldUnits& backup, const WorldUnits& no
         if (theyChanged(kMarkUnit)) clash("gametext.dat");
         u.afterMark = backup.afterMark;
     }
+    // Every part the second key would write over is told, in one line.
+    if (clashes.size() > 1) plan.clash += " and " + std::to_string(clashes.size() - 1) + " more";
     if (!plan.clash.empty() && !writeOver) return plan;
     plan.bytes = WorldBytes(u);
     plan.coming = std::make_shared<const WorldPrints>(PrintsOf(u));

@@ -29,23 +29,35 @@
 
 namespace bw {
 
-// A checksum of each unit of one version of the world, by unit.
-struct WorldPrints {
-    std::unordered_map<std::string, uint64_t> units;
+// A checksum of each unit of one version of the world, by unit. Made from
+// a version's bytes, they are taken only when first asked for: most writes
+// are never undone over another program's change.
+class WorldPrints {
+public:
+    using Units = std::unordered_map<std::string, uint64_t>;
+    explicit WorldPrints(Units units) : units_(std::move(units)) {}
+    explicit WorldPrints(std::string bytes) : bytes_(std::move(bytes)) {}
+    const Units& units() const;
+
+private:
+    mutable std::string bytes_;
+    mutable std::optional<Units> units_;
 };
 
 WorldPrints PrintsOf(const WorldUnits& world);
 
-// The prints of a world's bytes (a world larger than the bytes a replace
-// keeps, kKeptWriteBytes, has none: its undo over another program's change
-// refuses once and then writes over, as for a file without units).
-std::shared_ptr<const WorldPrints> PrintsOfBytes(const std::string& bytes);
+// The prints of a world's bytes, which it takes (a world larger than the
+// bytes a replace keeps, kKeptWriteBytes, has none: its undo over another
+// program's change refuses once and then writes over, as for a file
+// without units).
+std::shared_ptr<const WorldPrints> PrintsOfBytes(std::string&& bytes);
 
 // The version to put in place of `now` (C), from `backup` (B) and the
 // prints of the version the write left (W).
 struct UndoOverChange {
     // A unit both sides touched, named for the bar (a module's label, a
-    // server's name); empty when there is none.
+    // server's name, "AB12 and 2 more" for several); empty when there is
+    // none.
     std::string clash;
     std::string bytes;  // the version to put in place, as the editor writes a world
     std::shared_ptr<const WorldPrints> coming;  // its prints

@@ -103,7 +103,15 @@ private:
         std::string now = files_.Get("gametext.dat");
         // Undo and redo of the last write give back exactly the file as it
         // was before the change just before: the write itself, or its undo.
-        if (swapKey_) {
+        // Over another program's save since, every line of theirs stays,
+        // but one in a part the swap took back once the bar said so.
+        if (swapKey_ && outsideSinceWrite_) {
+            ++report_.swaps;
+            ++report_.swapsOverChange;
+            for (const OutsideLine& mark : outside_)
+                if (!mark.told && last_.find(mark.text) != std::string::npos && now.find(mark.text) == std::string::npos)
+                    Problem("undo or redo took another program's line in " + mark.label + " away unseen");
+        } else if (swapKey_) {
             ++report_.swaps;
             if (now != before_) Problem("undo or redo of the last write did not give back the file before it");
         } else if (deleting_ && lastPress_ == kDeleteLabel) {
@@ -129,6 +137,7 @@ private:
             Problem("the bytes from the first byte 26 on changed");
         before_ = last_;
         last_ = now;
+        outsideSinceWrite_ = false;
     }
 
     int Pick(int n) { return static_cast<int>(random_() % static_cast<uint64_t>(n)); }
@@ -346,6 +355,7 @@ private:
         outside_.push_back(mark);
         // What the editor's next write is measured against.
         last_ = text;
+        outsideSinceWrite_ = true;
     }
 
     // What the author has been shown of another program's lines: the bar's
@@ -353,8 +363,12 @@ private:
     void LearnWhatWasShown() {
         const Editor& ed = *ed_;
         const bool refused = ed.MessageText.find(" changed on disk: ") != std::string::npos;
+        const bool several = ed.MessageText.find(" more changed: Ctrl+") != std::string::npos;
         for (OutsideLine& mark : outside_) {
-            if (refused && ed.MessageText.compare(0, 4, mark.label) == 0) mark.told = true;
+            if (refused && UpperCase(ed.MessageText.substr(0, 4)) == UpperCase(mark.label)) mark.told = true;
+            // An undo or redo refused over several parts names the first
+            // and counts the others: the author is told of them all.
+            if (several) mark.told = true;
             if (ed.EditorActive == 1 && ed.CurrentModule == mark.label) {
                 const auto& lines = ed.ModuleLines.Value().lines;
                 if (std::find(lines.begin(), lines.end(), mark.text) != lines.end()) mark.told = true;
@@ -371,6 +385,7 @@ private:
     std::string last_;
     std::string before_;  // the file before the change that made last_
     bool swapKey_ = false;
+    bool outsideSinceWrite_ = false;  // another program saved since the editor's last change of the file
     long changesBeforeEvent_ = 0;  // file changes counted when the event began
     std::string listTaken_;        // the label a click on the label list should take
     bool lastWasOutside_ = false; // the event was another program's save  // the event being run is Ctrl+Z, Ctrl+Y or Ctrl+Shift+Z
