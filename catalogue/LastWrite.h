@@ -30,7 +30,7 @@
 
 namespace bw {
 
-struct WorldPrints;
+class WorldPrints;
 
 // One version of a file: whether it exists, and how it is known again.
 struct FileVersion {
