@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <thread>
+#include <type_traits>
 
 #include <cstdio>
 #include <cstdlib>
@@ -318,6 +319,15 @@ void del_server(benchmark::State& state) {
     }
 }
 
+// An undo or redo that declined would be timed doing next to nothing: the
+// case stops with the bar's message instead.
+bool Swapped(benchmark::State& state, const char* verb) {
+    const std::string& bar = session->ed.MessageText;
+    if (bar.rfind(verb, 0) == 0) return true;
+    state.SkipWithError(("the swap declined: " + bar).c_str());
+    return false;
+}
+
 // The last write's undo and redo, in turn after one SAVE, each a case of its
 // own (the other step untimed).
 void UndoRedo(benchmark::State& state, bool timeRedo) {
@@ -326,9 +336,13 @@ void UndoRedo(benchmark::State& state, bool timeRedo) {
     Dispatch("SAVE");
     Dispatch(session->ed.CurrentServer);
     for (auto _ : state) {
-        if (timeRedo) Untimed(state, [] { Dispatch(bw::kUndoKey); });
+        bool swapped = true;
+        if (timeRedo) Untimed(state, [&] { Dispatch(bw::kUndoKey); swapped = Swapped(state, "undone"); });
+        if (!swapped) break;
         Dispatch(timeRedo ? bw::kRedoKey : bw::kUndoKey);
-        if (!timeRedo) Untimed(state, [] { Dispatch(bw::kRedoKey); });
+        if (!Swapped(state, timeRedo ? "redone" : "undone")) break;
+        if (!timeRedo) Untimed(state, [&] { Dispatch(bw::kRedoKey); swapped = Swapped(state, "redone"); });
+        if (!swapped) break;
     }
     Dispatch("BACK");
 }
@@ -343,7 +357,12 @@ void ScreenAfter(benchmark::State& state, Write write) {
     Dispatch(session->server);
     if (FirstModule().empty()) state.SkipWithError("the server has no module");
     for (auto _ : state) {
-        Untimed(state, [&] { write(); });
+        bool wrote = true;
+        Untimed(state, [&] {
+            if constexpr (std::is_same_v<decltype(write()), bool>) wrote = write();
+            else write();
+        });
+        if (!wrote) break;
         const std::string module = FirstModule();
         Dispatch(module);
         Untimed(state, [] { Dispatch(session->ed.CurrentServer); });
@@ -390,11 +409,12 @@ void screen_after_del_module(benchmark::State& state) {
 }
 
 void screen_after_undo(benchmark::State& state) {
-    ScreenAfter(state, [] {
+    ScreenAfter(state, [&] {
         Dispatch(FirstModule());
         Dispatch("SAVE");
         Dispatch(session->ed.CurrentServer);
         Dispatch(bw::kUndoKey);
+        return Swapped(state, "undone");
     });
 }
 

@@ -190,6 +190,31 @@ void KeepIndexAfterAppend(Editor& ed, const FileStamp& read, int64_t start, cons
     ed.GameTextLayout = std::move(index);
 }
 
+std::shared_ptr<const GameTextIndex> KeptIndexOf(Editor& ed, const FileStamp& stamp) {
+    GameTextIndex* kept = ed.GameTextLayout.get();
+    if (!stamp.known || !kept || !(kept->stamp == stamp) || !Stands(ed, *kept, stamp)) return nullptr;
+    return ed.GameTextLayout;
+}
+
+std::optional<FileStamp> KeepIndexOfVersionPutBack(Editor& ed, const std::shared_ptr<const GameTextIndex>& index,
+                                                   const FileStamp& was) {
+    const FileStamp now = ed.platform.Files().Stamp(ed.GameTextFileName);
+    const bool same = was.known && now.known && now.device == was.device && now.inode == was.inode &&
+                      now.size == was.size && now.modifiedNs == was.modifiedNs;
+    if (!same || !index) {
+        ed.GameTextLayout.reset();
+        if (!same) return std::nullopt;
+        return now;
+    }
+    auto put = std::make_shared<GameTextIndex>(*index);
+    put->stamp = now;
+    put->builtNs = ed.platform.Files().FileClockNs();
+    put->written = true;
+    put->settled = false;
+    ed.GameTextLayout = std::move(put);
+    return now;
+}
+
 WrittenIndex::WrittenIndex() : index_(std::make_shared<GameTextIndex>()) {}
 
 void WrittenIndex::Line(std::string_view line, int64_t start, int64_t next) { AddLine(*index_, line, start, next); }

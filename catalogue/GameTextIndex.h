@@ -107,6 +107,22 @@ private:
 void KeepIndexAfterAppend(Editor& ed, const FileStamp& read, int64_t start, const std::string& directoryLine,
                           const FileStamp& now);
 
+// The index kept for the version of the game text file whose stamp is
+// `stamp`, while it stands for that version; nothing when there is none.
+// Nothing is read to make one: this is how a version's index is kept aside
+// (with the last write's record) for when the version comes back.
+std::shared_ptr<const GameTextIndex> KeptIndexOf(Editor& ed, const FileStamp& stamp);
+
+// The editor has put back, by renames alone, a version of the game text
+// file whose stamp was `was` and whose index is `index`: when the file now
+// there is that version (the same file, size and modification time; the
+// renames move only its change time on), the index becomes the editor's,
+// stamped anew and standing as the editor's own write does. Otherwise the
+// index is dropped and the next screen reads the file (as it is without
+// an index). Returns the file's stamp now when it is that version.
+std::optional<FileStamp> KeepIndexOfVersionPutBack(Editor& ed, const std::shared_ptr<const GameTextIndex>& index,
+                                                   const FileStamp& was);
+
 // Where a reader looking for labels the index's table does not hold starts
 // reading: at the first header the table left out, when `in` (at the file's
 // start) reads the version the index stands for and a header stands there;

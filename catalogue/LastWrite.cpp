@@ -9,6 +9,8 @@
 #include "catalogue/LineKinds.h"
 #include "catalogue/Replace.h"
 #include "catalogue/ServerScreen.h"
+#include "catalogue/UndoOverChange.h"
+#include "catalogue/WorldMerge.h"
 #include "core/Limits.h"
 #include "core/Text.h"
 #include "platform/Fatal.h"
@@ -45,11 +47,27 @@ FileVersion Present(FileServices& files, const std::string& path, std::optional<
     return {true, files.Stamp(path), hash};
 }
 
-void CopyInto(FileServices& files, const std::string& from, RawFile& out) {
-    std::unique_ptr<RawFile> in = files.Open(from, OpenMode::Read);
+// A version read through once: its checksum, and its bytes while there
+// are at most kKeptWriteBytes of them, where they are asked for.
+struct ReadVersion {
+    uint64_t hash = 0;
+    std::optional<std::string> bytes;
+};
+ReadVersion ReadThrough(FileServices& files, const std::string& path, bool keep) {
+    std::unique_ptr<RawFile> in = files.Open(path, OpenMode::Read);
     std::vector<uint8_t> buffer(TextReader::kBlockSize);
-    for (size_t n; (n = in->Read(buffer.data(), buffer.size())) > 0;) out.Write(buffer.data(), n);
+    ContentHash hash;
+    ReadVersion v;
+    if (keep) v.bytes.emplace();
+    for (size_t n; (n = in->Read(buffer.data(), buffer.size())) > 0;) {
+        hash.Add(buffer.data(), n);
+        if (!v.bytes) continue;
+        if (v.bytes->size() + n > kKeptWriteBytes) v.bytes.reset();
+        else v.bytes->append(reinterpret_cast<const char*>(buffer.data()), n);
+    }
     in->Close();
+    v.hash = hash.Value();
+    return v;
 }
 
 // How a file's two versions change places.
@@ -94,19 +112,39 @@ void IgnoreFailure(const std::function<void()>& f) {
     }
 }
 
-// Step one, for a swap: the backup's version is copied to path.tmp (with
-// the file's permissions, synced) and the file's version gets a second
-// name. Nothing the editor or the game reads has changed yet. Returns the
-// checksum of what was copied, where it is known.
-std::optional<uint64_t> Prepare(FileServices& files, const Step& s) {
+// Step one, for a swap: the version coming back waits as path.tmp and the
+// file's version gets a second name, path.bak.tmp. Nothing the editor or
+// the game reads has changed yet.
+// - The backup's version whole: path.tmp is a second name of the backup, a
+//   hard link where the file system allows one (nothing is copied, and the
+//   version stays the very file already on the disk), else a synced copy.
+// - `coming`, where another program's change is kept in it: written to
+//   path.tmp with the file's permissions and synced. Returns its checksum,
+//   where it is known.
+std::optional<uint64_t> Prepare(FileServices& files, const Step& s, const std::string* coming = nullptr) {
+    if (!coming) {
+        // A write-protected file refuses the swap as it refuses a write
+        // (the renames alone would not ask). A link in the company list's
+        // place is not opened: that would reach the file it leads to.
+        if (files.ReplaceTarget(s.path) == s.path) files.Open(s.path, OpenMode::ReadWrite)->Close();
+        try {
+            files.KeepBackup(BackupPathFor(s.path), Waiting(s.path));
+            files.KeepBackup(s.path, Leaving(s.path));
+        } catch (...) {
+            IgnoreFailure([&] { files.Remove(Leaving(s.path)); });
+            AbandonReplace(files, s.path);
+            throw;
+        }
+        return std::nullopt;
+    }
     Replacement r = BeginReplace(files, s.path);
     try {
-        CopyInto(files, BackupPathFor(s.path), r.out.File());
+        r.out.File().Write(reinterpret_cast<const uint8_t*>(coming->data()), coming->size());
         r.out.Commit();
         files.KeepBackup(s.path, Leaving(s.path));
     } catch (...) {
-        AbandonReplace(files, s.path);
         IgnoreFailure([&] { files.Remove(Leaving(s.path)); });
+        AbandonReplace(files, s.path);
         throw;
     }
     if (*r.written) return (*r.written)->Value();
@@ -241,7 +279,8 @@ FileVersion VersionBeforeReplace(FileServices& files, const std::string& target)
     return v;
 }
 
-void NoteReplace(Editor& ed, const std::string& target, const FileVersion& before, uint64_t hash) {
+void NoteReplace(Editor& ed, const std::string& target, const FileVersion& before, uint64_t hash,
+                 std::string* bytes) {
     FileServices& files = ed.platform.Files();
     std::shared_ptr<LastWrite> previous = ed.LastWriteRecord;
     if (!previous || previous->click != ed.ClickNumber) {
@@ -273,42 +312,156 @@ void NoteReplace(Editor& ed, const std::string& target, const FileVersion& befor
             if (p.path == target && p.there.exists && p.there.stamp.known && p.there.stamp == before.stamp)
                 f.aside.hash = p.there.hash;
     }
+    if (target == ReplacedFile(files, ed.GameTextFileName)) {
+        f.gameText = true;
+        // The index of the version that went aside, while it still stands
+        // for it (the write has not made its own known yet).
+        if (before.exists) f.asideIndex = KeptIndexOf(ed, before.stamp);
+        if (bytes) f.therePrints = PrintsOfBytes(std::move(*bytes));
+        if (previous && f.aside.exists)
+            for (const LastWrite::File& p : previous->files)
+                if (p.path == target && p.there.exists && p.there.stamp.known && p.there.stamp == before.stamp)
+                    f.asidePrints = p.therePrints;
+    }
     record.files.push_back(f);
 }
 
-std::string SwapLastWrite(Editor& ed, bool redo) {
+namespace {
+
+// One try of the swap. `raced`: another program saved while it was being
+// made ready, and nothing was touched; the caller tries again.
+std::string SwapOnce(Editor& ed, bool redo, bool& raced) {
     const std::string verb = redo ? "redone" : "undone";
     const std::shared_ptr<LastWrite> record = ed.LastWriteRecord;
     if (!record || !record->usable || record->undone != redo || record->files.empty())
         return redo ? "nothing to redo" : "nothing to undo";
     FileServices& files = ed.platform.Files();
+    const size_t count = record->files.size();
+    // A file another program changed since the write (or the last undo):
+    // its checksum now, and the version to put in its place, where it
+    // is made of units.
+    struct Changed {
+        bool changed = false;
+        uint64_t now = 0;
+        std::optional<UndoOverChange> plan;
+    };
+    std::vector<Changed> over(count);
+    std::string refusal;
     try {
-        for (const LastWrite::File& f : record->files) {
-            if (!StillIs(files, f.path, f.there, true)) return BaseName(f.path) + " changed since: nothing " + verb;
+        for (size_t j = 0; j < count; ++j) {
+            LastWrite::File& f = record->files[j];
+            const std::string bak = BackupPathFor(f.path);
             // A file the write made goes aside over whatever backup stands
             // there now (one older than the write): that one is no version
             // the swap must keep.
-            if (MoveOf(f) == Move::Aside) continue;
-            std::string bak = BackupPathFor(f.path);
-            if (!StillIs(files, bak, f.aside, true)) return BaseName(bak) + " changed since: nothing " + verb;
+            if (MoveOf(f) != Move::Aside && !StillIs(files, bak, f.aside, true))
+                return BaseName(bak) + " changed since: nothing " + verb;
+            if (StillIs(files, f.path, f.there, true)) continue;
+            // Taken away, or there where the write took the file away: no
+            // part of it can be told from another.
+            if (!f.there.exists || !files.Exists(f.path) || MoveOf(f) == Move::Back)
+                return BaseName(f.path) + " changed since: nothing " + verb;
+            Changed& c = over[j];
+            c.changed = true;
+            c.now = HashOfFile(files, f.path);
+            const bool writeOver = f.writeOver == c.now;
+            // Without units (the company list, a world too large) the file
+            // is one part, which the write replaced.
+            std::string clash = BaseName(f.path);
+            if (MoveOf(f) == Move::Swap && f.therePrints) {
+                c.plan = PlanUndoOverChange(ReadWorldUnits(files, bak), ReadWorldUnits(files, f.path), *f.therePrints,
+                                            writeOver);
+                clash = c.plan->clash;
+            }
+            if (!clash.empty() && !writeOver && refusal.empty())
+                refusal = UndoClashText(clash, redo ? "Ctrl+Y" : "Ctrl+Z");
         }
     } catch (const FatalError& error) {
         return std::string(error.what()) + ": nothing " + verb;
     }
+    if (!refusal.empty()) {
+        // Told once: the same key again writes over these versions.
+        for (size_t j = 0; j < count; ++j)
+            if (over[j].changed) record->files[j].writeOver = over[j].now;
+        return refusal;
+    }
+    // The index of the version going aside, while one stands for it: kept
+    // with the record for when that version comes back.
+    std::vector<std::shared_ptr<const GameTextIndex>> leavingIndex(count);
+    for (size_t j = 0; j < count; ++j)
+        if (record->files[j].gameText && !over[j].changed) leavingIndex[j] = KeptIndexOf(ed, record->files[j].there.stamp);
     // The last file replaced goes back first (a new server's company list
     // before its game text file).
     std::vector<Step> steps;
     for (auto f = record->files.rbegin(); f != record->files.rend(); ++f) steps.push_back({MoveOf(*f), f->path});
+    auto changedAt = [&](size_t step) -> Changed& { return over[count - 1 - step]; };
     const std::string journal = JournalPathFor(ed.GameTextFileName);
     std::vector<std::optional<uint64_t>> copied(steps.size());
+    std::vector<std::shared_ptr<const WorldPrints>> comingPrints(steps.size());
     size_t prepared = 0;
     try {
-        for (; prepared < steps.size(); ++prepared)
-            if (steps[prepared].move == Move::Swap) copied[prepared] = Prepare(files, steps[prepared]);
-            else if (steps[prepared].move == Move::Aside) PrepareAside(files, steps[prepared]);
+        for (; prepared < steps.size(); ++prepared) {
+            const Step& s = steps[prepared];
+            const Changed& c = changedAt(prepared);
+            if (s.move == Move::Swap && c.plan) {
+                copied[prepared] = Prepare(files, s, &c.plan->bytes);
+            } else if (s.move == Move::Swap) {
+                // The backup's version comes back whole. Where the record
+                // does not know it by its checksum, or in units (for the
+                // opposite key over a change of another program's), it is
+                // read once for them: the next swap checks the file by it.
+                LastWrite::File& f = record->files[count - 1 - prepared];
+                const bool wantPrints = f.therePrints && !f.asidePrints;
+                if (wantPrints || !f.aside.hash) {
+                    ReadVersion v = ReadThrough(files, BackupPathFor(s.path), wantPrints);
+                    copied[prepared] = v.hash;
+                    if (v.bytes) comingPrints[prepared] = PrintsOfBytes(std::move(*v.bytes));
+                }
+                Prepare(files, s);
+            }
+            else if (s.move == Move::Aside) PrepareAside(files, s);
+        }
+        // What goes aside must be the version that was checked (and the new
+        // one made from), still in the file's place: a save landing since,
+        // in place or by a rename, would be put aside or over unseen.
+        for (size_t k = 0; k < steps.size(); ++k) {
+            const Step& s = steps[k];
+            const LastWrite::File& f = record->files[count - 1 - k];
+            const std::optional<uint64_t> checked =
+                changedAt(k).changed ? std::optional<uint64_t>(changedAt(k).now) : f.there.hash;
+            if (s.move == Move::Back || !checked) continue;
+            bool same = HashOfFile(files, Leaving(s.path)) == *checked;
+            if (same) {
+                const FileStamp there = files.Stamp(s.path), leaving = files.Stamp(Leaving(s.path));
+                if (!there.known || !(there == leaving)) same = HashOfFile(files, s.path) == *checked;
+            }
+            if (!same) {
+                raced = true;
+                throw FatalError("changed again", s.path);
+            }
+        }
         WriteJournal(files, journal, redo, steps);
     } catch (const FatalError& error) {
         for (size_t i = 0; i < prepared; ++i) IgnoreFailure([&] { Unprepare(files, steps[i]); });
+        // A second name given and taken away again changes a file's stamp,
+        // not its bytes: the record goes on knowing it. So for the backup,
+        // whose version waited under a second name of its own.
+        for (size_t j = 0; j < count; ++j) {
+            LastWrite::File& f = record->files[j];
+            IgnoreFailure([&] {
+                if (f.there.exists && f.there.hash && files.Exists(f.path) && HashOfFile(files, f.path) == *f.there.hash)
+                    f.there.stamp = files.Stamp(f.path);
+            });
+            const std::string bak = BackupPathFor(f.path);
+            const std::optional<uint64_t> backup = f.aside.hash ? f.aside.hash : over[j].plan ? std::nullopt : copied[count - 1 - j];
+            IgnoreFailure([&] {
+                if (f.aside.exists && backup && files.Exists(bak) && HashOfFile(files, bak) == *backup) {
+                    f.aside.stamp = files.Stamp(bak);
+                    f.aside.hash = backup;
+                }
+            });
+        }
+        if (raced) return "";
         return SwapFailed(error, "nothing " + verb);
     }
     size_t done = 0;
@@ -357,16 +510,50 @@ std::string SwapLastWrite(Editor& ed, bool redo) {
     // A journal that cannot be removed names a swap that is done: at the
     // next start each of its steps finds nothing left to do.
     IgnoreFailure([&] { RemoveJournal(files, journal); });
-    size_t i = steps.size();
-    for (auto f = record->files.begin(); f != record->files.end(); ++f) {
-        --i;
-        const FileVersion was = f->there;
-        const std::optional<uint64_t> comes = f->aside.hash ? f->aside.hash : copied[i];
-        f->there = f->aside.exists ? Present(files, f->path, comes) : FileVersion{};
-        f->aside = was.exists ? Present(files, BackupPathFor(f->path), was.hash) : FileVersion{};
+    for (size_t j = 0; j < count; ++j) {
+        LastWrite::File& f = record->files[j];
+        const size_t i = count - 1 - j;
+        const Changed& c = over[j];
+        const FileVersion was = f.there;
+        const FileVersion coming = f.aside;
+        const std::optional<uint64_t> comes = !c.plan && f.aside.hash ? f.aside.hash : copied[i];
+        f.there = f.aside.exists ? Present(files, f.path, comes) : FileVersion{};
+        if (c.changed) {
+            // The other program's version went aside.
+            f.aside = Present(files, BackupPathFor(f.path), c.now);
+            f.therePrints = c.plan ? c.plan->coming : f.asidePrints;
+            f.asidePrints = c.plan ? c.plan->leaving : nullptr;
+        } else {
+            f.aside = was.exists ? Present(files, BackupPathFor(f.path), was.hash) : FileVersion{};
+            std::swap(f.therePrints, f.asidePrints);
+            if (!f.therePrints) f.therePrints = comingPrints[i];
+        }
+        f.writeOver.reset();
+        if (!f.gameText) continue;
+        // The backup's version back in place is one the editor knew: its
+        // index is the editor's again, and the change the swap made is no
+        // news. A version made of another program's change has none yet.
+        std::optional<FileStamp> now;
+        if (coming.exists && !c.plan) now = KeepIndexOfVersionPutBack(ed, f.asideIndex, coming.stamp);
+        else ed.GameTextLayout.reset();
+        if (now && !c.changed) ed.KnownWorldStamp = *now;
+        f.asideIndex = was.exists && !c.changed ? leavingIndex[j] : nullptr;
     }
     record->undone = !redo;
     return verb + ": " + record->what;
+}
+
+}  // namespace
+
+std::string SwapLastWrite(Editor& ed, bool redo) {
+    // A save of another program's landing while the swap is made ready
+    // sends it back to look at the file again, a few times at most.
+    for (int tries = 0; tries < 3; ++tries) {
+        bool raced = false;
+        std::string message = SwapOnce(ed, redo, raced);
+        if (!raced) return message;
+    }
+    return BaseName(ed.GameTextFileName) + " keeps changing: nothing " + (redo ? "redone" : "undone");
 }
 
 std::string JournalPathFor(const std::string& gameText) { return gameText + ".undo"; }

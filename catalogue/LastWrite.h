@@ -10,20 +10,27 @@
 // swaps them again. At every step of a swap both versions of every file
 // exist whole under names of their own (the file, its backup, and while it
 // runs path.tmp and path.bak.tmp), and a journal names the swap until it is
-// done, so a start after a kill finishes it (FinishUnfinishedSwap). Either runs only
-// while every file and backup is still exactly what the record says:
-// another program's change to any of them refuses it, and nothing is
-// touched.
+// done, so a start after a kill finishes it (FinishUnfinishedSwap).
+//
+// A file exactly as the record says swaps whole. A game text file another
+// program changed since takes the path of catalogue/UndoOverChange.h: its
+// change to a part the write left alone is kept, one to a part the write
+// replaced refuses once (the second try writes over it). A backup changed
+// since, or a file gone, refuses it, and nothing is touched.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "catalogue/GameTextIndex.h"
 #include "core/Editor.h"
 #include "platform/Files.h"
 
 namespace bw {
+
+class WorldPrints;
 
 // One version of a file: whether it exists, and how it is known again.
 struct FileVersion {
@@ -37,6 +44,19 @@ struct LastWrite {
         std::string path;  // the file replaced (where a link leads)
         FileVersion there;  // what the file holds now
         FileVersion aside;  // what its backup holds now
+        // For the game text file: the screens' index of the version its
+        // backup holds, where one stood for it when it went aside. A swap
+        // that brings that version back hands it to the editor, so the
+        // next screen reads nothing; without one, the screen reads the file.
+        std::shared_ptr<const GameTextIndex> asideIndex;
+        bool gameText = false;
+        // The checksums of each unit of the world in the file and in its
+        // backup, where they are known (the game text file only).
+        std::shared_ptr<const WorldPrints> therePrints, asidePrints;
+        // The checksum of the file when an undo or redo refused over
+        // another program's change: tried again over that same version,
+        // it writes over.
+        std::optional<uint64_t> writeOver;
     };
     long click = -1;  // the click whose action wrote
     std::string what;  // the write's name, for the message bar
@@ -50,8 +70,10 @@ struct LastWrite {
 // What stood at `target` just before a replace.
 FileVersion VersionBeforeReplace(FileServices& files, const std::string& target);
 // A replace of `target` is done; `hash` is the checksum of what it holds
-// now. The first replace of a click starts a new record.
-void NoteReplace(Editor& ed, const std::string& target, const FileVersion& before, uint64_t hash);
+// now, and `bytes` those bytes where they were kept (taken from there). The first replace of a
+// click starts a new record.
+void NoteReplace(Editor& ed, const std::string& target, const FileVersion& before, uint64_t hash,
+                 std::string* bytes = nullptr);
 
 // Takes the last write back (redo = false) or does it again (redo = true).
 // Returns the message for the bar: what was undone or redone, or why

@@ -18,11 +18,16 @@ constexpr uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
 // the bytes the file ends with.
 class HashingFile : public RawFile {
 public:
-    HashingFile(std::unique_ptr<RawFile> inner, std::shared_ptr<std::optional<ContentHash>> hash)
-        : inner_(std::move(inner)), hash_(std::move(hash)) {}
+    HashingFile(std::unique_ptr<RawFile> inner, std::shared_ptr<std::optional<ContentHash>> hash,
+                std::shared_ptr<std::optional<std::string>> kept)
+        : inner_(std::move(inner)), hash_(std::move(hash)), kept_(std::move(kept)) {}
     size_t Read(uint8_t* buffer, size_t n) override { return inner_->Read(buffer, n); }
     void Write(const uint8_t* data, size_t n) override {
         if (*hash_) (*hash_)->Add(data, n);
+        if (*kept_) {
+            if ((*kept_)->size() + n > kKeptWriteBytes) kept_->reset();
+            else (*kept_)->append(reinterpret_cast<const char*>(data), n);
+        }
         inner_->Write(data, n);
     }
     void Flush() override { inner_->Flush(); }
@@ -31,10 +36,12 @@ public:
     int64_t Size() override { return inner_->Size(); }
     void Seek(int64_t position) override {
         hash_->reset();
+        kept_->reset();
         inner_->Seek(position);
     }
     void Truncate(int64_t size) override {
         hash_->reset();
+        kept_->reset();
         inner_->Truncate(size);
     }
     void TakePermissionsOf(const std::string& from) override { inner_->TakePermissionsOf(from); }
@@ -43,6 +50,7 @@ public:
 private:
     std::unique_ptr<RawFile> inner_;
     std::shared_ptr<std::optional<ContentHash>> hash_;
+    std::shared_ptr<std::optional<std::string>> kept_;
 };
 
 // A symbolic link stands at `path`, not followed for it.
@@ -126,8 +134,14 @@ Replacement BeginReplace(FileServices& files, const std::string& path) {
     const bool link = LinkInPlace(files, target);
     if (!link && files.Exists(target)) files.Open(target, OpenMode::ReadWrite)->Close();
     auto hash = std::make_shared<std::optional<ContentHash>>(ContentHash{});
-    Replacement r{TextWriter(std::make_unique<HashingFile>(files.Open(target + ".tmp", OpenMode::Write), hash)),
-                  hash};
+    auto kept = std::make_shared<std::optional<std::string>>();
+    if (const FileStamp old = files.Stamp(target); !old.known || old.size <= static_cast<int64_t>(kKeptWriteBytes)) {
+        kept->emplace();
+        if (old.known) (*kept)->reserve(static_cast<size_t>(old.size) + 4096);
+    }
+    Replacement r{
+        TextWriter(std::make_unique<HashingFile>(files.Open(target + ".tmp", OpenMode::Write), hash, kept)), hash,
+        kept};
     try {
         if (!link) r.out.File().TakePermissionsOf(target);
     } catch (...) {
@@ -153,7 +167,8 @@ void FinishReplace(Editor& ed, const std::string& path, const Replacement* writt
     // A link replaced in place held no list of ours: the write made the file.
     FileVersion before = LinkInPlace(files, target) ? FileVersion{} : VersionBeforeReplace(files, target);
     PutInPlace(files, target, stillAsRead);
-    NoteReplace(ed, target, before, *hash);
+    std::string* bytes = written && *written->kept ? &**written->kept : nullptr;
+    NoteReplace(ed, target, before, *hash, bytes);
     // The editor's own write: the change notice it brings is no news.
     if (path == ed.GameTextFileName) ed.KnownWorldStamp = files.Stamp(path);
 }

@@ -47,7 +47,15 @@ struct Replacement {
     // Unknown when the writer moved about in the file instead of writing it
     // from its start to its end.
     std::shared_ptr<std::optional<ContentHash>> written;
+    // The bytes themselves, while there are at most kKeptWriteBytes of them
+    // (and no move about the file): the last write's undo takes the world's
+    // units from them, without reading the file again. A file larger than
+    // that before the replace keeps none at all, so that a write on a large
+    // world holds no more memory than before.
+    std::shared_ptr<std::optional<std::string>> kept;
 };
+
+inline constexpr size_t kKeptWriteBytes = size_t{1} << 20;
 
 // The file that is replaced (where a link at `path` leads), its temporary
 // file and its backup.

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <thread>
+#include <utility>
 
 #include "app/EventLoop.h"
 #include "catalogue/GameTextIndex.h"
@@ -17,6 +18,7 @@
 #include "catalogue/LinkTargets.h"
 #include "catalogue/ServerScreen.h"
 #include "editor/ModuleEditor.h"
+#include "platform/Keyboard.h"
 #include "support/PassThroughFiles.h"
 #include "support/World.h"
 
@@ -359,6 +361,89 @@ TEST(GameTextIndex, WholeSecondTimesReadTheFileAgainAfterTheEditorsOwnWrite) {
     c.RewriteInPlace(now);
     ShowServerScreen(c.w.ed, kDirectoryScreen);
     EXPECT_EQ(c.w.ed.ServerEntries(2), "#020.016.000.6 SECOND HUT");
+}
+
+// The undo hands back the index of the version it put back, as the
+// editor's own write does: it stands no longer than such a write's would.
+void PressUndo(test::HeadlessWorld& w) {
+    w.platform.QueueKey(CtrlKeyBytes('Z', false));
+    w.Run();
+    ASSERT_EQ(w.ed.MessageText, "undone: NEW MODULE");
+}
+
+// Where the file's clock ticks by whole seconds, another program's save of
+// the same size within the second the undo ran in shows on the next
+// screen.
+TEST(GameTextIndex, WholeSecondTimesReadTheFileAgainAfterAnUndo) {
+    CoarseWorld c;
+    // The index before the write stands (made long after the world), so
+    // the undo has one to hand back; the undo runs within the second the
+    // file's times show.
+    c.files.clockNs = CoarseFiles::kFileSecondNs + 10'000'000'000;
+    ASSERT_NE(CurrentGameTextIndex(c.w.ed), nullptr);
+    ASSERT_NE(CurrentGameTextIndex(c.w.ed), nullptr);
+    c.w.platform.QueueText("EF56\rNEW ONE\r");
+    c.w.ed.ActionText = "ADD NEW SUB MODULE";
+    Dispatch(c.w.ed);
+    c.files.clockNs = CoarseFiles::kFileSecondNs + 500'000'000;
+    PressUndo(c.w);
+    ASSERT_EQ(c.w.GameText(), kWorld);
+    c.RewriteInPlace(std::string(kWorld).replace(std::string(kWorld).find("SECOND HUB"), 10, "SECOND HUT"));
+    ShowServerScreen(c.w.ed, kDirectoryScreen);
+    EXPECT_EQ(c.w.ed.ServerEntries(2), "#020.016.000.6 SECOND HUT");
+}
+
+// The system's files, with a clock that reads as an author's next click
+// comes, and another program's save landing once right after a given
+// rename.
+class LandingFiles : public test::PassThroughFiles {
+public:
+    std::string after;  // the rename's new name
+    std::function<void()> landing;
+    void Rename(const std::string& from, const std::string& to) override {
+        real_.Rename(from, to);
+        if (to == after && landing) std::exchange(landing, nullptr)();
+    }
+    int64_t FileClockNs() override { return real_.FileClockNs() + GameTextIndex::kRacyNs + 10'000'000; }
+};
+
+// Another program's save landing as the undo's last rename is done (the
+// version the undo put back replaced before its index is handed over), or
+// right after the undo: the next screen shows that save, not the index of
+// the version the undo put back.
+TEST(GameTextIndex, AnotherProgramsSaveAsAnUndoEndsShowsOnTheNextScreen) {
+    const char* kThird = "\r\n#030.016.000.7 THIRD HUB\r\nEF56**** DOOR\r\n****END\r\n#CLOSE#\r\n";
+    for (const char* after : {"gametext.dat.bak", ""}) {
+        SCOPED_TRACE(*after ? "during the undo" : "after it");
+        test::HeadlessWorld w(kWorld);
+        LandingFiles files;
+        w.platform.SetFiles(files);
+        w.Start();
+        w.ed.ActionText = w.ed.ServerEntries(2);
+        ShowServerScreen(w.ed, kModuleListScreen);
+        w.platform.QueueText("EF57\rNEW ONE\r");
+        w.ed.ActionText = "ADD NEW SUB MODULE";
+        Dispatch(w.ed);
+        auto land = [&] {
+            w.world.Write("gametext.new", kThird);
+            ASSERT_TRUE(ReplaceAsAnotherProgramWould("gametext.new", "gametext.dat"));
+        };
+        // From the directory: a module list would check its block's line
+        // at the recorded offset and find the index out of date by itself.
+        ShowServerScreen(w.ed, kDirectoryScreen);
+        files.after = after;
+        if (*after) files.landing = land;
+        w.platform.QueueKey(CtrlKeyBytes('Z', false));
+        w.Run();
+        EXPECT_EQ(w.ed.MessageText, "undone: NEW MODULE");
+        if (!*after) land();
+        ASSERT_EQ(w.GameText(), kThird);
+        ShowServerScreen(w.ed, kDirectoryScreen);
+        EXPECT_EQ(w.ed.ServerEntries(1), "#030.016.000.7 THIRD HUB");
+        w.ed.ActionText = w.ed.ServerEntries(1);
+        ShowServerScreen(w.ed, kModuleListScreen);
+        EXPECT_EQ(w.ed.ModuleEntries(1), "EF56**** DOOR");
+    }
 }
 
 }  // namespace

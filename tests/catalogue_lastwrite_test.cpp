@@ -2,12 +2,16 @@
 // the module list, for every kind of write, through the real event loop.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "catalogue/Deletion.h"
+#include "catalogue/GameTextIndex.h"
 #include "catalogue/Replace.h"
+#include "platform/Fatal.h"
 #include "platform/Keyboard.h"
+#include "support/PassThroughFiles.h"
 #include "support/World.h"
 
 namespace bw {
@@ -123,28 +127,133 @@ TEST_P(LastWriteUndo, TakesTheWriteBackAndDoesItAgain) {
     }
 }
 
-TEST_P(LastWriteUndo, RefusedWhenAnotherProgramChangedAFile) {
+// The backup holds the only copy of what the write replaced: changed by
+// another program, or the file taken away, nothing can be taken back.
+// (A change to the file itself is the table of
+// editor_outside_change_test.cpp: kept, or refused once.)
+TEST_P(LastWriteUndo, RefusedWhenAnotherProgramChangedTheBackupOrTookTheFile) {
     const Write& write = GetParam();
-    struct Change {
-        const char* file;
-        const char* bytes;
-    };
-    // The file the write left, or the backup holding what it replaced.
-    for (const Change& change : {Change{"gametext.dat", "\r\n#001.001.000.1 HAND EDITED\r\n#CLOSE#\r\n"},
-                                 Change{"gametext.dat.bak", "SOMETHING ELSE\r\n"}}) {
-        SCOPED_TRACE(change.file);
+    for (const char* file : {"gametext.dat.bak", "gametext.dat"}) {
+        SCOPED_TRACE(file);
         HeadlessWorld w(kWorld);
         w.world.Write("company.dat", kCompany);
         w.Start();
         write.run(w);
         const std::string after = w.GameText();
-        w.world.Write(change.file, change.bytes);
+        const bool backup = std::string(file) == "gametext.dat.bak";
+        if (backup) w.world.Write(file, "SOMETHING ELSE\r\n");
+        else std::filesystem::remove(w.world.Folder() + "/" + file);
         Press(w, kUndo);
-        EXPECT_EQ(w.ed.MessageText, std::string(change.file) + " changed since: nothing undone");
-        EXPECT_EQ(w.world.Read(change.file), change.bytes);
-        if (std::string(change.file) != "gametext.dat") {
+        EXPECT_EQ(w.ed.MessageText, std::string(file) + " changed since: nothing undone");
+        if (backup) {
+            EXPECT_EQ(w.world.Read(file), "SOMETHING ELSE\r\n");
             EXPECT_EQ(w.GameText(), after);
+        } else {
+            EXPECT_FALSE(w.world.Exists(file));
         }
+    }
+}
+
+// The system's files, counting how often the game text file is opened for
+// reading, with a clock that reads as an author's next click comes: long
+// enough after the last change for an index made of it to stand.
+class CountingFiles : public test::PassThroughFiles {
+public:
+    int reads = 0;
+    std::unique_ptr<RawFile> Open(const std::string& path, OpenMode mode) override {
+        if (mode == OpenMode::Read && path == "gametext.dat") ++reads;
+        return real_.Open(path, mode);
+    }
+    int64_t FileClockNs() override { return real_.FileClockNs() + GameTextIndex::kRacyNs + 10'000'000; }
+};
+
+void ExpectSameIndex(const GameTextIndex& got, const GameTextIndex& want) {
+    ASSERT_EQ(got.directory.size(), want.directory.size());
+    for (size_t i = 0; i < want.directory.size(); ++i) {
+        EXPECT_EQ(got.directory[i].first50, want.directory[i].first50);
+        EXPECT_EQ(got.directory[i].start, want.directory[i].start);
+        EXPECT_EQ(got.directory[i].next, want.directory[i].next);
+    }
+    EXPECT_EQ(got.directoryLines, want.directoryLines);
+    EXPECT_EQ(got.upperLabels, want.upperLabels);
+    EXPECT_EQ(got.labelsComplete, want.labelsComplete);
+    EXPECT_EQ(got.unlistedFrom, want.unlistedFrom);
+    EXPECT_EQ(got.firstUpperLabel, want.firstUpperLabel);
+    EXPECT_EQ(got.stamp, want.stamp);
+}
+
+// A swap leaves the index of the version it put back, as a write leaves
+// the index of what it wrote: the screen it draws and the next one read no
+// index from the file, and the index is the one a reading of the file now
+// gives (not the version sent aside, not offsets of another version).
+TEST_P(LastWriteUndo, TheScreensAfterASwapReadNoIndexAndShowWhatItPutBack) {
+    const Write& write = GetParam();
+    HeadlessWorld w(kWorld);
+    w.world.Write("company.dat", kCompany);
+    CountingFiles files;
+    w.platform.SetFiles(files);
+    w.Start();
+    write.run(w);
+    // The screen after the write, as the author sees it.
+    ASSERT_NE(CurrentGameTextIndex(w.ed), nullptr);
+    for (const std::string& key : {kUndo, kRedo, kUndo, kRedo}) {
+        SCOPED_TRACE(key == kUndo ? "undo" : "redo");
+        const int before = files.reads;
+        Press(w, key);
+        ASSERT_EQ(w.ed.MessageText.rfind(key == kUndo ? "undone" : "redone", 0), 0u) << w.ed.MessageText;
+        const std::shared_ptr<GameTextIndex> handed = w.ed.GameTextLayout;
+        ASSERT_NE(handed, nullptr);
+        EXPECT_TRUE(handed->written);
+        EXPECT_EQ(CurrentGameTextIndex(w.ed), handed.get());
+        // The swap reads the file once, for its checksum; the module list
+        // it draws reads the server's block; no whole-file walk.
+        EXPECT_LE(files.reads, before + 2);
+        w.ed.GameTextLayout.reset();
+        const GameTextIndex* fresh = CurrentGameTextIndex(w.ed);
+        ASSERT_NE(fresh, nullptr);
+        ExpectSameIndex(*handed, *fresh);
+    }
+}
+
+// The system's files, where putting the swap's journal in place fails once
+// when armed.
+class JournalFailsOnce : public test::PassThroughFiles {
+public:
+    bool armed = false, failed = false;
+    void Rename(const std::string& from, const std::string& to) override {
+        if (armed && to == "gametext.dat.undo") {
+            armed = false;
+            failed = true;
+            throw FatalError(kBadFileMode, to);
+        }
+        real_.Rename(from, to);
+    }
+};
+
+// A swap that fails before any file moves gave each version a second name
+// and took it away again: the files' stamps moved on, their bytes did not,
+// and the same key then takes the write back (or does it again).
+TEST_P(LastWriteUndo, AFailedSwapLeavesTheWriteStillToTakeBack) {
+    const Write& write = GetParam();
+    for (bool redo : {false, true}) {
+        SCOPED_TRACE(redo ? "redo" : "undo");
+        HeadlessWorld w(kWorld);
+        w.world.Write("company.dat", kCompany);
+        JournalFailsOnce files;
+        w.platform.SetFiles(files);
+        w.Start();
+        write.run(w);
+        const std::string after = w.GameText();
+        if (redo) Press(w, kUndo);
+        files.armed = true;
+        Press(w, redo ? kRedo : kUndo);
+        EXPECT_TRUE(files.failed);
+        EXPECT_NE(w.ed.MessageText.find("nothing " + std::string(redo ? "redone" : "undone")), std::string::npos)
+            << w.ed.MessageText;
+        EXPECT_EQ(w.GameText(), redo ? std::string(kWorld) : after);
+        Press(w, redo ? kRedo : kUndo);
+        EXPECT_EQ(w.ed.MessageText, std::string(redo ? "redone: " : "undone: ") + write.name);
+        EXPECT_EQ(w.GameText(), redo ? after : std::string(kWorld));
     }
 }
 
@@ -156,15 +265,43 @@ INSTANTIATE_TEST_SUITE_P(Writes, LastWriteUndo, testing::ValuesIn(kWrites),
                              return name + std::to_string(param.index);
                          });
 
-TEST(LastWriteUndo, RedoRefusedWhenTheFileChangedAfterTheUndo) {
+// A line another program added after the last server, once the new
+// module was undone: the redo keeps it, and so does the undo after it.
+TEST(LastWriteUndo, RedoKeepsWhatAnotherProgramAddedElsewhereAfterTheUndo) {
     HeadlessWorld w(kWorld);
     w.Start();
     kWrites[1].run(w);
+    const std::string after = w.GameText();
     Press(w, kUndo);
     w.world.Write("gametext.dat", kWorld + std::string("EXTRA\r\n"));
     Press(w, kRedo);
-    EXPECT_EQ(w.ed.MessageText, "gametext.dat changed since: nothing redone");
+    EXPECT_EQ(w.ed.MessageText, "redone: NEW MODULE");
+    EXPECT_EQ(w.GameText(), after + "EXTRA\r\n");
+    Press(w, kUndo);
     EXPECT_EQ(w.GameText(), kWorld + std::string("EXTRA\r\n"));
+}
+
+// A world too large for a write to keep its bytes has no parts to tell
+// apart: any change of another program's counts as one to the part the
+// write replaced, refused once and then written over, and the opposite key
+// brings their version back.
+TEST(LastWriteUndo, OnAWorldTooLargeToKeepAnyChangeIsRefusedOnce) {
+    std::string world = kWorld + std::string("\r\n#200.050.000.9 FILLER\r\nFI01**** FILL\r\n");
+    while (world.size() <= kKeptWriteBytes) world += "A FILLER LINE OF THE LARGE WORLD\r\n";
+    world += "****END\r\n#CLOSE#\r\n";
+    HeadlessWorld w(world);
+    w.Start();
+    kWrites[3].run(w);
+    std::string theirs = w.GameText();
+    theirs.replace(theirs.find("ELSEWHERE"), 9, "ELSEWHERX");
+    w.world.Write("gametext.dat", theirs);
+    Press(w, kUndo);
+    EXPECT_EQ(w.ed.MessageText, "gametext.dat changed: Ctrl+Z again to write over it");
+    EXPECT_EQ(w.GameText(), theirs);
+    Press(w, kUndo);
+    EXPECT_EQ(w.GameText(), world) << w.ed.MessageText;
+    Press(w, kRedo);
+    EXPECT_EQ(w.GameText(), theirs) << w.ed.MessageText;
 }
 
 TEST(LastWriteUndo, NothingToUndoBeforeAnyWrite) {

@@ -665,13 +665,18 @@ TEST(Deletion, AServerBlockWithoutCloseLineEndsBeforeTheNextServer) {
 // before the undo or all as after it: gametext.dat and company.dat never
 // tell of two worlds.
 TEST(RewriteFailures, KilledUndoLeavesBothVersionsAndOneWorld) {
+    // Another program's save elsewhere, after the write: the undo keeps it.
+    const std::string theirs = "XY01**** ELSEWHERX";
     const struct {
         const char* what;
         std::function<void(Editor&)> write;
+        bool otherProgram = false;
     } writes[] = {
         {"server creation",
          [](Editor& ed) { RecordServer(ed, ReadDirectoryLines(ed), "#109.055.000.517 Northbank"); }},
         {"server deletion", [](Editor& ed) { DeleteServer(ed, "#010.016.000.5 FIRST HUB"); }},
+        {"server deletion, then another program's save",
+         [](Editor& ed) { DeleteServer(ed, "#010.016.000.5 FIRST HUB"); }, true},
     };
     const char* names[] = {"gametext.dat", "gametext.dat.bak", "company.dat", "company.dat.bak"};
     const char* staged[] = {"gametext.dat.tmp", "gametext.dat.bak.tmp"};
@@ -687,6 +692,11 @@ TEST(RewriteFailures, KilledUndoLeavesBothVersionsAndOneWorld) {
             w.world.Write("company.dat", "OLD LIST\r\n");
             ++w.ed.ClickNumber;
             write.write(w.ed);
+            if (write.otherProgram) {
+                std::string text = w.GameText();
+                text.replace(text.find("XY01**** ELSEWHERE"), theirs.size(), theirs);
+                w.world.Write("gametext.dat", text);
+            }
         };
         auto undo = [](Editor& ed) {
             ++ed.ClickNumber;
@@ -700,11 +710,16 @@ TEST(RewriteFailures, KilledUndoLeavesBothVersionsAndOneWorld) {
             undo(w.ed);
             after = files(w);
             ASSERT_NE(before["gametext.dat"], after["gametext.dat"]);
-            ASSERT_EQ(after["gametext.dat"], kDeletionWorld);
+            ASSERT_EQ(after["gametext.dat"],
+                      write.otherProgram ? Without(kDeletionWorld, "ELSEWHERE\r\n").insert(kDeletionWorld.find("ELSEWHERE"), "ELSEWHERX\r\n")
+                                         : kDeletionWorld);
         }
         int kills = KillAtEveryStep(setup, undo, [&](HeadlessWorld& w) {
+            // Over another program's save the version coming in is made by
+            // the undo: until it is whole, nothing may have moved.
+            const bool untouched = files(w) == before;
             for (const std::string& version : {before["gametext.dat"], after["gametext.dat"]}) {
-                bool whole = false;
+                bool whole = write.otherProgram && version == after["gametext.dat"] && untouched;
                 for (const char* name : names) whole = whole || (w.world.Exists(name) && w.world.Read(name) == version);
                 for (const char* name : staged) whole = whole || (w.world.Exists(name) && w.world.Read(name) == version);
                 EXPECT_TRUE(whole) << "a version of gametext.dat is lost";

@@ -37,10 +37,19 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 class WorldFiles : public test::PassThroughFiles {
 public:
     bool wholeSeconds = false;
-    std::function<void()> beforeReplace;  // runs once, when the new version is opened
-    std::function<void()> afterBackup;    // runs once, when the old version's backup is made
+    // Runs once, when the new version is opened, or takes its name as a
+    // second name of a version already on the disk (an undo's).
+    std::function<void()> beforeReplace;
+    std::function<void()> afterBackup;  // runs once, when the old version's backup is made
 
+    std::unique_ptr<RawFile> Open(const std::string& path, OpenMode mode) override {
+        if (path == "gametext.dat.tmp") Land();
+        auto file = std::make_unique<File>(real_.Open(path, mode));
+        file->owner = this;
+        return file;
+    }
     void KeepBackup(const std::string& path, const std::string& backup) override {
+        if (backup == "gametext.dat.tmp") Land();
         real_.KeepBackup(path, backup);
         if (path.ends_with("gametext.dat") && afterBackup) {
             auto landing = std::move(afterBackup);
@@ -48,21 +57,16 @@ public:
             landing();
         }
     }
-
-    std::unique_ptr<RawFile> Open(const std::string& path, OpenMode mode) override {
-        if (path == "gametext.dat.tmp" && beforeReplace) {
-            auto landing = std::move(beforeReplace);
-            beforeReplace = nullptr;
-            landing();
-        }
-        auto file = std::make_unique<File>(real_.Open(path, mode));
-        file->owner = this;
-        return file;
-    }
     FileStamp Stamp(const std::string& path) override { return Coarse(real_.Stamp(path)); }
     int64_t FileClockNs() override { return wholeSeconds ? kSecondNs + 500'000'000 : real_.FileClockNs(); }
 
 private:
+    void Land() {
+        if (!beforeReplace) return;
+        auto landing = std::move(beforeReplace);
+        beforeReplace = nullptr;
+        landing();
+    }
     static constexpr int64_t kSecondNs = 1'000'000'000'000;
     FileStamp Coarse(FileStamp stamp) const {
         if (wholeSeconds && stamp.known) stamp.modifiedNs = stamp.changedNs = kSecondNs;
@@ -96,30 +100,31 @@ enum class Landing {
 };
 
 struct Writing {
-    explicit Writing(Landing how) : landing(how) {
+    explicit Writing(Landing how, const std::string& company = {}) : landing(how) {
+        if (!company.empty()) w.world.Write("company.dat", company);
         w.platform.SetFiles(files);
         files.wholeSeconds = how == Landing::SameSecond || how == Landing::SameSecondBeforeReplace;
         w.Start();
         w.ClickLabel(w.ed.ServerEntries(1));
     }
-    void Save(const std::string& bytes) {
+    void Save(const std::string& bytes, const std::string& name = "gametext.dat") {
         if (landing == Landing::ByRename || landing == Landing::RenamedAfterBackup) {
-            w.world.Write("gametext.new", bytes);
+            w.world.Write("other.new", bytes);
             // Over the old file in one step, as std::rename does not on Windows.
-            std::filesystem::rename("gametext.new", "gametext.dat");
+            std::filesystem::rename("other.new", name);
         } else {
-            std::fstream file("gametext.dat", std::ios::in | std::ios::out | std::ios::binary);
+            std::fstream file(name, std::ios::in | std::ios::out | std::ios::binary);
             file << bytes;
         }
     }
     // The other program's save, at once or while the next write runs.
-    void OtherProgram(const std::string& bytes) {
+    void OtherProgram(const std::string& bytes, const std::string& name = "gametext.dat") {
         if (landing == Landing::BeforeReplace || landing == Landing::SameSecondBeforeReplace) {
-            files.beforeReplace = [this, bytes] { Save(bytes); };
+            files.beforeReplace = [this, bytes, name] { Save(bytes, name); };
         } else if (landing == Landing::RenamedAfterBackup) {
-            files.afterBackup = [this, bytes] { Save(bytes); };
+            files.afterBackup = [this, bytes, name] { Save(bytes, name); };
         } else {
-            Save(bytes);
+            Save(bytes, name);
         }
     }
     void Open(const std::string& header) { w.ClickLabel(header); }
@@ -261,6 +266,183 @@ INSTANTIATE_TEST_SUITE_P(Writes, OutsideChange,
                                           testing::ValuesIn(kLandings)),
                          [](const testing::TestParamInfo<std::tuple<int, Landing>>& p) {
                              return std::string(kWrites[std::get<0>(p.param)].name) +
+                                    LandingName(std::get<1>(p.param));
+                         });
+
+// Undo and redo of each write on the list against another program's save.
+// A change to a part the write left alone is kept, at once; one to the part
+// the write replaced (or, for the redo, the part the undo brought back) is
+// refused once, and the second key writes over it, the other program's
+// version then being what the opposite key brings back.
+const std::string kCompany =
+    "*created on: 01-01-2026 00:00:00: w/ brasswhirl v1\r\n010.016.000.5 FIRST HUB\r\n020.016.000.6 SECOND HUB\r\n";
+
+struct UndoRow {
+    const char* name;
+    // The write, from the first server's module list, ending on a list.
+    std::function<void(Writing&)> write;
+    // The file another program changes in the part the write replaced:
+    // that change to the version the write left, and to the one before.
+    const char* file;
+    std::function<std::string(const std::string&)> overWrite, overUndo;
+    // The part the bar names for each.
+    std::string wroteName, undoneName;
+};
+
+std::function<std::string(const std::string&)> Changing(const std::string& from, const std::string& to) {
+    return [from, to](const std::string& file) { return Replaced(file, from, to); };
+}
+
+const UndoRow kUndoRows[] = {
+    {"Save",
+     [](Writing& s) {
+         s.Open("AB12**** LOGIN");
+         s.w.ed.ModuleLines.SetLine(1, kAuthorLine);
+         Click(s, "SAVE");
+         Click(s, s.w.ed.CurrentServer);
+     },
+     "gametext.dat", Changing(kAuthorLine, "AUTHOR LINX"), Changing("LINE TWO", "LINE 2WO"), "AB12", "AB12"},
+    // The label changes: the write replaced AB12 by AB99.
+    {"Edit",
+     [](Writing& s) {
+         s.Open("AB12**** LOGIN");
+         Click(s, "EDIT", "AB99\rNEW DESC\r");
+     },
+     "gametext.dat", Changing("NEW DESC", "NEW DESX"), Changing("LINE TWO", "LINE 2WO"), "AB99", "AB12"},
+    // The module the write took away, put back by the other program.
+    {"DeleteModule",
+     [](Writing& s) {
+         Click(s, "DEL");
+         Click(s, "DEL:01");
+         Click(s, "DEL");
+     },
+     "gametext.dat", Changing("CD34**** VAULT", "AB12**** THEIRS\r\n****END\r\nCD34**** VAULT"),
+     Changing("LINE TWO", "LINE 2WO"), "AB12", "AB12"},
+    {"DeleteServer",
+     [](Writing& s) {
+         Click(s, "DEL");
+         Click(s, "DEL:SERVER");
+         Click(s, "DEL");
+     },
+     "gametext.dat", [](const std::string& file) { return "\r\n" + kFirst + "\r\n#CLOSE#\r\n" + file; },
+     Changing("TEXT\r\n", "TEXX\r\n"), "FIRST HUB", "CD34"},
+    {"NewModule", [](Writing& s) { Click(s, "ADD NEW SUB MODULE", "GH78\rNEW ONE\r"); }, "gametext.dat",
+     Changing("GH78**** NEW ONE", "GH78**** NEW ONX"),
+     Changing("#CLOSE#", "GH78**** THEIRS\r\n****END\r\n#CLOSE#"), "GH78", "GH78"},
+    // The company list is one part.
+    {"NewServer",
+     [](Writing& s) {
+         Click(s, "BACK");
+         Click(s, "ADD NEW SERVER");
+         s.w.platform.QueueClick(120, 80);
+         s.w.platform.QueueText("Northbank\r");
+         s.w.Run();
+     },
+     "company.dat", Changing("FIRST HUB", "FIRST HUX"), Changing("FIRST HUB", "FIRST HUX"), "company.dat",
+     "company.dat"},
+};
+
+const Landing kUndoLandings[] = {Landing::InPlace, Landing::SameSecond, Landing::ByRename, Landing::BeforeReplace};
+
+// Both files as they stand.
+struct Both {
+    std::string gameText, company;
+    bool operator==(const Both&) const = default;
+    friend void PrintTo(const Both& b, std::ostream* os) {
+        *os << testing::PrintToString(b.gameText) << " with company.dat " << testing::PrintToString(b.company);
+    }
+};
+
+class UndoBesideAnotherProgram : public testing::TestWithParam<std::tuple<int, Landing>> {
+protected:
+    const UndoRow& Row() const { return kUndoRows[std::get<0>(GetParam())]; }
+    Both Now() const { return {s.w.GameText(), s.w.world.Read("company.dat")}; }
+    void Press(bool redo) {
+        s.w.platform.QueueKey(CtrlKeyBytes(redo ? 'Y' : 'Z', false));
+        s.w.Run();
+    }
+    // Another program's save of `change` over the file it changes.
+    Both Theirs(const std::function<std::string(const std::string&)>& change, const char* file) {
+        Both theirs = Now();
+        std::string& bytes = std::string(file) == "company.dat" ? theirs.company : theirs.gameText;
+        bytes = change(bytes);
+        s.OtherProgram(bytes, file);
+        return theirs;
+    }
+    // "AB12 changed on disk: Ctrl+Z again to write over it"; a longer name
+    // goes without "on disk".
+    static std::string Refused(const std::string& name, bool redo) {
+        return name + (name.size() > 9 ? " changed:" : " changed on disk:") + (redo ? " Ctrl+Y" : " Ctrl+Z") +
+               " again to write over it";
+    }
+    Writing s{std::get<1>(GetParam()), kCompany};
+};
+
+TEST_P(UndoBesideAnotherProgram, AChangeToAnotherPartIsKeptAtOnce) {
+    const auto elsewhere = Changing("MENU TEXT", "MENU TEXX");
+    const Both before = Now();
+    Row().write(s);
+    const Both wrote = Now();
+    ASSERT_NE(wrote, before);
+
+    // Undo over it: the write goes, their line stays; redo: the write
+    // again, their line still there.
+    const Both theirs = Theirs(elsewhere, "gametext.dat");
+    Press(false);
+    EXPECT_EQ(Now(), (Both{elsewhere(before.gameText), before.company})) << s.w.ed.MessageText;
+    EXPECT_EQ(s.w.ed.MessageText.rfind("undone: ", 0), 0u) << "[" << s.w.ed.MessageText << "]";
+    Press(true);
+    EXPECT_EQ(Now(), theirs) << s.w.ed.MessageText;
+
+    // Redo over a change made once the write was undone.
+    Press(false);
+    const Both undone = Theirs(Changing("MENU TEXX", "MENU TEXY"), "gametext.dat");
+    Press(true);
+    EXPECT_EQ(Now(), (Both{Replaced(theirs.gameText, "MENU TEXX", "MENU TEXY"), wrote.company}))
+        << s.w.ed.MessageText;
+    Press(false);
+    EXPECT_EQ(Now(), undone) << s.w.ed.MessageText;
+}
+
+TEST_P(UndoBesideAnotherProgram, AChangeToThePartReplacedIsRefusedOnceThenWrittenOver) {
+    const UndoRow& row = Row();
+    const Both before = Now();
+    row.write(s);
+    const Both wrote = Now();
+
+    const Both theirs = Theirs(row.overWrite, row.file);
+    Press(false);
+    EXPECT_EQ(s.w.ed.MessageText, Refused(row.wroteName, false));
+    EXPECT_LE(s.w.ed.MessageText.size(), 56u);
+    EXPECT_EQ(Now(), theirs) << "nothing is written over the other program's save";
+    Press(false);
+    EXPECT_EQ(Now(), before) << s.w.ed.MessageText;
+    // The version written over comes back with the opposite key.
+    Press(true);
+    EXPECT_EQ(Now(), theirs) << s.w.ed.MessageText;
+    EXPECT_NE(wrote, theirs);
+}
+
+TEST_P(UndoBesideAnotherProgram, AChangeToThePartTheUndoBroughtBackRefusesTheRedoOnce) {
+    const UndoRow& row = Row();
+    row.write(s);
+    const Both wrote = Now();
+    Press(false);
+    const Both theirs = Theirs(row.overUndo, row.file);
+    Press(true);
+    EXPECT_EQ(s.w.ed.MessageText, Refused(row.undoneName, true));
+    EXPECT_EQ(Now(), theirs);
+    Press(true);
+    EXPECT_EQ(Now(), wrote) << s.w.ed.MessageText;
+    Press(false);
+    EXPECT_EQ(Now(), theirs) << s.w.ed.MessageText;
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, UndoBesideAnotherProgram,
+                         testing::Combine(testing::Range(0, static_cast<int>(std::size(kUndoRows))),
+                                          testing::ValuesIn(kUndoLandings)),
+                         [](const testing::TestParamInfo<std::tuple<int, Landing>>& p) {
+                             return std::string(kUndoRows[std::get<0>(p.param)].name) +
                                     LandingName(std::get<1>(p.param));
                          });
 

@@ -10,6 +10,8 @@
 // one world, the old one or the new one. An undo or redo swaps versions
 // that both exist before it: after every fault both are still there whole,
 // and the next start finds the four files all as before or all swapped.
+// Over another program's change, the version coming in is made from the
+// file as found: that one and the version in place stay whole.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -74,6 +76,10 @@ struct Scenario {
     // What another program saved elsewhere in the file while the editor
     // ran, which the new content must still hold.
     const char* kept = nullptr;
+    // An undo or redo over another program's change to the game text file:
+    // the version coming in is made from the file as found, and the
+    // backup's version may go only once that one is whole.
+    bool overChange = false;
 };
 
 // Another program saves the world in place (through a link where there is
@@ -82,6 +88,15 @@ void OtherProgramSaves(HeadlessWorld& w, const std::string& from, const std::str
     std::string text = w.GameText();
     text.replace(text.find(from), from.size(), to);
     std::ofstream(w.world.Folder() + "/gametext.dat", std::ios::binary) << text;
+}
+
+void OpenFirstModule(HeadlessWorld& w);
+
+void SaveFirstModule(HeadlessWorld& w) {
+    OpenFirstModule(w);
+    PutRowLine(w.ed, 2, "A CHANGED LINE");
+    Click(w.ed, "SAVE");
+    Click(w.ed, w.ed.CurrentServer);
 }
 
 void CreateServer(HeadlessWorld& w) {
@@ -184,15 +199,7 @@ const Scenario kScenarios[] = {
          Click(w.ed, kUndoKey);
      },
      true},
-    {"undo of SAVE",
-     [](HeadlessWorld& w) { Click(w.ed, kUndoKey); },
-     [](HeadlessWorld& w) {
-         OpenFirstModule(w);
-         PutRowLine(w.ed, 2, "A CHANGED LINE");
-         Click(w.ed, "SAVE");
-         Click(w.ed, w.ed.CurrentServer);
-     },
-     true},
+    {"undo of SAVE", [](HeadlessWorld& w) { Click(w.ed, kUndoKey); }, SaveFirstModule, true},
     {"undo of EDIT pointing the links along",
      [](HeadlessWorld& w) { Click(w.ed, kUndoKey); },
      [](HeadlessWorld& w) {
@@ -269,6 +276,38 @@ const Scenario kScenarios[] = {
      },
      false,
      "THEIR LINE"},
+    // Undo and redo over another program's save: elsewhere it is kept; over
+    // the part the write replaced, the second key writes over it.
+    {"undo of SAVE over another program's save",
+     [](HeadlessWorld& w) { Click(w.ed, kUndoKey); },
+     [](HeadlessWorld& w) {
+         SaveFirstModule(w);
+         OtherProgramSaves(w, "BODY", "THEIR BODY");
+     },
+     true, "THEIR BODY", true},
+    {"undo of server creation over another program's save",
+     [](HeadlessWorld& w) { Click(w.ed, kUndoKey); },
+     [](HeadlessWorld& w) {
+         CreateServer(w);
+         OtherProgramSaves(w, "(BACK)(B):AB13", "THEIR LINE");
+     },
+     true, "THEIR LINE", true},
+    {"redo of server deletion over another program's save",
+     [](HeadlessWorld& w) { Click(w.ed, kRedoKey); },
+     [](HeadlessWorld& w) {
+         DeleteFirstServer(w);
+         Click(w.ed, kUndoKey);
+         OtherProgramSaves(w, "(BACK)(B):AB13", "THEIR LINE");
+     },
+     true, "THEIR LINE", true},
+    {"undo of SAVE written over another program's change to it",
+     [](HeadlessWorld& w) { Click(w.ed, kUndoKey); },
+     [](HeadlessWorld& w) {
+         SaveFirstModule(w);
+         OtherProgramSaves(w, "A CHANGED LINE", "THEIR CHANGED LINE");
+         Click(w.ed, kUndoKey);  // refused once
+     },
+     true, nullptr, true},
     {"undo of server deletion", [](HeadlessWorld& w) { Click(w.ed, kUndoKey); }, DeleteFirstServer, true},
     {"redo of server deletion",
      [](HeadlessWorld& w) { Click(w.ed, kRedoKey); },
@@ -435,9 +474,17 @@ TEST_P(FaultSweep, EveryFileIsOldOrCompletelyNew) {
                     // Both versions of each file whole somewhere, whatever the fault.
                     for (const char* name : kFiles)
                         if (old[name] != "<missing>") {
-                            EXPECT_TRUE(HoldsWhole(ended, old[name])) << "a version of " << name
-                                                                      << " is lost:\n" << Dump(ended);
+                            const bool madeAnew = scenario.overChange && std::string(name) == "gametext.dat.bak";
+                            EXPECT_TRUE(HoldsWhole(ended, old[name]) ||
+                                        (madeAnew && HoldsWhole(ended, fresh["gametext.dat"])))
+                                << "a version of " << name << " is lost:\n"
+                                << Dump(ended);
                         }
+                    if (scenario.overChange) {
+                        EXPECT_TRUE(HoldsWhole(ended, fresh["gametext.dat"]) || left["gametext.dat"] == old["gametext.dat"])
+                            << "the version made to come in is lost half-way:\n"
+                            << Dump(ended);
+                    }
                     EXPECT_TRUE(AllAsIn(left, old, fresh, {kFiles[0], kFiles[1], kFiles[2], kFiles[3]}))
                         << "after the next start the files are half swapped:\n"
                         << Dump(left);

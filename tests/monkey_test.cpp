@@ -26,7 +26,7 @@ TEST(Monkey, HandEditedWorldsLoseNothing) {
     run.events = EnvNumber("BW_MONKEY_EVENTS", 600);
     if (const char* replay = std::getenv("BW_MONKEY_REPLAY")) run.replay = test::ReadFile(replay);
     const char* only = std::getenv("BW_MONKEY_WORLD");
-    long events = 0, changes = 0, swaps = 0, deletions = 0;
+    long events = 0, changes = 0, swaps = 0, swapsOverChange = 0, deletions = 0;
     for (const test::MonkeyWorld& world : test::MonkeyWorlds()) {
         if (only && *only && world.name != only) continue;
         SCOPED_TRACE(world.name);
@@ -35,6 +35,7 @@ TEST(Monkey, HandEditedWorldsLoseNothing) {
         changes += report.fileChanges;
         deletions += report.deletions;
         swaps += report.swaps;
+        swapsOverChange += report.swapsOverChange;
         if (!report.problems.empty()) {
             ADD_FAILURE() << "world " << world.name << ", seed " << run.seed << ": " << report.problems.front()
                           << "\nreplay with BW_MONKEY_WORLD=" << world.name
@@ -43,8 +44,10 @@ TEST(Monkey, HandEditedWorldsLoseNothing) {
         }
     }
     RecordProperty("events", std::to_string(events));
-    std::printf("monkey: seed %llu, %ld events, %ld file changes (%ld by undo or redo), %ld deletions\n",
-                static_cast<unsigned long long>(run.seed), events, changes, swaps, deletions);
+    std::printf(
+        "monkey: seed %llu, %ld events, %ld file changes (%ld by undo or redo, %ld of them over another "
+        "program's save), %ld deletions\n",
+        static_cast<unsigned long long>(run.seed), events, changes, swaps, swapsOverChange, deletions);
 }
 
 }  // namespace

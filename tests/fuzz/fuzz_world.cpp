@@ -249,6 +249,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (f.files.Get("gametext.dat") != before) bw::fuzz::Finding("an undone deletion left other bytes");
             Click(ed, bw::kRedoKey);
             if (f.files.Get("gametext.dat") != after) bw::fuzz::Finding("a redone deletion left other bytes");
+            // Another program adds a line at the end: the undo keeps it, or
+            // says which part it would write over and does so only when
+            // asked again; either way the redo gives their version back.
+            const std::string theirs =
+                after + (after.empty() || after.back() == '\n' ? "" : "\r\n") + "OUTSIDE FUZZ\r\n";
+            f.files.Put("gametext.dat", theirs);
+            Click(ed, bw::kUndoKey);
+            if (ed.MessageText.find(" again to write over it") != std::string::npos) {
+                if (f.files.Get("gametext.dat") != theirs)
+                    bw::fuzz::Finding("an undo refused over another program's line wrote: " + ed.MessageText);
+                Click(ed, bw::kUndoKey);
+            } else if (f.files.Get("gametext.dat").find("OUTSIDE FUZZ") == std::string::npos) {
+                bw::fuzz::Finding("an undo over another program's line lost it\nbefore:\n" + Shown(theirs) +
+                                  "after:\n" + Shown(f.files.Get("gametext.dat")));
+            }
+            if (f.files.Get("gametext.dat") == theirs)
+                bw::fuzz::Finding("an undo over another program's line did nothing: " + ed.MessageText);
+            Click(ed, bw::kRedoKey);
+            if (f.files.Get("gametext.dat") != theirs)
+                bw::fuzz::Finding("a redo after an undo over another program's line left other bytes: " + ed.MessageText);
         };
         // The directory as the saves' rewrites left it (upper-cased).
         Click(ed, "BACK");

@@ -49,6 +49,7 @@ public:
         files_.Put("gametext.dat", world.gametext);
         last_ = world.gametext;
         before_ = world.gametext;
+        leftByEditor_ = world.gametext;
         files_.onChange = [this](const std::string& name) {
             if (name == "gametext.dat") Changed();
         };
@@ -103,7 +104,20 @@ private:
         std::string now = files_.Get("gametext.dat");
         // Undo and redo of the last write give back exactly the file as it
         // was before the change just before: the write itself, or its undo.
-        if (swapKey_) {
+        // Over another program's save since, every line of theirs stays,
+        // but one in a part the swap took back once the bar said so, and
+        // one that came with the editor's last change (a deleted server
+        // brought back with their lines in it) that the swap takes back.
+        if (swapKey_ && outsideSinceWrite_) {
+            ++report_.swaps;
+            ++report_.swapsOverChange;
+            auto in = [](const std::string& file, const std::string& line) { return file.find(line) != std::string::npos; };
+            for (const OutsideLine& mark : outside_) {
+                const bool cameWithIt = in(leftByEditor_, mark.text) && !in(before_, mark.text);
+                if (!mark.told && !cameWithIt && in(last_, mark.text) && !in(now, mark.text))
+                    Problem("undo or redo took another program's line in " + mark.label + " away unseen");
+            }
+        } else if (swapKey_) {
             ++report_.swaps;
             if (now != before_) Problem("undo or redo of the last write did not give back the file before it");
         } else if (deleting_ && lastPress_ == kDeleteLabel) {
@@ -129,6 +143,8 @@ private:
             Problem("the bytes from the first byte 26 on changed");
         before_ = last_;
         last_ = now;
+        leftByEditor_ = now;
+        outsideSinceWrite_ = false;
     }
 
     int Pick(int n) { return static_cast<int>(random_() % static_cast<uint64_t>(n)); }
@@ -229,7 +245,10 @@ private:
         } else {
             int kind = Pick(100);
             std::ostringstream out;
-            if (ed_->LabelChoice.open && kind < 30) {
+            if (lastWasOutside_ && kind < 25) {
+                // Right after another program's save: undo or redo over it.
+                out << "key " << Hex(CtrlKeyBytes(Pick(2) == 0 ? 'Z' : 'Y', false));
+            } else if (ed_->LabelChoice.open && kind < 30) {
                 // A row of the label list the line field offers.
                 const LabelListBox box = LabelListPlace(*ed_, ed_->LabelChoice.x, ed_->LabelChoice.y);
                 out << "click " << box.x + 1 + Pick(std::max(box.w - 1, 1)) << " " << box.y + 1 + Pick(std::max(box.h - 1, 1));
@@ -346,6 +365,7 @@ private:
         outside_.push_back(mark);
         // What the editor's next write is measured against.
         last_ = text;
+        outsideSinceWrite_ = true;
     }
 
     // What the author has been shown of another program's lines: the bar's
@@ -353,8 +373,12 @@ private:
     void LearnWhatWasShown() {
         const Editor& ed = *ed_;
         const bool refused = ed.MessageText.find(" changed on disk: ") != std::string::npos;
+        const bool several = ed.MessageText.find(" more changed: Ctrl+") != std::string::npos;
         for (OutsideLine& mark : outside_) {
-            if (refused && ed.MessageText.compare(0, 4, mark.label) == 0) mark.told = true;
+            if (refused && UpperCase(ed.MessageText.substr(0, 4)) == UpperCase(mark.label)) mark.told = true;
+            // An undo or redo refused over several parts names the first
+            // and counts the others: the author is told of them all.
+            if (several) mark.told = true;
             if (ed.EditorActive == 1 && ed.CurrentModule == mark.label) {
                 const auto& lines = ed.ModuleLines.Value().lines;
                 if (std::find(lines.begin(), lines.end(), mark.text) != lines.end()) mark.told = true;
@@ -370,7 +394,9 @@ private:
     MonkeyReport report_;
     std::string last_;
     std::string before_;  // the file before the change that made last_
+    std::string leftByEditor_;  // the file as the editor's last change left it
     bool swapKey_ = false;
+    bool outsideSinceWrite_ = false;  // another program saved since the editor's last change of the file
     long changesBeforeEvent_ = 0;  // file changes counted when the event began
     std::string listTaken_;        // the label a click on the label list should take
     bool lastWasOutside_ = false; // the event was another program's save  // the event being run is Ctrl+Z, Ctrl+Y or Ctrl+Shift+Z

@@ -31,6 +31,7 @@ struct MonkeyReport {
     long fileChanges = 0;
     long deletions = 0;    // confirmed with "DEL" and checked
     long swaps = 0;        // of those, by undo or redo of the last write
+    long swapsOverChange = 0;  // of those, over another program's save since
     long restarts = 0;     // QUIT or a fatal stop, and the editor started again
     std::vector<std::string> problems;
     std::string log;       // every event, one to a line: the input of a replay
