@@ -29,13 +29,14 @@
 //   line or directory line ends it as well, without an end marker, and is
 //   then what it is (`cutBody` says so); every other line is Body.
 // The four kinds of structure are always handed out. Body and Outside lines
-// are handed out as Want() asks; the others are passed over, sixty-four bytes
+// are handed out as Want() and WantAlso() ask; the others are passed over, sixty-four bytes
 // a step where they are in the writer's form (ended by CR LF, no leading
 // space, no NUL or byte 26), and still counted: line numbers and offsets
 // are those of the whole file. Lines passed over can be copied as they
 // would be written (trimmed) to a writer (CopyPassedTo), which makes the
 // walk the frame of a rewrite's change pass.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -58,6 +59,8 @@ struct WorldLine {
     // A header, close line or directory line that ended a body which had
     // no end marker.
     bool cutBody = false;
+    // How the line lay in the file: its line end, its NULs, a byte 26.
+    StoredLine stored;
 };
 
 class WorldReader {
@@ -75,6 +78,23 @@ public:
     // bytes of `firstBytes` (none when it is empty). May change between
     // any two calls of Next().
     void Want(Context context, const WantedLines& wanted);
+
+    // Body (or Outside) lines that have one of `traits` are handed out as
+    // well from now on, whatever Want() says of their first byte; a line
+    // passed over in a wide step then has none of them.
+    void WantAlso(Context context, const LineTraits& traits) {
+        (context == Body ? bodyTraits_ : outsideTraits_) = traits;
+    }
+    // A line's text is at most its first `bytes` from now on (the rest
+    // counted in `stored.dropped`; at least the eight that tell a line's
+    // kind), and Want() and WantAlso() judge it by them: for a pass that
+    // must hold little of a line of any length. A
+    // line passed over is then copied whole only where a wide step passes
+    // it, so such a pass copies nothing.
+    void KeepAtMost(size_t bytes) {
+        keep_ = std::max<size_t>(bytes, 8);
+        in_.KeepAtMost(keep_);
+    }
 
     // Lines not handed out go to `out` from now on, each trimmed and with
     // CR LF, as the change pass would write them (nullptr: nowhere).
@@ -110,7 +130,10 @@ private:
     // begin a line of structure, and the wanted ones.
     std::string bodyStops_ = "#*";
     std::string outsideStops_ = "#*";
+    LineTraits bodyTraits_;
+    LineTraits outsideTraits_;
     TextWriter* copy_ = nullptr;
+    size_t keep_ = std::string::npos;
     int64_t number_ = 0;
     bool inBody_ = false;
 };
