@@ -66,10 +66,16 @@ const uint8_t* FindSpecial(const uint8_t* p, const uint8_t* end) {
 int64_t CountLineFeeds(const uint8_t* p, const uint8_t* end) {
     int64_t n = 0;
 #if defined(__SSE2__)
+    // Each lane counts its matches (taking away the -1 a match gives) for
+    // up to 255 steps; then the lanes are summed.
     const __m128i lfs = _mm_set1_epi8(static_cast<char>(kLf));
-    for (; end - p >= 16; p += 16)
-        n += __builtin_popcount(static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lfs))));
+    while (end - p >= 16) {
+        __m128i counts = _mm_setzero_si128();
+        for (int step = 0; step < 255 && end - p >= 16; ++step, p += 16)
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lfs));
+        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        n += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+    }
 #endif
     return n + std::count(p, end, kLf);
 }

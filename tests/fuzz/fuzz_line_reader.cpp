@@ -3,7 +3,8 @@
 // back as the same lines. The world walk on the same bytes: passing over
 // the lines nobody asked for in wide steps hands out the same structure,
 // at the same places and numbers, as looking at every line, and copies the
-// lines passed over as they would be written.
+// lines passed over as they would be written; asked for lines of traits
+// as well, it passes over none that has one.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,25 +29,36 @@ struct Walked {
     std::string passed;                  // the lines not handed out, as written
 };
 
-Walked Walk(bw::test::MemoryFiles& files, const std::string& name, bool every) {
+// Every line handed out and the lines wanted picked here, or the walk
+// asked for them (and for lines of `traits`, when given).
+Walked Walk(bw::test::MemoryFiles& files, const std::string& name, bool every, const bw::LineTraits* traits) {
     Walked w;
     bw::TextWriter out(files, "passed.dat");
     bw::WorldReader world(files, name);
     if (!every) {
         world.Want(bw::WorldReader::Body, {false, "("});
         world.Want(bw::WorldReader::Outside, {false, ""});
+        if (traits) {
+            world.WantAlso(bw::WorldReader::Body, *traits);
+            world.WantAlso(bw::WorldReader::Outside, *traits);
+        }
     }
     world.CopyPassedTo(&out);
     for (bw::WorldLine line; world.Next(line);) {
         const bool plain = line.kind == bw::WorldLineKind::Body || line.kind == bw::WorldLineKind::Outside;
-        const bool wanted = !plain || (line.kind == bw::WorldLineKind::Body && !line.text.empty() && line.text[0] == '(');
+        const bool wanted = !plain || (line.kind == bw::WorldLineKind::Body && !line.text.empty() && line.text[0] == '(') ||
+                            (traits && bw::HasTrait(*traits, line.text, line.stored));
         if (!wanted) {
             out.WriteLine(line.text);
             continue;
         }
+        const bw::StoredLine& s = line.stored;
         w.structure.push_back(std::to_string(static_cast<int>(line.kind)) + " " + std::to_string(line.number) + " " +
                               std::to_string(line.start) + " " + std::to_string(line.next) + " " +
-                              (line.cutBody ? "cut " : "") + std::string(line.text));
+                              (line.cutBody ? "cut " : "") + std::string(line.text) + " | " +
+                              std::to_string(s.stored) + " " + std::to_string(s.nuls) + " " +
+                              std::to_string(s.firstNul) + " " + std::to_string(static_cast<int>(s.end)) +
+                              (s.cutByMark ? " 26" : ""));
     }
     world.Close();
     out.Close();
@@ -77,9 +89,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (ReadAll(files, "out.dat") != lines) bw::fuzz::Finding("lines written back read differently");
 
-    const Walked every = Walk(files, "in.dat", true);
-    const Walked wide = Walk(files, "in.dat", false);
+    const Walked every = Walk(files, "in.dat", true, nullptr);
+    const Walked wide = Walk(files, "in.dat", false, nullptr);
     if (every.structure != wide.structure) bw::fuzz::Finding("the walk's wide steps changed what it hands out");
     if (every.passed != wide.passed) bw::fuzz::Finding("the walk's wide steps copied other bytes");
+    // The traits a check asks for: a line passed over in a wide step has none.
+    const bw::LineTraits traits{.oddStore = true, .lowerCase = true, .controlFirst = true, .starFifthOrNinth = true,
+                                .longerThan = 54};
+    const Walked everyTrait = Walk(files, "in.dat", true, &traits);
+    const Walked wideTrait = Walk(files, "in.dat", false, &traits);
+    if (everyTrait.structure != wideTrait.structure) bw::fuzz::Finding("wide steps passed over a line of a trait");
+    if (everyTrait.passed != wideTrait.passed) bw::fuzz::Finding("wide steps past traits copied other bytes");
     return 0;
 }
