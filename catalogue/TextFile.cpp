@@ -598,18 +598,21 @@ namespace {
 // (just past a line feed) that are in the writer's form, could be no
 // structure (no "*" fifth, no "#" or "*" first: those are in
 // `firstBytes`), begin with none of `firstBytes` and have none of
-// `traits`. Sixty-four bytes a step as lane masks, with no branch per line
-// but for the length rule; where a rule is unsure (a star four bytes after
-// the start of a shorter line) the run ends early, never late: the caller
-// reads the lines after it one by one.
+// `traits`. With `indented`, a line may have leading spaces too, and its
+// first byte and columns are those after them. Sixty-four bytes a step as
+// lane masks, with no branch per line but for the length rule (which takes
+// the length with the leading spaces); where a rule is unsure (a star four
+// bytes after the start of a shorter line) the run ends early, never late:
+// the caller reads the lines after it one by one.
 const uint8_t* TraitLinesEnd(const uint8_t* p, const uint8_t* const end, std::string_view firstBytes,
-                             const LineTraits& traits) {
+                             const LineTraits& traits, bool indented) {
     const uint8_t* const start = p;
     const uint8_t* broken = end;
     const int64_t longest = traits.longerThan;
     uint64_t carryCr = 0;     // the byte before was a CR: a LF must follow
     uint64_t carryLf = 1;     // the byte before ended a line: the next one starts one
-    uint64_t lastStarts = 0;  // the line starts of the sixty-four bytes before
+    uint64_t carryLead = 0;   // the byte before was a leading space
+    uint64_t lastFirsts = 0;  // the first bytes of lines among the sixty-four bytes before
     const uint8_t* lineStart = p;  // of the line the step is in (for the length rule)
 #if defined(__SSE2__)
     const __m128i crs = _mm_set1_epi8(static_cast<char>(kCr)), lfs = _mm_set1_epi8(static_cast<char>(kLf));
@@ -625,13 +628,14 @@ const uint8_t* TraitLinesEnd(const uint8_t* p, const uint8_t* const end, std::st
     for (size_t w = 0; w < wantedCount; ++w) wanted[w] = _mm_set1_epi8(firstBytes[w]);
     const uint8_t* const wideEnd = firstBytes.size() > std::size(wanted) ? p : end;
     for (; wideEnd - p >= 64; p += 64) {
-        uint64_t cr = 0, lf = 0, odd = 0, first = 0, star = 0, lower = 0, control = 0;
+        uint64_t cr = 0, lf = 0, odd = 0, first = 0, space = 0, star = 0, lower = 0, control = 0;
         for (int i = 0; i < 4; ++i) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
             cr |= bits(_mm_cmpeq_epi8(v, crs), i);
             lf |= bits(_mm_cmpeq_epi8(v, lfs), i);
             odd |= bits(_mm_or_si128(_mm_cmpeq_epi8(v, nuls), _mm_cmpeq_epi8(v, marks)), i);
-            __m128i starting = _mm_cmpeq_epi8(v, spaces);
+            space |= bits(_mm_cmpeq_epi8(v, spaces), i);
+            __m128i starting = _mm_setzero_si128();
             for (size_t w = 0; w < wantedCount; ++w) starting = _mm_or_si128(starting, _mm_cmpeq_epi8(v, wanted[w]));
             first |= bits(starting, i);
             star |= bits(_mm_cmpeq_epi8(v, stars), i);
@@ -643,11 +647,24 @@ const uint8_t* TraitLinesEnd(const uint8_t* p, const uint8_t* const end, std::st
             }
         }
         const uint64_t starts = (lf << 1) | carryLf;
+        // Each line's first byte after its leading spaces: a run of spaces
+        // from a line's start, added to itself at its start, carries to the
+        // byte after it.
+        uint64_t firsts = starts, leadEnds = 0;
+        uint64_t badLead = 0;
+        bool leadOn = false;
+        if (indented) {
+            const uint64_t from = starts | carryLead;
+            leadOn = __builtin_add_overflow(space, from & space, &leadEnds);
+            firsts = (from & ~space) | (leadEnds & ~space);
+        } else {
+            badLead = space & starts;
+        }
         // An empty line's CR is no first byte of it.
-        const uint64_t firsts = first | (control & ~cr);
-        uint64_t starred = star & ((starts << 4) | (lastStarts >> 60));
-        if (traits.starFifthOrNinth) starred |= star & ((starts << 8) | (lastStarts >> 56));
-        const uint64_t bad = odd | (lf ^ ((cr << 1) | carryCr)) | (firsts & starts) | lower | starred;
+        const uint64_t wantedFirst = first | (control & ~cr);
+        uint64_t starred = star & ((firsts << 4) | (lastFirsts >> 60));
+        if (traits.starFifthOrNinth) starred |= star & ((firsts << 8) | (lastFirsts >> 56));
+        const uint64_t bad = odd | (lf ^ ((cr << 1) | carryCr)) | (wantedFirst & firsts) | badLead | lower | starred;
         const uint8_t* longAt = nullptr;
         if (longest > 0) {
             for (uint64_t ends = lf; ends != 0 && !longAt; ends &= ends - 1) {
@@ -664,25 +681,39 @@ const uint8_t* TraitLinesEnd(const uint8_t* p, const uint8_t* const end, std::st
         }
         carryCr = cr >> 63;
         carryLf = lf >> 63;
-        lastStarts = starts;
+        carryLead = leadOn ? 1 : 0;
+        lastFirsts = firsts;
     }
 #endif
     if (broken == end) {
+        // Where the line the step stopped in begins, and its first byte.
         if (p > start) {
             const void* lf = FindLastByte(start, kLf, static_cast<size_t>(p - start));
             lineStart = lf ? static_cast<const uint8_t*>(lf) + 1 : start;
         }
+        const uint8_t* firstAt = lineStart;
+        while (indented && firstAt < p && *firstAt == ' ') ++firstAt;
+        bool lead = firstAt == p;  // no byte after the leading spaces yet
         for (; p < end; ++p) {
             const uint8_t c = *p;
-            if (carryLf) lineStart = p;
-            const int64_t column = p - lineStart;
+            if (carryLf) {
+                lineStart = p;
+                lead = true;
+            }
             bool bad = c == kNul || c == kEndOfData || (c == kLf) != (carryCr != 0);
-            if (carryLf && (c == ' ' || firstBytes.find(static_cast<char>(c)) != std::string_view::npos ||
-                            (traits.controlFirst && c != kCr && (c < 32 || c >= 127))))
-                bad = true;
-            if (c == '*' && (column == 4 || (traits.starFifthOrNinth && column == 8))) bad = true;
+            if (lead && c == ' ') {
+                bad = bad || !indented;
+            } else if (lead) {
+                lead = false;
+                firstAt = p;
+                if (firstBytes.find(static_cast<char>(c)) != std::string_view::npos ||
+                    (traits.controlFirst && c != kCr && (c < 32 || c >= 127)))
+                    bad = true;
+            }
+            const int64_t column = p - firstAt;
+            if (!lead && c == '*' && (column == 4 || (traits.starFifthOrNinth && column == 8))) bad = true;
             if (traits.lowerCase && c >= 'a' && c <= 'z') bad = true;
-            if (c == kLf && longest > 0 && column - 1 > longest) bad = true;
+            if (c == kLf && longest > 0 && p - lineStart - 1 > longest) bad = true;
             if (bad) {
                 broken = p;
                 break;
@@ -706,8 +737,10 @@ int64_t PassLinesWithout(TextReader& in, std::string_view firstBytes, const Line
         if (!lastLf) return lines;  // no whole line left in the block
         const uint8_t* whole = static_cast<const uint8_t*>(lastLf) + 1;
         // Where lines to look at lie close together, the first is often one.
-        if (*p == ' ' || firstBytes.find(static_cast<char>(*p)) != std::string_view::npos) return lines;
-        const uint8_t* run = TraitLinesEnd(p, whole, firstBytes, traits);
+        if ((*p == ' ' && out) || firstBytes.find(static_cast<char>(*p)) != std::string_view::npos) return lines;
+        // Lines passed over are copied trimmed, so with a copy an indented
+        // line is read one by one.
+        const uint8_t* run = TraitLinesEnd(p, whole, firstBytes, traits, out == nullptr);
         if (run > p) {
             lines += CountLineFeeds(p, run);
             if (out) out->WriteWholeLines(p, static_cast<size_t>(run - p));

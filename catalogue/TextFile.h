@@ -246,7 +246,8 @@ int64_t PassPlainLines(TextReader& in, std::string_view firstBytes, TextWriter* 
 
 // The same, passing over only lines that have none of `traits` either
 // (nor "*" as their fifth byte): byte for byte what PassPlainLines would
-// copy of them.
+// copy of them. With no `out`, lines with leading spaces are passed over
+// too where their trimmed text is such a line.
 int64_t PassLinesWithout(TextReader& in, std::string_view firstBytes, const LineTraits& traits, TextWriter* out);
 
 }  // namespace bw

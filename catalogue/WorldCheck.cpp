@@ -6,7 +6,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <unordered_map>
 
 #include "catalogue/BytesFile.h"
 #include "catalogue/GameText.h"
@@ -103,6 +102,9 @@ struct WholeFile {
 // The label of a line that looks like a module header but has its "****"
 // elsewhere than in columns 5 to 8 ("ABC**** GATE", "ABCDE**** GATE").
 std::optional<std::string> MisplacedHeaderLabel(const std::string& line) {
+    // Its "****" begins in column 2 to 4 (so holds column 5) or 6 to 9
+    // (so holds column 9).
+    if (!(line.size() > 4 && line[4] == '*') && !(line.size() > 8 && line[8] == '*')) return std::nullopt;
     size_t stars = line.find("****");
     if (stars == std::string::npos || stars == 0 || stars == 4 || stars > 8) return std::nullopt;
     std::string label = line.substr(0, stars);
@@ -304,21 +306,22 @@ private:
                 Add(number, "module " + label + " is the " + std::to_string(kTableEntries + 1) +
                                 "st of its server: the module list holds " + std::to_string(kTableEntries) +
                                 ", so it and those after it are never listed");
-            auto seen = labels_.find(Four(key));
-            if (seen != labels_.end()) {
-                const bool caseOnly = seen->second.label != Four(label);
+            if (const int64_t at = labelsAt_.Find(Four(key)); at >= 0) {
+                const LabelSeen& seen = labels_[static_cast<size_t>(at)];
+                const bool caseOnly = seen.label != Four(label);
                 const std::string same = caseOnly ? " (differing only in case until the next rewrite upper-cases both)" : "";
-                if (seen->second.server == server_->index)
+                if (seen.server == server_->index)
                     Add(number, "label " + key + " is used twice in this server (first at line " +
-                                    std::to_string(seen->second.line) + ")" + same +
+                                    std::to_string(seen.line) + ")" + same +
                                     "; opening and saving either module takes the first");
                 else
-                    Add(number, "label " + key + " is also used at line " + std::to_string(seen->second.line) +
+                    Add(number, "label " + key + " is also used at line " + std::to_string(seen.line) +
                                     " in another server" + same +
                                     "; each server opens its own, but the label prompt refuses it to any other "
                                     "module");
             } else if (labels_.size() < kTrackedLabels) {
-                labels_[Four(key)] = {number, server_->index, Four(label)};
+                labelsAt_.Insert(Four(key), static_cast<uint32_t>(labels_.size()));
+                labels_.push_back({number, server_->index, Four(label)});
             } else if (!labelsFull_) {
                 labelsFull_ = true;
                 Add(number, "module " + label + " comes after the first " + std::to_string(kTrackedLabels) +
@@ -386,7 +389,10 @@ private:
     bool labelsFull_ = false;
     std::map<std::string, int> columns_;
     std::map<std::string, int> serverKeys_;
-    std::unordered_map<uint32_t, LabelSeen> labels_;  // by the label upper-cased
+    // The labels seen, and where each is in that list by its four bytes
+    // upper-cased (never 0: no label holds a NUL).
+    std::vector<LabelSeen> labels_;
+    LabelTable labelsAt_;
 };
 
 

@@ -225,8 +225,12 @@ Walk ReaderWalk(const std::string& bytes, const Interest& interest, size_t piece
         world.Want(WorldReader::Outside, interest.outside);
         world.WantAlso(WorldReader::Body, interest.bodyTraits);
         world.WantAlso(WorldReader::Outside, interest.outsideTraits);
-        if (interest.keep != kWhole) world.KeepAtMost(interest.keep);
-        world.CopyPassedTo(&out);
+        // A pass that keeps part of each line copies nothing, and its wide
+        // steps may pass over indented lines as well.
+        if (interest.keep != kWhole)
+            world.KeepAtMost(interest.keep);
+        else
+            world.CopyPassedTo(&out);
         for (WorldLine line; world.Next(line);) {
             const StoredLine& s = line.stored;
             walk.lines.push_back({line.kind, std::string(line.text), line.start, line.next, line.number, line.cutBody,
@@ -248,8 +252,6 @@ void ExpectSameWalk(const std::string& bytes, const std::string& what, size_t pi
         ASSERT_EQ(got.lines.size(), want.lines.size()) << what << ", " << interest.name;
         for (size_t i = 0; i < want.lines.size(); ++i)
             ASSERT_EQ(got.lines[i], want.lines[i]) << what << ", " << interest.name << ", line handed out " << i;
-        // A pass that keeps part of each line copies nothing (the copy is
-        // whole only where a wide step passed the line over).
         if (interest.keep == kWhole) {
             ASSERT_EQ(got.copied, want.copied) << what << ", " << interest.name;
         }
