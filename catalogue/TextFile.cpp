@@ -224,7 +224,7 @@ bool TextReader::Fill() {
     return size_ > 0;
 }
 
-bool TextReader::AtEnd() {
+bool TextReader::AtEndOfBlock() {
     if (!Fill()) return true;
     if (buffer_[pos_] == kEndOfData) {
         eof_ = true;  // byte 26 ends the data for good
@@ -730,14 +730,16 @@ const uint8_t* TraitLinesEnd(const uint8_t* p, const uint8_t* const end, std::st
 
 int64_t PassLinesWithout(TextReader& in, std::string_view firstBytes, const LineTraits& traits, TextWriter* out) {
     int64_t lines = 0;
-    while (in.Fill()) {
+    while (in.pos_ < in.size_ || in.Fill()) {
         const uint8_t* p = in.buffer_.data() + in.pos_;
+        // Where lines to look at lie close together, the first is often one.
+        if (*p == ' ' && out) return lines;
+        for (char c : firstBytes)
+            if (*p == static_cast<uint8_t>(c)) return lines;
         const uint8_t* blockEnd = in.buffer_.data() + in.size_;
         const void* lastLf = FindLastByte(p, kLf, static_cast<size_t>(blockEnd - p));
         if (!lastLf) return lines;  // no whole line left in the block
         const uint8_t* whole = static_cast<const uint8_t*>(lastLf) + 1;
-        // Where lines to look at lie close together, the first is often one.
-        if ((*p == ' ' && out) || firstBytes.find(static_cast<char>(*p)) != std::string_view::npos) return lines;
         // Lines passed over are copied trimmed, so with a copy an indented
         // line is read one by one.
         const uint8_t* run = TraitLinesEnd(p, whole, firstBytes, traits, out == nullptr);

@@ -85,7 +85,7 @@ public:
     // The view lasts until the next ReadLine, AtEnd or Seek.
     std::string_view ReadLineView();
     // True when no byte is left or the next byte is 26.
-    bool AtEnd();
+    bool AtEnd() { return (pos_ < size_ && buffer_[pos_] != kEndOfData) ? false : AtEndOfBlock(); }
     // How the line last read lay in the file.
     const StoredLine& LastStored() const { return stored_; }
     // From now on a line that must be gathered in pieces (it crosses read
@@ -133,6 +133,8 @@ int64_t PassPlainLines(TextReader& in, std::string_view firstBytes, TextWriter* 
     friend int64_t PassPlainLines(TextReader& in, std::string_view firstBytes, TextWriter* out);
     // Makes sure a byte is waiting at pos_ unless the data has ended.
     bool Fill();
+    // AtEnd() where the block is used up or a byte 26 is next.
+    bool AtEndOfBlock();
     // Adds a piece of the line being read to carry_, as KeepAtMost says.
     void Carry(std::string_view piece);
     friend int64_t PassLinesWithout(TextReader& in, std::string_view firstBytes, const LineTraits& traits,
