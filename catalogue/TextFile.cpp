@@ -580,7 +580,8 @@ int64_t PassPlainLines(TextReader& in, std::string_view firstBytes, TextWriter* 
 
 bool HasTrait(const LineTraits& traits, std::string_view trimmed, const StoredLine& stored) {
     const int64_t length = static_cast<int64_t>(trimmed.size()) + stored.dropped;
-    if (traits.oddStore && (stored.end != StoredEnd::CrLf || stored.nuls > 0 || stored.cutByMark)) return true;
+    if (traits.otherEnd && stored.end != StoredEnd::CrLf) return true;
+    if (traits.nulOrMark && (stored.nuls > 0 || stored.cutByMark)) return true;
     if (traits.lowerCase && std::any_of(trimmed.begin(), trimmed.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
         return true;
     if (traits.controlFirst && !trimmed.empty()) {
@@ -726,6 +727,34 @@ const uint8_t* TraitLinesEnd(const uint8_t* p, const uint8_t* const end, std::st
     return lastLf ? static_cast<const uint8_t*>(lastLf) + 1 : start;
 }
 
+// True when the line [p, lf] (`lf` its line feed) is surely one a wide
+// step stops at (false may still be one: the wide step tells). A line at a
+// time costs less than setting up the wide step where lines to look at lie
+// close together.
+bool FirstLineStops(const uint8_t* p, const uint8_t* lf, std::string_view firstBytes, const LineTraits& traits,
+                    bool indented) {
+    if (lf == p || lf[-1] != kCr) return true;  // not ended by CR LF
+    const uint8_t* const cr = lf - 1;
+    const uint8_t* q = p;
+    if (indented) {
+        while (q < cr && *q == ' ') ++q;
+    } else if (*q == ' ') {
+        return true;
+    }
+    if (q < cr) {
+        const uint8_t c = *q;
+        for (char b : firstBytes)
+            if (c == static_cast<uint8_t>(b)) return true;
+        if (traits.controlFirst && (c < 32 || c >= 127)) return true;
+        if (cr - q > 4 && q[4] == '*') return true;
+        if (traits.starFifthOrNinth && cr - q > 8 && q[8] == '*') return true;
+    }
+    if (traits.longerThan > 0 && cr - p > traits.longerThan) return true;
+    for (; q < cr; ++q)
+        if (*q == kNul || *q == kEndOfData || *q == kCr || (traits.lowerCase && *q >= 'a' && *q <= 'z')) return true;
+    return false;
+}
+
 }  // namespace
 
 int64_t PassLinesWithout(TextReader& in, std::string_view firstBytes, const LineTraits& traits, TextWriter* out) {
@@ -733,10 +762,12 @@ int64_t PassLinesWithout(TextReader& in, std::string_view firstBytes, const Line
     while (in.pos_ < in.size_ || in.Fill()) {
         const uint8_t* p = in.buffer_.data() + in.pos_;
         // Where lines to look at lie close together, the first is often one.
-        if (*p == ' ' && out) return lines;
-        for (char c : firstBytes)
-            if (*p == static_cast<uint8_t>(c)) return lines;
+        // A line feed, NUL or 26 first: a line no wide step passes.
+        if (*p == kLf || *p == kNul || *p == kEndOfData) return lines;
         const uint8_t* blockEnd = in.buffer_.data() + in.size_;
+        const void* firstLf = std::memchr(p, kLf, static_cast<size_t>(blockEnd - p));
+        if (!firstLf || FirstLineStops(p, static_cast<const uint8_t*>(firstLf), firstBytes, traits, out == nullptr))
+            return lines;
         const void* lastLf = FindLastByte(p, kLf, static_cast<size_t>(blockEnd - p));
         if (!lastLf) return lines;  // no whole line left in the block
         const uint8_t* whole = static_cast<const uint8_t*>(lastLf) + 1;

@@ -61,12 +61,13 @@ struct StoredLine {
 // What else may make a line worth a look of its own, beyond its first
 // byte: each is tested on the line trimmed of leading spaces.
 struct LineTraits {
-    bool oddStore = false;      // stored otherwise than the writer stores a line: another line end than CR LF, a NUL, byte 26
+    bool otherEnd = false;      // ended otherwise than by CR LF (a lone LF or CR, byte 26, the file's end)
+    bool nulOrMark = false;     // holding a NUL, or cut by byte 26
     bool lowerCase = false;     // a letter a to z anywhere
     bool controlFirst = false;  // a first byte below 32 or from 127 on (a tab, byte 255...)
     bool starFifthOrNinth = false;  // "*" as its fifth or ninth byte
     int64_t longerThan = 0;     // more bytes than this (0: no limit)
-    bool Any() const { return oddStore || lowerCase || controlFirst || starFifthOrNinth || longerThan > 0; }
+    bool Any() const { return otherEnd || nulOrMark || lowerCase || controlFirst || starFifthOrNinth || longerThan > 0; }
 };
 
 // Does the line (trimmed, `stored` telling how it lay) have one of `traits`?

@@ -443,9 +443,10 @@ using OpenFile = std::function<std::unique_ptr<RawFile>()>;
 // in front, no star where a header's would be, short enough for the line
 // field, not a command when links are followed, not led by "#", "*" or
 // "<" outside a body) the walk passes over in wide steps.
-LineTraits FindingTraits(bool body, bool lowerCase) {
+LineTraits FindingTraits(bool body, bool otherEnd, bool lowerCase) {
     LineTraits traits;
-    traits.oddStore = true;
+    traits.otherEnd = otherEnd;
+    traits.nulOrMark = true;
     traits.lowerCase = lowerCase;
     traits.controlFirst = true;
     traits.starFifthOrNinth = true;
@@ -463,7 +464,7 @@ size_t CheckStream(const OpenFile& open, bool links, const FindingSink& sink) {
         WorldReader world(open());
         world.KeepAtMost(kKeptChars);
         LineTraits traits;
-        traits.oddStore = traits.lowerCase = true;
+        traits.otherEnd = traits.nulOrMark = traits.lowerCase = true;
         for (auto context : {WorldReader::Body, WorldReader::Outside}) {
             world.Want(context, {false, ""});
             world.WantAlso(context, traits);
@@ -504,12 +505,14 @@ size_t CheckStream(const OpenFile& open, bool links, const FindingSink& sink) {
     world.KeepAtMost(kKeptChars);
     world.Want(WorldReader::Body, {false, followLinks ? "(<" : "<"});
     world.Want(WorldReader::Outside, {false, "#*<"});
-    // Lower case matters only up to the first line that has it.
-    auto wantLowerCase = [&world](bool lower) {
-        world.WantAlso(WorldReader::Body, FindingTraits(true, lower));
-        world.WantAlso(WorldReader::Outside, FindingTraits(false, lower));
+    // Line ends and lower case matter only up to the first line that ends
+    // oddly or has lower case: the findings of the whole file go there.
+    bool endsToCome = lfOnly || crOnly, lowerToCome = lowerCase.has_value();
+    auto wantTraits = [&world, &endsToCome, &lowerToCome] {
+        world.WantAlso(WorldReader::Body, FindingTraits(true, endsToCome, lowerToCome));
+        world.WantAlso(WorldReader::Outside, FindingTraits(false, endsToCome, lowerToCome));
     };
-    wantLowerCase(lowerCase.has_value());
+    wantTraits();
     // The byte 26 that ended the data: where it stands, once seen.
     std::optional<int64_t> endOfData;
     int64_t last = 0;  // the number of the line looked at last
@@ -518,9 +521,13 @@ size_t CheckStream(const OpenFile& open, bool links, const FindingSink& sink) {
         last = l.number;
         if (lfOnly && l.number == whole.lfOnly.first) add({l.number, *lfOnly});
         if (crOnly && l.number == whole.crOnly.first) add({l.number, *crOnly});
-        if (lowerCase && l.number == whole.lowerCase.first) {
-            add({l.number, *lowerCase});
-            wantLowerCase(false);
+        if (lowerCase && l.number == whole.lowerCase.first) add({l.number, *lowerCase});
+        const bool ends = (lfOnly && l.number < whole.lfOnly.first) || (crOnly && l.number < whole.crOnly.first);
+        const bool lower = lowerCase && l.number < whole.lowerCase.first;
+        if (ends != endsToCome || lower != lowerToCome) {
+            endsToCome = ends;
+            lowerToCome = lower;
+            wantTraits();
         }
         if (l.stored.nuls > 0)
             add({l.number, Count(l.stored.nuls, "NUL byte", "NUL bytes") + " from column " +

@@ -48,10 +48,14 @@ bool WorldReader::Next(WorldLine& line) {
         if (in_.AtEnd()) return false;
         const int64_t start = in_.Offset();
         std::string_view text = TrimmedView(in_.ReadLineView());
-        StoredLine stored = in_.LastStored();
+        // Mostly the reader's own account of the line; a copy only where
+        // the text is cut here.
+        const StoredLine* stored = &in_.LastStored();
         if (text.size() > keep_) {
-            stored.dropped += static_cast<int64_t>(text.size() - keep_);
+            cut_ = *stored;
+            cut_.dropped += static_cast<int64_t>(text.size() - keep_);
             text = text.substr(0, keep_);
+            stored = &cut_;
         }
         ++number_;
         WorldLineKind kind = body ? WorldLineKind::Body : WorldLineKind::Outside;
@@ -73,7 +77,7 @@ bool WorldReader::Next(WorldLine& line) {
             inBody_ = false;
         }
         if ((kind == WorldLineKind::Body || kind == WorldLineKind::Outside) && !Wanted(wanted, text) &&
-            !(traits.Any() && HasTrait(traits, text, stored))) {
+            !(traits.Any() && HasTrait(traits, text, *stored))) {
             if (copy_) copy_->WriteLine(text);
             continue;
         }
@@ -83,7 +87,7 @@ bool WorldReader::Next(WorldLine& line) {
         line.next = in_.Offset();
         line.number = number_;
         line.cutBody = cut;
-        line.stored = stored;
+        line.stored = *stored;
         return true;
     }
 }

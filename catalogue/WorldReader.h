@@ -134,6 +134,7 @@ private:
     LineTraits outsideTraits_;
     TextWriter* copy_ = nullptr;
     size_t keep_ = std::string::npos;
+    StoredLine cut_;  // the account of a line whose text was cut to keep_
     int64_t number_ = 0;
     bool inBody_ = false;
 };

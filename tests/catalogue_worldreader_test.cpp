@@ -59,10 +59,10 @@ struct Interest {
     size_t keep = kWhole;  // KeepAtMost, when not kWhole
 };
 
-constexpr LineTraits kEveryTrait{.oddStore = true, .lowerCase = true, .controlFirst = true, .starFifthOrNinth = true,
+constexpr LineTraits kEveryTrait{.otherEnd = true, .nulOrMark = true, .lowerCase = true, .controlFirst = true, .starFifthOrNinth = true,
                                  .longerThan = 54};
 constexpr LineTraits kEveryTraitButLength{
-    .oddStore = true, .lowerCase = true, .controlFirst = true, .starFifthOrNinth = true};
+    .otherEnd = true, .nulOrMark = true, .lowerCase = true, .controlFirst = true, .starFifthOrNinth = true};
 
 // Every way of asking: all lines, none, a few first bytes (within the wide
 // step's four lanes and past them), one context only, and lines of some
@@ -74,8 +74,9 @@ const Interest kInterests[] = {
     {"links and outside", {false, "("}, {true, ""}},
     {"many first bytes", {false, "(aBq\t"}, {false, "x#"}},
     {"outside only", {false, ""}, {true, ""}},
-    {"stored oddly or lower case", {false, ""}, {false, ""}, {.oddStore = true, .lowerCase = true},
-     {.oddStore = true, .lowerCase = true}, 64 * 1024},
+    {"stored oddly or lower case", {false, ""}, {false, ""}, {.otherEnd = true, .nulOrMark = true, .lowerCase = true},
+     {.otherEnd = true, .nulOrMark = true, .lowerCase = true}, 64 * 1024},
+    {"NULs and 26, links", {false, "("}, {false, "#"}, {.nulOrMark = true}, {.nulOrMark = true, .lowerCase = true}},
     {"every trait, links", {false, "(<"}, {false, "#*<"}, kEveryTrait, kEveryTraitButLength, 64 * 1024},
     {"every trait, copied", {false, "("}, {false, ""}, kEveryTrait, kEveryTrait},
     {"short lines, little kept", {false, ""}, {false, "q"}, {.longerThan = 9}, {.controlFirst = true}, 8},
@@ -101,7 +102,8 @@ struct RefStored {
 };
 
 bool RefHasTrait(const LineTraits& traits, const std::string& kept, int64_t length, const RefStored& s) {
-    if (traits.oddStore && (s.end != StoredEnd::CrLf || s.nuls > 0 || s.cutByMark)) return true;
+    if (traits.otherEnd && s.end != StoredEnd::CrLf) return true;
+    if (traits.nulOrMark && (s.nuls > 0 || s.cutByMark)) return true;
     for (char c : kept)
         if (traits.lowerCase && c >= 'a' && c <= 'z') return true;
     if (traits.controlFirst && !kept.empty() && (static_cast<unsigned char>(kept[0]) < 32 || static_cast<unsigned char>(kept[0]) >= 127))

@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (every.structure != wide.structure) bw::fuzz::Finding("the walk's wide steps changed what it hands out");
     if (every.passed != wide.passed) bw::fuzz::Finding("the walk's wide steps copied other bytes");
     // The traits a check asks for: a line passed over in a wide step has none.
-    const bw::LineTraits traits{.oddStore = true, .lowerCase = true, .controlFirst = true, .starFifthOrNinth = true,
+    const bw::LineTraits traits{.otherEnd = true, .nulOrMark = true, .lowerCase = true, .controlFirst = true, .starFifthOrNinth = true,
                                 .longerThan = 54};
     const Walked everyTrait = Walk(files, "in.dat", true, &traits);
     const Walked wideTrait = Walk(files, "in.dat", false, &traits);
