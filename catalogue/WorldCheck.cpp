@@ -12,6 +12,7 @@
 #include "catalogue/LineKinds.h"
 #include "catalogue/LineMerge.h"
 #include "catalogue/LinkCheck.h"
+#include "catalogue/Links.h"
 #include "catalogue/TextFile.h"
 #include "catalogue/WorldReader.h"
 #include "catalogue/WorldFiles.h"
@@ -40,6 +41,7 @@ constexpr size_t kHeldFindings = 4096;
 
 // One line as the editor reads it, and what the check needs of its bytes.
 struct RawLine {
+    WorldLineKind kind = WorldLineKind::Outside;
     int number = 0;
     std::string text;    // NUL bytes dropped, leading spaces removed: its first kKeptChars
     int64_t length = 0;  // the whole length of that line
@@ -47,6 +49,7 @@ struct RawLine {
 };
 
 void TakeLine(RawLine& l, const WorldLine& w) {
+    l.kind = w.kind;
     l.number = static_cast<int>(w.number);
     l.text.assign(w.text.substr(0, std::min(w.text.size(), kKeptChars)));
     l.length = static_cast<int64_t>(w.text.size()) + w.stored.dropped;
@@ -57,6 +60,7 @@ void TakeLine(RawLine& l, const WorldLine& w) {
 // sees; the check still names it, on a line of its own (empty) after the
 // last one.
 void TakeMarkLine(RawLine& l, const WorldReader& world) {
+    l.kind = world.InBody() ? WorldLineKind::Body : WorldLineKind::Outside;
     l.number = static_cast<int>(world.LinesRead() + 1);
     l.text.clear();
     l.length = 0;
@@ -156,6 +160,9 @@ public:
                                     "F6 (theirs) or F7 (both)"
                               : std::string("conflict left by a merge, outside any module's body: keep one side's "
                                             "lines (or both) and remove the marker lines, up to the >>>>>>> line"));
+        // The walk told a body's script line already: none of the tests
+        // below would take it for more.
+        if (raw.kind == WorldLineKind::Body && body_) return ScriptLine(number, line);
         if (IsDirectoryLine(line)) return DirectoryLine(number, line);
         if (IsCloseLine(line)) return CloseLine(number);
         if (IsModuleHeader(line)) return Header(number, line);
@@ -342,6 +349,10 @@ private:
             EndBody({});
             return;
         }
+        ScriptLine(number, line);
+    }
+
+    void ScriptLine(int number, const std::string& line) {
         ++body_->lines;
         if (auto label = MisplacedHeaderLabel(line))
             Add(number, "looks like a module header, but its label \"" + *label + "\" has " +
@@ -542,7 +553,14 @@ size_t CheckStream(const OpenFile& open, bool links, const FindingSink& sink) {
         checker.Line(l);
         if (followLinks) {
             linkFindings.clear();
-            report.Line(l.number, LinkView(l), linkFindings);
+            const std::string_view view = LinkView(l);
+            // A script line the walk told already: only a command's links
+            // are looked at (the report's own test of the line, cut short).
+            if (l.kind != WorldLineKind::Body)
+                report.Line(l.number, view, linkFindings);
+            else if (!view.empty() && view[0] == '(')
+                for (const LineLink& link : LinksOf(view))
+                    if (auto message = BrokenLinkMessage(link, whole.labels)) linkFindings.push_back({l.number, *message});
             for (WorldFinding& f : linkFindings) add(std::move(f));
         }
         out.Before(checker.Earliest(l.number + 1));
