@@ -762,8 +762,11 @@ int64_t PassLinesWithout(TextReader& in, std::string_view firstBytes, const Line
     while (in.pos_ < in.size_ || in.Fill()) {
         const uint8_t* p = in.buffer_.data() + in.pos_;
         // Where lines to look at lie close together, the first is often one.
-        // A line feed, NUL or 26 first: a line no wide step passes.
-        if (*p == kLf || *p == kNul || *p == kEndOfData) return lines;
+        // A line feed, NUL or 26 first, or a wanted byte: a line no wide
+        // step passes.
+        if (*p == kLf || *p == kNul || *p == kEndOfData || (*p == ' ' && out)) return lines;
+        for (char c : firstBytes)
+            if (*p == static_cast<uint8_t>(c)) return lines;
         const uint8_t* blockEnd = in.buffer_.data() + in.size_;
         const void* firstLf = std::memchr(p, kLf, static_cast<size_t>(blockEnd - p));
         if (!firstLf || FirstLineStops(p, static_cast<const uint8_t*>(firstLf), firstBytes, traits, out == nullptr))
