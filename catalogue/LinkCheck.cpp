@@ -31,7 +31,13 @@ std::string Unpacked(uint32_t key) {
     return s;
 }
 
-size_t Slot(uint32_t key, size_t mask) { return (key * 0x9E3779B1u >> 7) & mask; }
+// The high half of a 64-bit product depends on every bit of the key (the
+// bits of a 32-bit product above the seventh left out its top byte, which
+// is the first character of a label: labels alike but for it all met in
+// one chain).
+size_t Slot(uint32_t key, size_t mask) {
+    return static_cast<size_t>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
 
 }  // namespace
 

@@ -62,6 +62,24 @@ const uint8_t* FindSpecial(const uint8_t* p, const uint8_t* end) {
     return p;
 }
 
+// How many line feeds [p, end) holds, sixteen bytes a step.
+int64_t CountLineFeeds(const uint8_t* p, const uint8_t* end) {
+    int64_t n = 0;
+#if defined(__SSE2__)
+    // Each lane counts its matches (taking away the -1 a match gives) for
+    // up to 255 steps; then the lanes are summed.
+    const __m128i lfs = _mm_set1_epi8(static_cast<char>(kLf));
+    while (end - p >= 16) {
+        __m128i counts = _mm_setzero_si128();
+        for (int step = 0; step < 255 && end - p >= 16; ++step, p += 16)
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lfs));
+        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        n += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+    }
+#endif
+    return n + std::count(p, end, kLf);
+}
+
 inline uint8_t UpperByte(uint8_t c) { return static_cast<uint8_t>(c - (static_cast<unsigned>(c - 'a') < 26u ? 32 : 0)); }
 
 // The end of the run of whole lines from `p` (a line's start) that are in
@@ -206,7 +224,7 @@ bool TextReader::Fill() {
     return size_ > 0;
 }
 
-bool TextReader::AtEnd() {
+bool TextReader::AtEndOfBlock() {
     if (!Fill()) return true;
     if (buffer_[pos_] == kEndOfData) {
         eof_ = true;  // byte 26 ends the data for good
@@ -226,57 +244,98 @@ void TextReader::Seek(int64_t offset) {
     markSeen_ = false;
 }
 
+void TextReader::Carry(std::string_view piece) {
+    if (keep_ == std::string::npos) {
+        carry_.append(piece);
+        return;
+    }
+    if (carryBlank_) {
+        // Only spaces so far: the trim removes them anyway.
+        carry_.clear();
+        piece.remove_prefix(std::min(piece.find_first_not_of(' '), piece.size()));
+    }
+    const size_t room = keep_ - std::min(keep_, carry_.size());
+    carry_.append(piece.substr(0, room));
+    stored_.dropped += static_cast<int64_t>(piece.size() - std::min(room, piece.size()));
+    carryBlank_ = carry_.empty();
+}
+
 std::string_view TextReader::ReadLineView() {
     if (AtEnd()) throw FatalError(kInputPastEnd);
     lineStart_ = Offset();
+    stored_ = StoredLine{};
     // Bytes of the line already gathered in carry_; while false the line is
     // still one piece of the block.
     bool carried = false;
     carry_.clear();
+    carryBlank_ = true;
     for (;;) {
-        if (!Fill()) return carry_;  // the physical end cuts the line
+        if (!Fill()) {  // the physical end cuts the line
+            stored_.stored = Offset() - lineStart_;
+            return carry_;
+        }
         const uint8_t* start = buffer_.data() + pos_;
         const uint8_t* end = buffer_.data() + size_;
         const uint8_t* hit = FindSpecial(start, end);
         auto piece = std::string_view(reinterpret_cast<const char*>(start), static_cast<size_t>(hit - start));
         if (hit == end) {
-            carry_.append(piece);
+            Carry(piece);
             carried = true;
             pos_ = size_;
             continue;
         }
         pos_ = static_cast<size_t>(hit - buffer_.data());
+        stored_.stored = Offset() - lineStart_;
         switch (*hit) {
             case kEndOfData:
                 // Left in place: the next AtEnd() sees it and ends the data.
+                stored_.cutByMark = true;
                 break;
             case kNul:
-                carry_.append(piece);
+                Carry(piece);
                 carried = true;
+                if (stored_.nuls++ == 0) stored_.firstNul = stored_.stored;
                 ++pos_;
                 continue;
             case kLf:
+                stored_.end = StoredEnd::Lf;
                 ++pos_;
                 break;
             default:  // CR, and a LF right after it
+                stored_.end = StoredEnd::Cr;
                 ++pos_;
                 if (pos_ < size_) {
-                    if (buffer_[pos_] == kLf) ++pos_;
+                    if (buffer_[pos_] == kLf) {
+                        ++pos_;
+                        stored_.end = StoredEnd::CrLf;
+                    }
                 } else {
                     // The next block replaces this one: keep the line first.
-                    carry_.append(piece);
+                    Carry(piece);
                     carried = true;
-                    if (Fill() && buffer_[pos_] == kLf) ++pos_;
+                    if (Fill() && buffer_[pos_] == kLf) {
+                        ++pos_;
+                        stored_.end = StoredEnd::CrLf;
+                    }
                     return carry_;
                 }
                 break;
         }
         if (!carried) return piece;
-        carry_.append(piece);
+        Carry(piece);
         return carry_;
     }
 }
 
+int64_t TextReader::CountToPhysicalEnd() {
+    int64_t size = BytesTaken();
+    if (!eof_ || markSeen_)
+        while (size_t got = file_->Read(buffer_.data(), buffer_.size())) size += static_cast<int64_t>(got);
+    pos_ = size_ = taken_ = 0;
+    base_ = size;
+    eof_ = true;
+    return size;
+}
 
 std::string TextReader::ReadLine() { return std::string(ReadLineView()); }
 
@@ -538,6 +597,215 @@ int64_t PassPlainLines(TextReader& in, std::string_view firstBytes, TextWriter* 
             in.pos_ = static_cast<size_t>(run - in.buffer_.data());
         }
         if (run < candidate || candidate < whole || whole < blockEnd) return lines;
+    }
+    return lines;
+}
+
+bool HasTrait(const LineTraits& traits, std::string_view trimmed, const StoredLine& stored) {
+    const int64_t length = static_cast<int64_t>(trimmed.size()) + stored.dropped;
+    if (traits.otherEnd && stored.end != StoredEnd::CrLf) return true;
+    if (traits.nulOrMark && (stored.nuls > 0 || stored.cutByMark)) return true;
+    if (traits.lowerCase && std::any_of(trimmed.begin(), trimmed.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+        return true;
+    if (traits.controlFirst && !trimmed.empty()) {
+        const auto first = static_cast<uint8_t>(trimmed[0]);
+        if (first < 32 || first >= 127) return true;
+    }
+    if (traits.starFifthOrNinth && ((trimmed.size() > 4 && trimmed[4] == '*') || (trimmed.size() > 8 && trimmed[8] == '*')))
+        return true;
+    return traits.longerThan > 0 && length > traits.longerThan;
+}
+
+namespace {
+
+// The end of the run of whole lines from `p` (a line's start) up to `end`
+// (just past a line feed) that are in the writer's form, could be no
+// structure (no "*" fifth, no "#" or "*" first: those are in
+// `firstBytes`), begin with none of `firstBytes` and have none of
+// `traits`. With `indented`, a line may have leading spaces too, and its
+// first byte and columns are those after them. Sixty-four bytes a step as
+// lane masks, with no branch per line but for the length rule (which takes
+// the length with the leading spaces); where a rule is unsure (a star four
+// bytes after the start of a shorter line) the run ends early, never late:
+// the caller reads the lines after it one by one.
+const uint8_t* TraitLinesEnd(const uint8_t* p, const uint8_t* const end, std::string_view firstBytes,
+                             const LineTraits& traits, bool indented) {
+    const uint8_t* const start = p;
+    const uint8_t* broken = end;
+    const int64_t longest = traits.longerThan;
+    uint64_t carryCr = 0;     // the byte before was a CR: a LF must follow
+    uint64_t carryLf = 1;     // the byte before ended a line: the next one starts one
+    uint64_t carryLead = 0;   // the byte before was a leading space
+    uint64_t lastFirsts = 0;  // the first bytes of lines among the sixty-four bytes before
+    const uint8_t* lineStart = p;  // of the line the step is in (for the length rule)
+#if defined(__SSE2__)
+    const __m128i crs = _mm_set1_epi8(static_cast<char>(kCr)), lfs = _mm_set1_epi8(static_cast<char>(kLf));
+    const __m128i nuls = _mm_setzero_si128(), marks = _mm_set1_epi8(static_cast<char>(kEndOfData));
+    const __m128i spaces = _mm_set1_epi8(' '), stars = _mm_set1_epi8('*');
+    const __m128i toLower = _mm_set1_epi8(static_cast<char>(128 - 'a')), lowerTop = _mm_set1_epi8(static_cast<char>(-128 + 26));
+    const __m128i toPrintable = _mm_set1_epi8(32), printableTop = _mm_set1_epi8(95);
+    auto bits = [](__m128i hits, int i) {
+        return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits))) << (16 * i);
+    };
+    __m128i wanted[4];
+    const size_t wantedCount = std::min(firstBytes.size(), std::size(wanted));
+    for (size_t w = 0; w < wantedCount; ++w) wanted[w] = _mm_set1_epi8(firstBytes[w]);
+    const uint8_t* const wideEnd = firstBytes.size() > std::size(wanted) ? p : end;
+    for (; wideEnd - p >= 64; p += 64) {
+        uint64_t cr = 0, lf = 0, odd = 0, first = 0, space = 0, star = 0, lower = 0, control = 0;
+        for (int i = 0; i < 4; ++i) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+            cr |= bits(_mm_cmpeq_epi8(v, crs), i);
+            lf |= bits(_mm_cmpeq_epi8(v, lfs), i);
+            odd |= bits(_mm_or_si128(_mm_cmpeq_epi8(v, nuls), _mm_cmpeq_epi8(v, marks)), i);
+            space |= bits(_mm_cmpeq_epi8(v, spaces), i);
+            __m128i starting = _mm_setzero_si128();
+            for (size_t w = 0; w < wantedCount; ++w) starting = _mm_or_si128(starting, _mm_cmpeq_epi8(v, wanted[w]));
+            first |= bits(starting, i);
+            star |= bits(_mm_cmpeq_epi8(v, stars), i);
+            if (traits.lowerCase) lower |= bits(_mm_cmplt_epi8(_mm_add_epi8(v, toLower), lowerTop), i);
+            if (traits.controlFirst) {
+                // Below 32 or from 127 on: outside the 95 printable bytes.
+                const __m128i x = _mm_sub_epi8(v, toPrintable);
+                control |= bits(_mm_cmpeq_epi8(_mm_max_epu8(x, printableTop), x), i);
+            }
+        }
+        const uint64_t starts = (lf << 1) | carryLf;
+        // Each line's first byte after its leading spaces: a run of spaces
+        // from a line's start, added to itself at its start, carries to the
+        // byte after it.
+        uint64_t firsts = starts, leadEnds = 0;
+        uint64_t badLead = 0;
+        bool leadOn = false;
+        if (indented) {
+            const uint64_t from = starts | carryLead;
+            leadOn = __builtin_add_overflow(space, from & space, &leadEnds);
+            firsts = (from & ~space) | (leadEnds & ~space);
+        } else {
+            badLead = space & starts;
+        }
+        // An empty line's CR is no first byte of it.
+        const uint64_t wantedFirst = first | (control & ~cr);
+        uint64_t starred = star & ((firsts << 4) | (lastFirsts >> 60));
+        if (traits.starFifthOrNinth) starred |= star & ((firsts << 8) | (lastFirsts >> 56));
+        const uint64_t bad = odd | (lf ^ ((cr << 1) | carryCr)) | (wantedFirst & firsts) | badLead | lower | starred;
+        const uint8_t* longAt = nullptr;
+        if (longest > 0) {
+            for (uint64_t ends = lf; ends != 0 && !longAt; ends &= ends - 1) {
+                const uint8_t* q = p + __builtin_ctzll(ends);
+                if (q - 1 - lineStart > longest) longAt = lineStart;
+                lineStart = q + 1;
+            }
+            if (!longAt && p + 63 - lineStart > longest) longAt = lineStart;
+        }
+        if (bad != 0 || longAt) {
+            broken = bad != 0 ? p + __builtin_ctzll(bad) : end;
+            if (longAt && longAt < broken) broken = longAt;
+            break;
+        }
+        carryCr = cr >> 63;
+        carryLf = lf >> 63;
+        carryLead = leadOn ? 1 : 0;
+        lastFirsts = firsts;
+    }
+#endif
+    if (broken == end) {
+        // Where the line the step stopped in begins, and its first byte.
+        if (p > start) {
+            const void* lf = FindLastByte(start, kLf, static_cast<size_t>(p - start));
+            lineStart = lf ? static_cast<const uint8_t*>(lf) + 1 : start;
+        }
+        const uint8_t* firstAt = lineStart;
+        while (indented && firstAt < p && *firstAt == ' ') ++firstAt;
+        bool lead = firstAt == p;  // no byte after the leading spaces yet
+        for (; p < end; ++p) {
+            const uint8_t c = *p;
+            if (carryLf) {
+                lineStart = p;
+                lead = true;
+            }
+            bool bad = c == kNul || c == kEndOfData || (c == kLf) != (carryCr != 0);
+            if (lead && c == ' ') {
+                bad = bad || !indented;
+            } else if (lead) {
+                lead = false;
+                firstAt = p;
+                if (firstBytes.find(static_cast<char>(c)) != std::string_view::npos ||
+                    (traits.controlFirst && c != kCr && (c < 32 || c >= 127)))
+                    bad = true;
+            }
+            const int64_t column = p - firstAt;
+            if (!lead && c == '*' && (column == 4 || (traits.starFifthOrNinth && column == 8))) bad = true;
+            if (traits.lowerCase && c >= 'a' && c <= 'z') bad = true;
+            if (c == kLf && longest > 0 && p - lineStart - 1 > longest) bad = true;
+            if (bad) {
+                broken = p;
+                break;
+            }
+            carryCr = c == kCr;
+            carryLf = c == kLf;
+        }
+    }
+    const void* lastLf = FindLastByte(start, kLf, static_cast<size_t>(broken - start));
+    return lastLf ? static_cast<const uint8_t*>(lastLf) + 1 : start;
+}
+
+// True when the line [p, lf] (`lf` its line feed) is surely one a wide
+// step stops at (false may still be one: the wide step tells). A line at a
+// time costs less than setting up the wide step where lines to look at lie
+// close together.
+bool FirstLineStops(const uint8_t* p, const uint8_t* lf, std::string_view firstBytes, const LineTraits& traits,
+                    bool indented) {
+    if (lf == p || lf[-1] != kCr) return true;  // not ended by CR LF
+    const uint8_t* const cr = lf - 1;
+    const uint8_t* q = p;
+    if (indented) {
+        while (q < cr && *q == ' ') ++q;
+    } else if (*q == ' ') {
+        return true;
+    }
+    if (q < cr) {
+        const uint8_t c = *q;
+        for (char b : firstBytes)
+            if (c == static_cast<uint8_t>(b)) return true;
+        if (traits.controlFirst && (c < 32 || c >= 127)) return true;
+        if (cr - q > 4 && q[4] == '*') return true;
+        if (traits.starFifthOrNinth && cr - q > 8 && q[8] == '*') return true;
+    }
+    if (traits.longerThan > 0 && cr - p > traits.longerThan) return true;
+    for (; q < cr; ++q)
+        if (*q == kNul || *q == kEndOfData || *q == kCr || (traits.lowerCase && *q >= 'a' && *q <= 'z')) return true;
+    return false;
+}
+
+}  // namespace
+
+int64_t PassLinesWithout(TextReader& in, std::string_view firstBytes, const LineTraits& traits, TextWriter* out) {
+    int64_t lines = 0;
+    while (in.pos_ < in.size_ || in.Fill()) {
+        const uint8_t* p = in.buffer_.data() + in.pos_;
+        // Where lines to look at lie close together, the first is often one.
+        // A line feed, NUL or 26 first, or a wanted byte: a line no wide
+        // step passes.
+        if (*p == kLf || *p == kNul || *p == kEndOfData || (*p == ' ' && out)) return lines;
+        for (char c : firstBytes)
+            if (*p == static_cast<uint8_t>(c)) return lines;
+        const uint8_t* blockEnd = in.buffer_.data() + in.size_;
+        const void* firstLf = std::memchr(p, kLf, static_cast<size_t>(blockEnd - p));
+        if (!firstLf || FirstLineStops(p, static_cast<const uint8_t*>(firstLf), firstBytes, traits, out == nullptr))
+            return lines;
+        const void* lastLf = FindLastByte(p, kLf, static_cast<size_t>(blockEnd - p));
+        if (!lastLf) return lines;  // no whole line left in the block
+        const uint8_t* whole = static_cast<const uint8_t*>(lastLf) + 1;
+        // Lines passed over are copied trimmed, so with a copy an indented
+        // line is read one by one.
+        const uint8_t* run = TraitLinesEnd(p, whole, firstBytes, traits, out == nullptr);
+        if (run > p) {
+            lines += CountLineFeeds(p, run);
+            if (out) out->WriteWholeLines(p, static_cast<size_t>(run - p));
+            in.pos_ = static_cast<size_t>(run - in.buffer_.data());
+        }
+        if (run < whole || whole < blockEnd) return lines;
     }
     return lines;
 }

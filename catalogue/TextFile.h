@@ -45,6 +45,34 @@ struct WantedLines {
                              // bytes (none: no line at all)
 };
 
+// How the line last read lay in the file: what reading smooths over (its
+// line end, the NUL bytes it dropped, a byte 26 that cut it), for a check
+// that must name it.
+enum class StoredEnd { CrLf, Lf, Cr, None };  // None: byte 26 or the file's end cut it
+struct StoredLine {
+    int64_t stored = 0;     // bytes before its line end, NULs included
+    int64_t nuls = 0;
+    int64_t firstNul = -1;  // 0-based among the stored bytes; -1 when none
+    StoredEnd end = StoredEnd::None;
+    bool cutByMark = false;  // a byte 26 ended it, and the data with it
+    int64_t dropped = 0;     // bytes past those kept (KeepAtMost)
+};
+
+// What else may make a line worth a look of its own, beyond its first
+// byte: each is tested on the line trimmed of leading spaces.
+struct LineTraits {
+    bool otherEnd = false;      // ended otherwise than by CR LF (a lone LF or CR, byte 26, the file's end)
+    bool nulOrMark = false;     // holding a NUL, or cut by byte 26
+    bool lowerCase = false;     // a letter a to z anywhere
+    bool controlFirst = false;  // a first byte below 32 or from 127 on (a tab, byte 255...)
+    bool starFifthOrNinth = false;  // "*" as its fifth or ninth byte
+    int64_t longerThan = 0;     // more bytes than this (0: no limit)
+    bool Any() const { return otherEnd || nulOrMark || lowerCase || controlFirst || starFifthOrNinth || longerThan > 0; }
+};
+
+// Does the line (trimmed, `stored` telling how it lay) have one of `traits`?
+bool HasTrait(const LineTraits& traits, std::string_view trimmed, const StoredLine& stored);
+
 class TextReader {
 public:
     // How many bytes one read of the file takes.
@@ -58,7 +86,18 @@ public:
     // The view lasts until the next ReadLine, AtEnd or Seek.
     std::string_view ReadLineView();
     // True when no byte is left or the next byte is 26.
-    bool AtEnd();
+    bool AtEnd() { return (pos_ < size_ && buffer_[pos_] != kEndOfData) ? false : AtEndOfBlock(); }
+    // How the line last read lay in the file.
+    const StoredLine& LastStored() const { return stored_; }
+    // From now on a line that must be gathered in pieces (it crosses read
+    // blocks or drops a NUL) keeps at most `bytes` of what follows its
+    // leading spaces, and its leading spaces may be gone: for a reader that
+    // trims every line and must hold little of a line of any length. The
+    // bytes not kept are counted in LastStored().dropped.
+    void KeepAtMost(size_t bytes) { keep_ = bytes; }
+    // After the data has ended: how many bytes the file holds, those from a
+    // byte 26 on included (the rest is read, and nothing more can be).
+    int64_t CountToPhysicalEnd();
     // Where the next line starts, counted in bytes from the file's start.
     int64_t Offset() const { return base_ + static_cast<int64_t>(pos_); }
     // Where the line last read started.
@@ -95,6 +134,12 @@ int64_t PassPlainLines(TextReader& in, std::string_view firstBytes, TextWriter* 
     friend int64_t PassPlainLines(TextReader& in, std::string_view firstBytes, TextWriter* out, bool headersStop);
     // Makes sure a byte is waiting at pos_ unless the data has ended.
     bool Fill();
+    // AtEnd() where the block is used up or a byte 26 is next.
+    bool AtEndOfBlock();
+    // Adds a piece of the line being read to carry_, as KeepAtMost says.
+    void Carry(std::string_view piece);
+    friend int64_t PassLinesWithout(TextReader& in, std::string_view firstBytes, const LineTraits& traits,
+                                    TextWriter* out);
 
     std::unique_ptr<RawFile> file_;
     std::vector<uint8_t> buffer_;
@@ -108,6 +153,9 @@ int64_t PassPlainLines(TextReader& in, std::string_view firstBytes, TextWriter* 
     bool seeked_ = false;
     size_t taken_ = 0;
     int64_t lineStart_ = 0;  // bytes of the block read from the file (size_ may be cut at a mark)
+    StoredLine stored_;
+    size_t keep_ = std::string::npos;
+    bool carryBlank_ = true;  // carry_ holds only spaces so far
 };
 
 // The bytes the writer puts out for these lines, each with its CR LF: for
@@ -152,6 +200,8 @@ private:
     friend void CopyLinesTrimmedUpper(TextReader& in, TextWriter& out);
     friend void CopyUnwantedLines(TextReader& in, TextWriter& out, std::string_view firstBytes);
     friend int64_t PassPlainLines(TextReader& in, std::string_view firstBytes, TextWriter* out, bool headersStop);
+    friend int64_t PassLinesWithout(TextReader& in, std::string_view firstBytes, const LineTraits& traits,
+                                    TextWriter* out);
     void Spill();
     // Bytes that already are whole lines in the written form.
     void WriteWholeLines(const uint8_t* bytes, size_t n);
@@ -198,5 +248,11 @@ void SkipLinesWithoutFifthStar(TextReader& in);
 // `headersStop`, a "*" as fifth byte stops nothing: only the first bytes
 // (and the form) do.
 int64_t PassPlainLines(TextReader& in, std::string_view firstBytes, TextWriter* out, bool headersStop = true);
+
+// The same, passing over only lines that have none of `traits` either
+// (nor "*" as their fifth byte): byte for byte what PassPlainLines would
+// copy of them. With no `out`, lines with leading spaces are passed over
+// too where their trimmed text is such a line.
+int64_t PassLinesWithout(TextReader& in, std::string_view firstBytes, const LineTraits& traits, TextWriter* out);
 
 }  // namespace bw

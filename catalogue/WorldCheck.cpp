@@ -6,13 +6,15 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <unordered_map>
 
+#include "catalogue/BytesFile.h"
 #include "catalogue/GameText.h"
 #include "catalogue/LineKinds.h"
 #include "catalogue/LineMerge.h"
 #include "catalogue/LinkCheck.h"
+#include "catalogue/Links.h"
 #include "catalogue/TextFile.h"
+#include "catalogue/WorldReader.h"
 #include "catalogue/WorldFiles.h"
 #include "core/Limits.h"
 #include "core/Text.h"
@@ -37,140 +39,34 @@ constexpr size_t kTrackedServers = 4096;
 // findings are known only when they end); past this many the first go out.
 constexpr size_t kHeldFindings = 4096;
 
-enum class LineEnd { CrLf, LfOnly, CrOnly, None };
-
 // One line as the editor reads it, and what the check needs of its bytes.
 struct RawLine {
+    WorldLineKind kind = WorldLineKind::Outside;
     int number = 0;
-    std::string text;      // NUL bytes dropped, leading spaces removed: its first kKeptChars
-    int64_t length = 0;    // the whole length of that line
-    int64_t stored = 0;    // bytes of the line as stored, NULs included
-    int64_t nuls = 0;
-    int64_t firstNul = 0;  // 0-based, among the stored bytes
-    LineEnd end = LineEnd::None;
+    std::string text;    // NUL bytes dropped, leading spaces removed: its first kKeptChars
+    int64_t length = 0;  // the whole length of that line
+    StoredLine stored;   // its line end, NULs and byte 26
 };
 
-// Bytes from wherever they come, in blocks: 0 only at the end.
-using ByteSource = std::function<size_t(uint8_t*, size_t)>;
+void TakeLine(RawLine& l, const WorldLine& w) {
+    l.kind = w.kind;
+    l.number = static_cast<int>(w.number);
+    l.text.assign(w.text.substr(0, std::min(w.text.size(), kKeptChars)));
+    l.length = static_cast<int64_t>(w.text.size()) + w.stored.dropped;
+    l.stored = w.stored;
+}
 
-// The file split as the editor splits it: CR LF, a lone LF and a lone CR
-// each end a line. Stops at the first byte 26, and says where it was.
-class LineSplitter {
-public:
-    explicit LineSplitter(ByteSource source) : source_(std::move(source)), block_(64 * 1024) {}
-
-    // The next line; false after the last.
-    bool Next(RawLine& line) {
-        if (done_) return false;
-        Begin(line);
-        for (;;) {
-            if (pos_ == size_ && !Fill()) {
-                done_ = true;
-                // The last line, or the one a byte 26 cuts: kept when it holds anything.
-                return line.stored > 0 || endOfData_.has_value();
-            }
-            uint8_t c = block_[pos_];
-            if (afterCr_) {
-                afterCr_ = false;
-                if (c == '\n') {
-                    ++pos_;
-                    ++offset_;
-                    continue;
-                }
-            }
-            if (c != kEndOfData && c != '\r' && c != '\n' && c != 0) {
-                // The bytes up to the next one that ends the line or is
-                // dropped, in one run.
-                const uint8_t* from = block_.data() + pos_;
-                const uint8_t* hit = FindLineByte(from, block_.data() + size_);
-                TakeRun(line, from, hit);
-                pos_ += static_cast<size_t>(hit - from);
-                offset_ += hit - from;
-                continue;
-            }
-            if (c == kEndOfData) {
-                endOfData_ = offset_;
-                done_ = true;
-                return true;
-            }
-            ++pos_;
-            ++offset_;
-            if (c == '\r' || c == '\n') {
-                line.end = c == '\n' ? LineEnd::LfOnly : LineEnd::CrLf;
-                if (c == '\r') {
-                    // A LF must follow at once, or it is a lone CR.
-                    if (pos_ == size_) Fill();
-                    if (pos_ < size_ && block_[pos_] == '\n') {
-                        ++pos_;
-                        ++offset_;
-                    } else {
-                        line.end = LineEnd::CrOnly;
-                    }
-                }
-                return true;
-            }
-            Take(line, c);
-        }
-    }
-    // Where the byte 26 that ended the data stands, if one did.
-    const std::optional<int64_t>& EndOfData() const { return endOfData_; }
-    // After the last line: how many bytes the file holds, those from a byte
-    // 26 on included.
-    int64_t Size() {
-        int64_t size = offset_ + static_cast<int64_t>(size_ - pos_);
-        if (endOfData_)
-            while (size_t got = source_(block_.data(), block_.size())) size += static_cast<int64_t>(got);
-        size_ = pos_ = 0;
-        return size;
-    }
-
-private:
-    void Begin(RawLine& line) {
-        line.number = ++number_;
-        line.text.clear();
-        line.length = line.stored = line.nuls = line.firstNul = 0;
-        line.end = LineEnd::None;
-        leading_ = true;
-    }
-    // Bytes of the line that are none of CR, LF, NUL and 26.
-    void TakeRun(RawLine& line, const uint8_t* p, const uint8_t* end) {
-        line.stored += end - p;
-        if (leading_) {
-            while (p < end && *p == ' ') ++p;
-            if (p < end) leading_ = false;
-        }
-        line.length += end - p;
-        const size_t room = kKeptChars - std::min(kKeptChars, line.text.size());
-        line.text.append(reinterpret_cast<const char*>(p), std::min(room, static_cast<size_t>(end - p)));
-    }
-    void Take(RawLine& line, uint8_t c) {
-        ++line.stored;
-        if (c == 0) {
-            if (line.nuls++ == 0) line.firstNul = line.stored - 1;
-            return;
-        }
-        // A NUL is dropped before the spaces are, so spaces after it still lead.
-        if (leading_ && c == ' ') return;
-        leading_ = false;
-        ++line.length;
-        if (line.text.size() < kKeptChars) line.text.push_back(static_cast<char>(c));
-    }
-    bool Fill() {
-        pos_ = 0;
-        size_ = source_(block_.data(), block_.size());
-        return size_ > 0;
-    }
-
-    ByteSource source_;
-    std::vector<uint8_t> block_;
-    size_t pos_ = 0, size_ = 0;
-    int64_t offset_ = 0;  // of block_[pos_] in the file
-    int number_ = 0;
-    bool leading_ = true;
-    bool afterCr_ = false;
-    bool done_ = false;
-    std::optional<int64_t> endOfData_;
-};
+// A byte 26 at a line's start ends the data before any line the editor
+// sees; the check still names it, on a line of its own (empty) after the
+// last one.
+void TakeMarkLine(RawLine& l, const WorldReader& world) {
+    l.kind = world.InBody() ? WorldLineKind::Body : WorldLineKind::Outside;
+    l.number = static_cast<int>(world.LinesRead() + 1);
+    l.text.clear();
+    l.length = 0;
+    l.stored = StoredLine{};
+    l.stored.cutByMark = true;
+}
 
 std::string Count(int64_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -210,6 +106,9 @@ struct WholeFile {
 // The label of a line that looks like a module header but has its "****"
 // elsewhere than in columns 5 to 8 ("ABC**** GATE", "ABCDE**** GATE").
 std::optional<std::string> MisplacedHeaderLabel(const std::string& line) {
+    // Its "****" begins in column 2 to 4 (so holds column 5) or 6 to 9
+    // (so holds column 9).
+    if (!(line.size() > 4 && line[4] == '*') && !(line.size() > 8 && line[8] == '*')) return std::nullopt;
     size_t stars = line.find("****");
     if (stars == std::string::npos || stars == 0 || stars == 4 || stars > 8) return std::nullopt;
     std::string label = line.substr(0, stars);
@@ -242,6 +141,12 @@ class Checker {
 public:
     Checker(const WholeFile& whole, const std::function<void(WorldFinding)>& add) : whole_(whole), add_(add) {}
 
+    // Lines the walk passed over: in the writer's form and holding nothing
+    // a finding could name, so only counted (a body's length).
+    void Passed(int64_t lines) {
+        if (body_) body_->lines += static_cast<int>(lines);
+    }
+
     // The one place a line is looked at: a finding about a line goes in the
     // branch of its kind, through Add, which keeps them in line order.
     void Line(const RawLine& raw) {
@@ -249,12 +154,15 @@ public:
         const std::string& line = raw.text;
         length_ = raw.length;
         HiddenStructure(number, line);
-        if (MarkerOf(std::string(TrimmedView(line))) == MarkerKind::Ours)
+        if (!line.empty() && line[0] == '<' && MarkerOf(line) == MarkerKind::Ours)
             Add(number, body_ ? "conflict left by a merge in module " + body_->label +
                                     "'s body: select a line of it in the module editor and press F5 (ours), "
                                     "F6 (theirs) or F7 (both)"
                               : std::string("conflict left by a merge, outside any module's body: keep one side's "
                                             "lines (or both) and remove the marker lines, up to the >>>>>>> line"));
+        // The walk told a body's script line already: none of the tests
+        // below would take it for more.
+        if (raw.kind == WorldLineKind::Body && body_) return ScriptLine(number, line);
         if (IsDirectoryLine(line)) return DirectoryLine(number, line);
         if (IsCloseLine(line)) return CloseLine(number);
         if (IsModuleHeader(line)) return Header(number, line);
@@ -405,21 +313,22 @@ private:
                 Add(number, "module " + label + " is the " + std::to_string(kTableEntries + 1) +
                                 "st of its server: the module list holds " + std::to_string(kTableEntries) +
                                 ", so it and those after it are never listed");
-            auto seen = labels_.find(Four(key));
-            if (seen != labels_.end()) {
-                const bool caseOnly = seen->second.label != Four(label);
+            if (const int64_t at = labelsAt_.Find(Four(key)); at >= 0) {
+                const LabelSeen& seen = labels_[static_cast<size_t>(at)];
+                const bool caseOnly = seen.label != Four(label);
                 const std::string same = caseOnly ? " (differing only in case until the next rewrite upper-cases both)" : "";
-                if (seen->second.server == server_->index)
+                if (seen.server == server_->index)
                     Add(number, "label " + key + " is used twice in this server (first at line " +
-                                    std::to_string(seen->second.line) + ")" + same +
+                                    std::to_string(seen.line) + ")" + same +
                                     "; opening and saving either module takes the first");
                 else
-                    Add(number, "label " + key + " is also used at line " + std::to_string(seen->second.line) +
+                    Add(number, "label " + key + " is also used at line " + std::to_string(seen.line) +
                                     " in another server" + same +
                                     "; each server opens its own, but the label prompt refuses it to any other "
                                     "module");
             } else if (labels_.size() < kTrackedLabels) {
-                labels_[Four(key)] = {number, server_->index, Four(label)};
+                labelsAt_.Insert(Four(key), static_cast<uint32_t>(labels_.size()));
+                labels_.push_back({number, server_->index, Four(label)});
             } else if (!labelsFull_) {
                 labelsFull_ = true;
                 Add(number, "module " + label + " comes after the first " + std::to_string(kTrackedLabels) +
@@ -440,6 +349,10 @@ private:
             EndBody({});
             return;
         }
+        ScriptLine(number, line);
+    }
+
+    void ScriptLine(int number, const std::string& line) {
         ++body_->lines;
         if (auto label = MisplacedHeaderLabel(line))
             Add(number, "looks like a module header, but its label \"" + *label + "\" has " +
@@ -487,7 +400,10 @@ private:
     bool labelsFull_ = false;
     std::map<std::string, int> columns_;
     std::map<std::string, int> serverKeys_;
-    std::unordered_map<uint32_t, LabelSeen> labels_;  // by the label upper-cased
+    // The labels seen, and where each is in that list by its four bytes
+    // upper-cased (never 0: no label holds a NUL).
+    std::vector<LabelSeen> labels_;
+    LabelTable labelsAt_;
 };
 
 
@@ -531,17 +447,44 @@ std::string_view LinkView(const RawLine& l) {
     return comma == std::string_view::npos ? std::string_view() : text.substr(0, comma);
 }
 
-// Two passes over the bytes `open` gives each time: the first learns what
+using OpenFile = std::function<std::unique_ptr<RawFile>()>;
+
+// What the second pass must look at: lines that can hold a finding. The
+// others (in the writer's form, upper case, no tab or other control byte
+// in front, no star where a header's would be, short enough for the line
+// field, not a command when links are followed, not led by "#", "*" or
+// "<" outside a body) the walk passes over in wide steps.
+LineTraits FindingTraits(bool body, bool otherEnd, bool lowerCase) {
+    LineTraits traits;
+    traits.otherEnd = otherEnd;
+    traits.nulOrMark = true;
+    traits.lowerCase = lowerCase;
+    traits.controlFirst = true;
+    traits.starFifthOrNinth = true;
+    traits.longerThan = body ? kLineFieldChars : 0;
+    return traits;
+}
+
+// Two passes over the file `open` opens each time: the first learns what
 // the first line of a report needs to know of the whole file, the second
 // finds. Each holds one line (its first kKeptChars) at a time.
-size_t CheckStream(const std::function<ByteSource()>& open, bool links, const FindingSink& sink) {
+size_t CheckStream(const OpenFile& open, bool links, const FindingSink& sink) {
     WholeFile whole;
     {
-        LineSplitter lines(open());
+        // Structure, and the lines stored oddly or with lower case.
+        WorldReader world(open());
+        world.KeepAtMost(kKeptChars);
+        LineTraits traits;
+        traits.otherEnd = traits.nulOrMark = traits.lowerCase = true;
+        for (auto context : {WorldReader::Body, WorldReader::Outside}) {
+            world.Want(context, {false, ""});
+            world.WantAlso(context, traits);
+        }
         RawLine l;
-        while (lines.Next(l)) {
-            if (l.end == LineEnd::LfOnly) whole.lfOnly.Take(l);
-            if (l.end == LineEnd::CrOnly) whole.crOnly.Take(l);
+        for (WorldLine w; world.Next(w);) {
+            TakeLine(l, w);
+            if (l.stored.end == StoredEnd::Lf) whole.lfOnly.Take(l);
+            if (l.stored.end == StoredEnd::Cr) whole.crOnly.Take(l);
             if (HasLowerCase(l.text)) whole.lowerCase.Take(l);
             if (IsDirectoryLine(l.text)) ++whole.servers;
             if (links && IsModuleHeader(l.text)) {
@@ -551,7 +494,8 @@ size_t CheckStream(const std::function<ByteSource()>& open, bool links, const Fi
                     whole.labelsFullAt = l.number;
             }
         }
-        whole.size = lines.Size();
+        whole.size = world.Reader().CountToPhysicalEnd();
+        world.Close();
     }
     const int64_t size = whole.size;
     const auto lfOnly = whole.lfOnly.Message(
@@ -568,30 +512,73 @@ size_t CheckStream(const std::function<ByteSource()>& open, bool links, const Fi
     LinkReport report(whole.labels);
     const bool followLinks = links && whole.labelsFullAt == 0;
     std::vector<WorldFinding> linkFindings;
-    LineSplitter lines(open());
-    RawLine l;
-    while (lines.Next(l)) {
+    WorldReader world(open());
+    world.KeepAtMost(kKeptChars);
+    world.Want(WorldReader::Body, {false, followLinks ? "(<" : "<"});
+    world.Want(WorldReader::Outside, {false, "#*<"});
+    // Line ends and lower case matter only up to the first line that ends
+    // oddly or has lower case: the findings of the whole file go there.
+    bool endsToCome = lfOnly || crOnly, lowerToCome = lowerCase.has_value();
+    auto wantTraits = [&world, &endsToCome, &lowerToCome] {
+        world.WantAlso(WorldReader::Body, FindingTraits(true, endsToCome, lowerToCome));
+        world.WantAlso(WorldReader::Outside, FindingTraits(false, endsToCome, lowerToCome));
+    };
+    wantTraits();
+    // The byte 26 that ended the data: where it stands, once seen.
+    std::optional<int64_t> endOfData;
+    int64_t last = 0;  // the number of the line looked at last
+    auto look = [&](const RawLine& l) {
+        checker.Passed(l.number - last - 1);
+        last = l.number;
         if (lfOnly && l.number == whole.lfOnly.first) add({l.number, *lfOnly});
         if (crOnly && l.number == whole.crOnly.first) add({l.number, *crOnly});
         if (lowerCase && l.number == whole.lowerCase.first) add({l.number, *lowerCase});
-        if (l.nuls > 0)
-            add({l.number, Count(l.nuls, "NUL byte", "NUL bytes") + " from column " + std::to_string(l.firstNul + 1) +
+        const bool ends = (lfOnly && l.number < whole.lfOnly.first) || (crOnly && l.number < whole.crOnly.first);
+        const bool lower = lowerCase && l.number < whole.lowerCase.first;
+        if (ends != endsToCome || lower != lowerToCome) {
+            endsToCome = ends;
+            lowerToCome = lower;
+            wantTraits();
+        }
+        if (l.stored.nuls > 0)
+            add({l.number, Count(l.stored.nuls, "NUL byte", "NUL bytes") + " from column " +
+                               std::to_string(l.stored.firstNul + 1) +
                                "; the editor drops them and the next rewrite removes them from the file"});
         // A byte 26 as the very last byte is the old DOS end-of-file mark,
         // and hides nothing.
-        if (lines.EndOfData() && *lines.EndOfData() + 1 < size)
-            add({l.number, "byte 26 at column " + std::to_string(l.stored + 1) +
+        if (endOfData && *endOfData + 1 < size)
+            add({l.number, "byte 26 at column " + std::to_string(l.stored.stored + 1) +
                                ": the editor sees nothing after it; rewrites and new servers keep the " +
-                               Count(size - *lines.EndOfData(), "byte", "bytes") + " from it on unchanged and unseen"});
+                               Count(size - *endOfData, "byte", "bytes") + " from it on unchanged and unseen"});
         checker.Line(l);
         if (followLinks) {
             linkFindings.clear();
-            report.Line(l.number, LinkView(l), linkFindings);
+            const std::string_view view = LinkView(l);
+            // A script line the walk told already: only a command's links
+            // are looked at (the report's own test of the line, cut short).
+            if (l.kind != WorldLineKind::Body)
+                report.Line(l.number, view, linkFindings);
+            else if (!view.empty() && view[0] == '(')
+                for (const LineLink& link : LinksOf(view))
+                    if (auto message = BrokenLinkMessage(link, whole.labels)) linkFindings.push_back({l.number, *message});
             for (WorldFinding& f : linkFindings) add(std::move(f));
         }
         out.Before(checker.Earliest(l.number + 1));
+    };
+    RawLine l;
+    for (WorldLine w; world.Next(w);) {
+        TakeLine(l, w);
+        if (l.stored.cutByMark) endOfData = w.start + w.stored.stored;
+        look(l);
     }
-    checker.End(lines.EndOfData() && *lines.EndOfData() + 1 < size);
+    checker.Passed(world.LinesRead() - last);
+    if (world.MarkSeen() && !endOfData) {
+        endOfData = world.Offset();
+        TakeMarkLine(l, world);
+        look(l);
+    }
+    world.Close();
+    checker.End(endOfData && *endOfData + 1 < size);
     out.All();
     return out.Count();
 }
@@ -600,14 +587,7 @@ size_t CheckStream(const std::function<ByteSource()>& open, bool links, const Fi
 
 std::vector<WorldFinding> CheckGameText(const std::string& bytes) {
     std::vector<WorldFinding> found;
-    auto open = [&bytes]() -> ByteSource {
-        return [&bytes, at = size_t{0}](uint8_t* buffer, size_t n) mutable {
-            size_t got = std::min(n, bytes.size() - at);
-            std::memcpy(buffer, bytes.data() + at, got);
-            at += got;
-            return got;
-        };
-    };
+    auto open = [&bytes] { return std::make_unique<BytesFile>(bytes); };
     CheckStream(open, false, [&found](const WorldFinding& f) { found.push_back(f); });
     return found;
 }
@@ -624,14 +604,8 @@ WorldCheck CheckWorldFile(FileServices& files, const std::string& path, const Fi
             sink({0, clash.substr(path.size() + 1) +
                          ", a file the editor writes itself: it writes nothing to this world"});
         }
-        std::unique_ptr<RawFile> file;
-        auto open = [&]() -> ByteSource {
-            if (file) file->Close();
-            file = files.Open(path, OpenMode::Read);
-            return [&file](uint8_t* buffer, size_t n) { return file->Read(buffer, n); };
-        };
+        auto open = [&files, &path] { return files.Open(path, OpenMode::Read); };
         result.count += CheckStream(open, true, sink);
-        file->Close();
     } catch (const FatalError& e) {
         result.error = e.what();
         return result;

@@ -1,8 +1,10 @@
 // The world checker (brasswhirl --check): reads gametext.dat as bytes,
 // changes nothing, and names every place where the editor would read,
 // show or write the file otherwise than a hand-editing author expects.
-// It reads the bytes itself rather than through TextReader because it must
-// see what the reader smooths over: line ends, NUL bytes, byte 26.
+// It reads through the one walk of the file (catalogue/WorldReader.h),
+// asking how each line it looks at was stored, since it must see what the
+// reader smooths over: line ends, NUL bytes, byte 26. Lines that can hold
+// no finding it lets the walk pass over in wide steps.
 //
 // It streams: two passes over the file, each holding one line at a time (a
 // long one only in part), so any file is checked in a few megabytes.

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "catalogue/BytesFile.h"
 #include "catalogue/LineKinds.h"
 #include "catalogue/WorldReader.h"
 #include "core/Text.h"
@@ -15,30 +16,6 @@
 
 namespace bw {
 namespace {
-
-// A world handed in as bytes, read as a file.
-class BytesFile : public RawFile {
-public:
-    explicit BytesFile(const std::string& bytes) : bytes_(bytes) {}
-    size_t Read(uint8_t* buffer, size_t n) override {
-        const size_t take = std::min(n, bytes_.size() - pos_);
-        std::memcpy(buffer, bytes_.data() + pos_, take);
-        pos_ += take;
-        return take;
-    }
-    void Write(const uint8_t*, size_t) override { throw FatalError("Bad file mode"); }
-    void Flush() override {}
-    void Sync() override {}
-    void Close() override {}
-    int64_t Size() override { return static_cast<int64_t>(bytes_.size()); }
-    void Seek(int64_t position) override { pos_ = std::min(bytes_.size(), static_cast<size_t>(position)); }
-    void Truncate(int64_t) override { throw FatalError("Bad file mode"); }
-    void TakePermissionsOf(const std::string&) override {}
-
-private:
-    const std::string& bytes_;
-    size_t pos_ = 0;
-};
 
 std::string Upper(std::string_view text) {
     std::string s(text);

@@ -46,10 +46,23 @@ bool WorldReader::Next(WorldLine& line) {
     for (;;) {
         const bool body = inBody_;
         const WantedLines& wanted = body ? body_ : outside_;
-        if (!wanted.every) number_ += PassPlainLines(in_, body ? bodyStops_ : outsideStops_, copy_);
+        const LineTraits& traits = body ? bodyTraits_ : outsideTraits_;
+        if (!wanted.every) {
+            const std::string& stops = body ? bodyStops_ : outsideStops_;
+            number_ += traits.Any() ? PassLinesWithout(in_, stops, traits, copy_) : PassPlainLines(in_, stops, copy_);
+        }
         if (in_.AtEnd()) return false;
         const int64_t start = in_.Offset();
-        const std::string_view text = TrimmedView(in_.ReadLineView());
+        std::string_view text = TrimmedView(in_.ReadLineView());
+        // Mostly the reader's own account of the line; a copy only where
+        // the text is cut here.
+        const StoredLine* stored = &in_.LastStored();
+        if (text.size() > keep_) {
+            cut_ = *stored;
+            cut_.dropped += static_cast<int64_t>(text.size() - keep_);
+            text = text.substr(0, keep_);
+            stored = &cut_;
+        }
         ++number_;
         WorldLineKind kind = body ? WorldLineKind::Body : WorldLineKind::Outside;
         bool cut = false;
@@ -69,7 +82,8 @@ bool WorldReader::Next(WorldLine& line) {
             cut = body;
             inBody_ = false;
         }
-        if ((kind == WorldLineKind::Body || kind == WorldLineKind::Outside) && !Wanted(wanted, text)) {
+        if ((kind == WorldLineKind::Body || kind == WorldLineKind::Outside) && !Wanted(wanted, text) &&
+            !(traits.Any() && HasTrait(traits, text, *stored))) {
             if (copy_) copy_->WriteLine(text);
             continue;
         }
@@ -79,6 +93,7 @@ bool WorldReader::Next(WorldLine& line) {
         line.next = in_.Offset();
         line.number = number_;
         line.cutBody = cut;
+        line.stored = *stored;
         return true;
     }
 }

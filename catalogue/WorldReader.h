@@ -29,7 +29,7 @@
 //   line or directory line ends it as well, without an end marker, and is
 //   then what it is (`cutBody` says so); every other line is Body.
 // The four kinds of structure are always handed out. Body and Outside lines
-// are handed out as Want() asks; the others are passed over, sixty-four bytes
+// are handed out as Want() and WantAlso() ask; the others are passed over, sixty-four bytes
 // a step where they are in the writer's form (ended by CR LF, no leading
 // space, no NUL or byte 26), and still counted: line numbers and offsets
 // are those of the whole file. Lines passed over can be copied as they
@@ -41,6 +41,7 @@
 // then structure too is passed over in the wide step unless wanted, and
 // bodies are not followed meanwhile (see Want).
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -63,6 +64,8 @@ struct WorldLine {
     // A header, close line or directory line that ended a body which had
     // no end marker.
     bool cutBody = false;
+    // How the line lay in the file: its line end, its NULs, a byte 26.
+    StoredLine stored;
 };
 
 class WorldReader {
@@ -90,6 +93,23 @@ public:
     // Asking for every line again follows bodies again from outside one;
     // a caller that knows it is inside one says so with Resume().
     void Want(Context context, const WantedLines& wanted);
+
+    // Body (or Outside) lines that have one of `traits` are handed out as
+    // well from now on, whatever Want() says of their first byte; a line
+    // passed over in a wide step then has none of them.
+    void WantAlso(Context context, const LineTraits& traits) {
+        (context == Body ? bodyTraits_ : outsideTraits_) = traits;
+    }
+    // A line's text is at most its first `bytes` from now on (the rest
+    // counted in `stored.dropped`; at least the eight that tell a line's
+    // kind), and Want() and WantAlso() judge it by them: for a pass that
+    // must hold little of a line of any length. A
+    // line passed over is then copied whole only where a wide step passes
+    // it, so such a pass copies nothing.
+    void KeepAtMost(size_t bytes) {
+        keep_ = std::max<size_t>(bytes, 8);
+        in_.KeepAtMost(keep_);
+    }
 
     // Lines not handed out go to `out` from now on, each trimmed and with
     // CR LF, as the change pass would write them (nullptr: nowhere).
@@ -127,7 +147,11 @@ private:
     // begin a line of structure, and the wanted ones.
     std::string bodyStops_ = "#*";
     std::string outsideStops_ = "#*";
+    LineTraits bodyTraits_;
+    LineTraits outsideTraits_;
     TextWriter* copy_ = nullptr;
+    size_t keep_ = std::string::npos;
+    StoredLine cut_;  // the account of a line whose text was cut to keep_
     int64_t number_ = 0;
     bool inBody_ = false;
 };

@@ -26,12 +26,20 @@ struct Seen {
     std::string text;
     int64_t start, next, number;
     bool cut;
+    // How it was stored: bytes before its end, NULs, the first NUL's
+    // place, its end, a byte 26 that cut it, and its whole trimmed length.
+    int64_t stored, nuls, firstNul;
+    StoredEnd end;
+    bool cutByMark;
+    int64_t length;
     bool operator==(const Seen&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& os, const Seen& s) {
     return os << "{kind " << static_cast<int>(s.kind) << " '" << s.text << "' at " << s.start << ".." << s.next
-              << " line " << s.number << (s.cut ? " cut" : "") << "}";
+              << " line " << s.number << (s.cut ? " cut" : "") << ", stored " << s.stored << " nuls " << s.nuls
+              << " first at " << s.firstNul << " end " << static_cast<int>(s.end) << (s.cutByMark ? " by 26" : "")
+              << " length " << s.length << "}";
 }
 
 struct Walk {
@@ -40,16 +48,27 @@ struct Walk {
     int64_t linesRead = 0;
 };
 
+constexpr size_t kWhole = std::string::npos;
+
 struct Interest {
     const char* name;
     WantedLines body;
     WantedLines outside;
     WantedLines anywhere;  // not every line: by first byte alone, bodies unfollowed
+    LineTraits bodyTraits = {};
+    LineTraits outsideTraits = {};
+    size_t keep = kWhole;  // KeepAtMost, when not kWhole
 };
 
+constexpr LineTraits kEveryTrait{.otherEnd = true, .nulOrMark = true, .lowerCase = true, .controlFirst = true, .starFifthOrNinth = true,
+                                 .longerThan = 54};
+constexpr LineTraits kEveryTraitButLength{
+    .otherEnd = true, .nulOrMark = true, .lowerCase = true, .controlFirst = true, .starFifthOrNinth = true};
+
 // Every way of asking: all lines, none, a few first bytes (within the wide
-// step's four lanes and past them), one context only, and lines of any
-// kind by their first byte alone (which sets the other two aside).
+// step's four lanes and past them), one context only, lines of any kind
+// by their first byte alone (which sets the other two aside), and lines
+// of some traits as well, with their text whole or cut short.
 const Interest kInterests[] = {
     {"every line", {true, ""}, {true, ""}, {true, ""}},
     {"structure only", {false, ""}, {false, ""}, {true, ""}},
@@ -62,6 +81,13 @@ const Interest kInterests[] = {
     {"anywhere: stars, links and tabs", {true, ""}, {false, ""}, {false, "*(\t"}},
     {"anywhere: more bytes than the lanes", {true, ""}, {true, ""}, {false, "#*A(q\tx"}},
     {"anywhere: nothing", {true, ""}, {true, ""}, {false, ""}},
+    {"stored oddly or lower case", {false, ""}, {false, ""}, {true, ""}, {.otherEnd = true, .nulOrMark = true, .lowerCase = true},
+     {.otherEnd = true, .nulOrMark = true, .lowerCase = true}, 64 * 1024},
+    {"NULs and 26, links", {false, "("}, {false, "#"}, {true, ""}, {.nulOrMark = true}, {.nulOrMark = true, .lowerCase = true}},
+    {"every trait, links", {false, "(<"}, {false, "#*<"}, {true, ""}, kEveryTrait, kEveryTraitButLength, 64 * 1024},
+    {"every trait, copied", {false, "("}, {false, ""}, {true, ""}, kEveryTrait, kEveryTrait},
+    {"short lines, little kept", {false, ""}, {false, "q"}, {true, ""}, {.longerThan = 9}, {.controlFirst = true}, 8},
+    {"traits past the lanes", {false, "(aBq\t"}, {false, ""}, {true, ""}, {.lowerCase = true, .longerThan = 20}, {}},
 };
 
 // --- the reference: one byte at a time -------------------------------------
@@ -76,39 +102,73 @@ std::string RefUpper(std::string t) {
 bool RefClose(const std::string& t) { return RefUpper(t) == "#CLOSE#"; }
 bool RefEnd(const std::string& t) { return RefUpper(t.substr(0, 7)) == "****END"; }
 
+struct RefStored {
+    int64_t stored = 0, nuls = 0, firstNul = -1;
+    StoredEnd end = StoredEnd::None;
+    bool cutByMark = false;
+};
+
+bool RefHasTrait(const LineTraits& traits, const std::string& kept, int64_t length, const RefStored& s) {
+    if (traits.otherEnd && s.end != StoredEnd::CrLf) return true;
+    if (traits.nulOrMark && (s.nuls > 0 || s.cutByMark)) return true;
+    for (char c : kept)
+        if (traits.lowerCase && c >= 'a' && c <= 'z') return true;
+    if (traits.controlFirst && !kept.empty() && (static_cast<unsigned char>(kept[0]) < 32 || static_cast<unsigned char>(kept[0]) >= 127))
+        return true;
+    for (size_t at : {4, 8})
+        if (traits.starFifthOrNinth && kept.size() > at && kept[at] == '*') return true;
+    return traits.longerThan > 0 && length > traits.longerThan;
+}
+
 Walk ReferenceWalk(const std::string& bytes, const Interest& interest) {
     struct Raw {
         std::string text;
         int64_t start, next;
+        RefStored stored;
     };
     std::vector<Raw> raw;
     std::string line;
+    RefStored stored;
     int64_t start = 0;
     bool open = false;
     size_t i = 0;
     for (; i < bytes.size(); ++i) {
         const char b = bytes[i];
-        if (b == '\x1a') break;
+        if (b == '\x1a') {
+            stored.cutByMark = open;
+            break;
+        }
         open = true;
-        if (b == '\0') continue;
+        if (b == '\0') {
+            if (stored.nuls++ == 0) stored.firstNul = stored.stored;
+            ++stored.stored;
+            continue;
+        }
         if (b == '\r' || b == '\n') {
-            if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-            raw.push_back({line, start, static_cast<int64_t>(i + 1)});
+            stored.end = b == '\n' ? StoredEnd::Lf : StoredEnd::Cr;
+            if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+                ++i;
+                stored.end = StoredEnd::CrLf;
+            }
+            raw.push_back({line, start, static_cast<int64_t>(i + 1), stored});
             line.clear();
+            stored = RefStored{};
             open = false;
             start = static_cast<int64_t>(i + 1);
             continue;
         }
+        ++stored.stored;
         line += b;
     }
-    if (open) raw.push_back({line, start, static_cast<int64_t>(i)});
+    if (open) raw.push_back({line, start, static_cast<int64_t>(i), stored});
 
     Walk walk;
     bool body = false;
     int64_t number = 0;
     for (const Raw& r : raw) {
         ++number;
-        const std::string t = r.text.substr(std::min(r.text.find_first_not_of(' '), r.text.size()));
+        const std::string whole = r.text.substr(std::min(r.text.find_first_not_of(' '), r.text.size()));
+        const std::string t = whole.substr(0, interest.keep);
         if (!interest.anywhere.every) {
             // Each line by itself: no body is followed.
             if (t.empty() || interest.anywhere.firstBytes.find(t[0]) == std::string::npos) {
@@ -119,7 +179,8 @@ Walk ReferenceWalk(const std::string& bytes, const Interest& interest) {
                                        : RefClose(t)     ? WorldLineKind::Close
                                        : RefDirectory(t) ? WorldLineKind::Directory
                                                          : WorldLineKind::Outside;
-            walk.lines.push_back({kind, t, r.start, r.next, number, false});
+            walk.lines.push_back({kind, t, r.start, r.next, number, false, r.stored.stored, r.stored.nuls,
+                                  r.stored.firstNul, r.stored.end, r.stored.cutByMark, static_cast<int64_t>(whole.size())});
             continue;
         }
         WorldLineKind kind = body ? WorldLineKind::Body : WorldLineKind::Outside;
@@ -134,13 +195,16 @@ Walk ReferenceWalk(const std::string& bytes, const Interest& interest) {
         }
         if (kind == WorldLineKind::Body || kind == WorldLineKind::Outside) {
             const WantedLines& w = kind == WorldLineKind::Body ? interest.body : interest.outside;
-            const bool wanted = w.every || (!t.empty() && w.firstBytes.find(t[0]) != std::string::npos);
+            const LineTraits& traits = kind == WorldLineKind::Body ? interest.bodyTraits : interest.outsideTraits;
+            const bool wanted = w.every || (!t.empty() && w.firstBytes.find(t[0]) != std::string::npos) ||
+                                RefHasTrait(traits, t, static_cast<int64_t>(whole.size()), r.stored);
             if (!wanted) {
                 walk.copied += t + "\r\n";
                 continue;
             }
         }
-        walk.lines.push_back({kind, t, r.start, r.next, number, cut});
+        walk.lines.push_back({kind, t, r.start, r.next, number, cut, r.stored.stored, r.stored.nuls, r.stored.firstNul,
+                              r.stored.end, r.stored.cutByMark, static_cast<int64_t>(whole.size())});
     }
     walk.linesRead = number;
     return walk;
@@ -183,9 +247,20 @@ Walk ReaderWalk(const std::string& bytes, const Interest& interest, size_t piece
         world.Want(WorldReader::Body, interest.body);
         world.Want(WorldReader::Outside, interest.outside);
         world.Want(WorldReader::Anywhere, interest.anywhere);
-        world.CopyPassedTo(&out);
-        for (WorldLine line; world.Next(line);)
-            walk.lines.push_back({line.kind, std::string(line.text), line.start, line.next, line.number, line.cutBody});
+        world.WantAlso(WorldReader::Body, interest.bodyTraits);
+        world.WantAlso(WorldReader::Outside, interest.outsideTraits);
+        // A pass that keeps part of each line copies nothing, and its wide
+        // steps may pass over indented lines as well.
+        if (interest.keep != kWhole)
+            world.KeepAtMost(interest.keep);
+        else
+            world.CopyPassedTo(&out);
+        for (WorldLine line; world.Next(line);) {
+            const StoredLine& s = line.stored;
+            walk.lines.push_back({line.kind, std::string(line.text), line.start, line.next, line.number, line.cutBody,
+                                  s.stored, s.nuls, s.firstNul, s.end, s.cutByMark,
+                                  static_cast<int64_t>(line.text.size()) + s.dropped});
+        }
         walk.linesRead = world.LinesRead();
         out.Close();
     }
@@ -201,7 +276,9 @@ void ExpectSameWalk(const std::string& bytes, const std::string& what, size_t pi
         ASSERT_EQ(got.lines.size(), want.lines.size()) << what << ", " << interest.name;
         for (size_t i = 0; i < want.lines.size(); ++i)
             ASSERT_EQ(got.lines[i], want.lines[i]) << what << ", " << interest.name << ", line handed out " << i;
-        ASSERT_EQ(got.copied, want.copied) << what << ", " << interest.name;
+        if (interest.keep == kWhole) {
+            ASSERT_EQ(got.copied, want.copied) << what << ", " << interest.name;
+        }
     }
 }
 

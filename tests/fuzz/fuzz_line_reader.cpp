@@ -4,7 +4,8 @@
 // the lines nobody asked for in wide steps hands out the same structure,
 // at the same places and numbers, as looking at every line, and copies the
 // lines passed over as they would be written; so does asking for lines of
-// any kind by their first byte alone.
+// any kind by their first byte alone; asked for lines of traits as well,
+// it passes over none that has one.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,7 +34,10 @@ struct Walked {
 // The first bytes asked for anywhere (the anywhere walks).
 constexpr const char* kAnywhere = "#A(";
 
-Walked Walk(bw::test::MemoryFiles& files, const std::string& name, bool every, bool anywhere = false) {
+// Every line handed out and the lines wanted picked here, or the walk
+// asked for them (and for lines of `traits`, when given).
+Walked Walk(bw::test::MemoryFiles& files, const std::string& name, bool every, bool anywhere,
+            const bw::LineTraits* traits) {
     Walked w;
     bw::TextWriter out(files, "passed.dat");
     bw::WorldReader world(files, name);
@@ -42,11 +46,16 @@ Walked Walk(bw::test::MemoryFiles& files, const std::string& name, bool every, b
     } else if (!every) {
         world.Want(bw::WorldReader::Body, {false, "("});
         world.Want(bw::WorldReader::Outside, {false, ""});
+        if (traits) {
+            world.WantAlso(bw::WorldReader::Body, *traits);
+            world.WantAlso(bw::WorldReader::Outside, *traits);
+        }
     }
     world.CopyPassedTo(&out);
     for (bw::WorldLine line; world.Next(line);) {
         const bool plain = line.kind == bw::WorldLineKind::Body || line.kind == bw::WorldLineKind::Outside;
-        bool wanted = !plain || (line.kind == bw::WorldLineKind::Body && !line.text.empty() && line.text[0] == '(');
+        bool wanted = !plain || (line.kind == bw::WorldLineKind::Body && !line.text.empty() && line.text[0] == '(') ||
+                      (traits && bw::HasTrait(*traits, line.text, line.stored));
         if (anywhere) {
             wanted = !line.text.empty() && std::string_view(kAnywhere).find(line.text[0]) != std::string_view::npos;
             // By itself a line is structure or nothing: no body is followed.
@@ -57,9 +66,13 @@ Walked Walk(bw::test::MemoryFiles& files, const std::string& name, bool every, b
             out.WriteLine(line.text);
             continue;
         }
+        const bw::StoredLine& s = line.stored;
         w.structure.push_back(std::to_string(static_cast<int>(line.kind)) + " " + std::to_string(line.number) + " " +
                               std::to_string(line.start) + " " + std::to_string(line.next) + " " +
-                              (line.cutBody ? "cut " : "") + std::string(line.text));
+                              (line.cutBody ? "cut " : "") + std::string(line.text) + " | " +
+                              std::to_string(s.stored) + " " + std::to_string(s.nuls) + " " +
+                              std::to_string(s.firstNul) + " " + std::to_string(static_cast<int>(s.end)) +
+                              (s.cutByMark ? " 26" : ""));
     }
     world.Close();
     out.Close();
@@ -90,14 +103,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (ReadAll(files, "out.dat") != lines) bw::fuzz::Finding("lines written back read differently");
 
-    const Walked every = Walk(files, "in.dat", true);
-    const Walked wide = Walk(files, "in.dat", false);
+    const Walked every = Walk(files, "in.dat", true, false, nullptr);
+    const Walked wide = Walk(files, "in.dat", false, false, nullptr);
     if (every.structure != wide.structure) bw::fuzz::Finding("the walk's wide steps changed what it hands out");
     if (every.passed != wide.passed) bw::fuzz::Finding("the walk's wide steps copied other bytes");
-    const Walked everyAnywhere = Walk(files, "in.dat", true, true);
-    const Walked wideAnywhere = Walk(files, "in.dat", false, true);
+    const Walked everyAnywhere = Walk(files, "in.dat", true, true, nullptr);
+    const Walked wideAnywhere = Walk(files, "in.dat", false, true, nullptr);
     if (everyAnywhere.structure != wideAnywhere.structure)
         bw::fuzz::Finding("the walk by first bytes alone handed out other lines");
     if (everyAnywhere.passed != wideAnywhere.passed) bw::fuzz::Finding("the walk by first bytes alone copied other bytes");
+    // The traits a check asks for: a line passed over in a wide step has none.
+    const bw::LineTraits traits{.otherEnd = true, .nulOrMark = true, .lowerCase = true, .controlFirst = true, .starFifthOrNinth = true,
+                                .longerThan = 54};
+    const Walked everyTrait = Walk(files, "in.dat", true, false, &traits);
+    const Walked wideTrait = Walk(files, "in.dat", false, false, &traits);
+    if (everyTrait.structure != wideTrait.structure) bw::fuzz::Finding("wide steps passed over a line of a trait");
+    if (everyTrait.passed != wideTrait.passed) bw::fuzz::Finding("wide steps past traits copied other bytes");
     return 0;
 }
