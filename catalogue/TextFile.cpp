@@ -556,28 +556,6 @@ void SkipLinesWithoutFifthStar(TextReader& in) {
     }
 }
 
-namespace {
-
-// How many line feeds [p, end) holds, sixteen bytes a step: the wide step
-// counts the lines it passes over this way.
-int64_t CountLineFeeds(const uint8_t* p, const uint8_t* end) {
-    int64_t n = 0;
-#if defined(__SSE2__)
-    const __m128i lfs = _mm_set1_epi8(static_cast<char>(kLf));
-    while (end - p >= 16) {
-        // Up to 255 steps summed in byte lanes (a hit is -1), then added up.
-        __m128i sums = _mm_setzero_si128();
-        for (int i = 0; i < 255 && end - p >= 16; ++i, p += 16)
-            sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lfs));
-        const __m128i total = _mm_sad_epu8(sums, _mm_setzero_si128());
-        n += _mm_cvtsi128_si32(total) + _mm_extract_epi16(total, 4);
-    }
-#endif
-    for (; p < end; ++p) n += *p == kLf;
-    return n;
-}
-
-}  // namespace
 
 int64_t PassPlainLines(TextReader& in, std::string_view firstBytes, TextWriter* out, bool headersStop) {
     int64_t lines = 0;

@@ -120,6 +120,7 @@ bool WorldReader::NextByFirstByte(WorldLine& line) {
         line.next = in_.Offset();
         line.number = number_;
         line.cutBody = false;
+        line.stored = in_.LastStored();
         return true;
     }
 }

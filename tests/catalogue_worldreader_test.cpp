@@ -396,7 +396,10 @@ TEST(WorldReader, AnywhereFindsOneHeaderThenFollowsItsBody) {
         "#010.016.000.5 HUB\r\nAB12**** X\r\nONE\r\n****END\r\nCD34**** Y\r\nC LINE\r\n****END\r\n"
         "EF56**** Z\r\n#CLOSE#\r\n";
     test::MemoryFiles files;
-    std::vector<Seen> seen;
+    // Only where each line is and what it is: how it was stored is the
+    // reference test's.
+    using Brief = std::tuple<WorldLineKind, std::string, int64_t, int64_t, int64_t, bool>;
+    std::vector<Brief> seen;
     {
         TextWriter out(files, "copied");
         WorldReader world(std::make_unique<PieceFile>(bytes, 1 << 20));
@@ -418,7 +421,7 @@ TEST(WorldReader, AnywhereFindsOneHeaderThenFollowsItsBody) {
             seen.push_back({line.kind, std::string(line.text), line.start, line.next, line.number, line.cutBody});
         out.Close();
     }
-    const std::vector<Seen> want = {{WorldLineKind::Directory, "#010.016.000.5 HUB", 0, 20, 1, false},
+    const std::vector<Brief> want = {{WorldLineKind::Directory, "#010.016.000.5 HUB", 0, 20, 1, false},
                                     {WorldLineKind::Header, "CD34**** Y", 46, 58, 5, false},
                                     {WorldLineKind::Body, "C LINE", 58, 66, 6, false},
                                     {WorldLineKind::End, "****END", 66, 75, 7, false},
