@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -87,6 +88,67 @@ void floor_append(benchmark::State& state) {
     for (auto _ : state) bw::bench::AppendFloor(kFloorAppendWorld, kFloorList);
 }
 
+// A write paired round by round with its floor: each round times the write
+// and then (or, every other round, first) the floor on its own copy of the
+// world, so that a busy moment of the machine falls on both. Besides the
+// case's own time it reports the floor's median round ("floor_ms") and the
+// median of the rounds' ratios ("paired_ratio"); bench/run takes the median
+// of that over the repetitions. A ratio of two medians taken apart, minutes
+// apart, moved by tens of percent from run to run at 1 MB.
+class PairedFloor {
+public:
+    enum Kind { Rewrite, Append };
+    PairedFloor(benchmark::State& state, Kind kind) : state_(state), kind_(kind) {
+        bw::bench::CopyForFloor("gametext.dat", kind == Rewrite ? kPairedWorld : kPairedAppendWorld);
+    }
+    ~PairedFloor() {
+        if (ratios_.empty()) return;
+        state_.counters["floor_ms"] = Median(floors_) / 1e6;
+        state_.counters["paired_ratio"] = Median(ratios_);
+    }
+    // One timed write, `write`, and its floor, untimed.
+    template <typename Write>
+    void Round(Write write) {
+        const bool floorFirst = ratios_.size() % 2 == 1;
+        double floorNs = 0;
+        if (floorFirst) floorNs = Floor();
+        const auto t0 = std::chrono::steady_clock::now();
+        write();
+        const double writeNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+        if (!floorFirst) floorNs = Floor();
+        floors_.push_back(floorNs);
+        ratios_.push_back(writeNs / floorNs);
+    }
+
+private:
+    static constexpr const char* kPairedWorld = "floor-paired.dat";
+    static constexpr const char* kPairedScratch = "floor-paired.code";
+    static constexpr const char* kPairedAppendWorld = "floor-paired-append.dat";
+    static constexpr const char* kPairedList = "floor-paired-company.dat";
+
+    double Floor() {
+        state_.PauseTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        if (kind_ == Rewrite) {
+            bw::bench::RewriteFloor(kPairedWorld, kPairedScratch);
+        } else {
+            bw::bench::AppendFloor(kPairedAppendWorld, kPairedList);
+        }
+        const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+        state_.ResumeTiming();
+        return ns;
+    }
+    static double Median(std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+
+    benchmark::State& state_;
+    Kind kind_;
+    std::vector<double> floors_, ratios_;
+};
+
 void directory_page(benchmark::State& state) {
     bool down = true;
     for (auto _ : state) {
@@ -122,28 +184,52 @@ void back_to_directory(benchmark::State& state) {
     }
 }
 
-void save(benchmark::State& state) {
+// The file left still, untimed, long enough for its stamp to vouch for it
+// (GameTextIndex::kRacyNs), as it is between an author's clicks. A write
+// begun sooner compares the file's bytes once more before its rename (the
+// file could have changed within its clock's tick without the stamp
+// showing it); save_right_after_a_write measures that.
+void LetTheFileSettle() {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(bw::GameTextIndex::kRacyNs) + std::chrono::milliseconds(10));
+}
+
+void SaveOverAndOver(benchmark::State& state, bool settle) {
     Dispatch(session->server);
     const std::string module = FirstModule();
     if (module.empty()) state.SkipWithError("the server has no module");
     Dispatch(module);
-    for (auto _ : state) Dispatch("SAVE");
+    PairedFloor paired(state, PairedFloor::Rewrite);
+    for (auto _ : state) {
+        if (settle) Untimed(state, LetTheFileSettle);
+        paired.Round([] { Dispatch("SAVE"); });
+    }
     Dispatch(session->ed.CurrentServer);
     Dispatch("BACK");
+}
+void save(benchmark::State& state) { SaveOverAndOver(state, true); }
+void save_right_after_a_write(benchmark::State& state) { SaveOverAndOver(state, false); }
+
+// A description unlike the one before it: EDIT with nothing changed
+// writes nothing.
+std::string NextDescription() {
+    static int n = 0;
+    return ++n % 2 ? "EDITED" : "EDITED AGAIN";
 }
 
 void edit(benchmark::State& state) {
     Dispatch(session->server);
     const std::string label = bw::Left(FirstModule(), 4);
     if (label.size() != 4) state.SkipWithError("the server has no module");
+    PairedFloor paired(state, PairedFloor::Rewrite);
     for (auto _ : state) {
         // Its own label again and a description: no other module is asked
         // about; the module list follows, and the module opens again untimed.
         Untimed(state, [&] {
             Dispatch(FirstModule());
-            session->platform.QueueText(label + "\rEDITED\r");
+            session->platform.QueueText(label + "\r" + NextDescription() + "\r");
+            LetTheFileSettle();
         });
-        Dispatch("EDIT");
+        paired.Round([] { Dispatch("EDIT"); });
     }
     Dispatch("BACK");
 }
@@ -191,6 +277,7 @@ void new_server(benchmark::State& state) {
     // Map x 150: no generated server (10 to 109) and no demo server has it.
     constexpr int kMouseX = 161, kMouseY = 85;
     MakeRoomForAServer();
+    PairedFloor paired(state, PairedFloor::Append);
     for (auto _ : state) {
         Untimed(state, [] {
             std::this_thread::sleep_for(std::chrono::nanoseconds(bw::GameTextIndex::kRacyNs) +
@@ -201,7 +288,7 @@ void new_server(benchmark::State& state) {
             session->platform.QueueText("BENCH HUB\r");
         });
         const int64_t before = session->platform.Files().Stamp("gametext.dat").size;
-        Dispatch("MAP");
+        paired.Round([] { Dispatch("MAP"); });
         Untimed(state, [&] {
             // The suffix is drawn at random: the block is taken back as written.
             const std::string text = [] {
@@ -224,6 +311,7 @@ void new_server(benchmark::State& state) {
 
 void new_module(benchmark::State& state) {
     Dispatch(session->server);
+    PairedFloor paired(state, PairedFloor::Rewrite);
     for (auto _ : state) {
         // "@" is in no generated label, so the label check accepts it; three
         // base-36 places give each of 46,656 iterations a label of its own.
@@ -232,8 +320,9 @@ void new_module(benchmark::State& state) {
             int n = session->added++;
             std::string label = {'@', places[n / 1296 % 36], places[n / 36 % 36], places[n % 36]};
             session->platform.QueueText(label + "\rBENCH MODULE\r");
+            LetTheFileSettle();
         });
-        Dispatch("ADD NEW SUB MODULE");
+        paired.Round([] { Dispatch("ADD NEW SUB MODULE"); });
     }
     Dispatch("BACK");
 }
@@ -288,9 +377,10 @@ void del_module(benchmark::State& state) {
     const WorldBytes world = TakeWorld();
     Dispatch(session->server);
     if (FirstModule().empty()) state.SkipWithError("the server has no module");
+    PairedFloor paired(state, PairedFloor::Rewrite);
     for (auto _ : state) {
         Untimed(state, [] { AskToDeleteFirstModule(); });
-        Dispatch(bw::kDeleteLabel);
+        paired.Round([] { Dispatch(bw::kDeleteLabel); });
         Untimed(state, [&] {
             PutBack(world);
             Dispatch(session->ed.CurrentServer);
@@ -303,13 +393,14 @@ void del_module(benchmark::State& state) {
 // reads most of the file before the block.
 void del_server(benchmark::State& state) {
     const WorldBytes world = TakeWorld();
+    PairedFloor paired(state, PairedFloor::Rewrite);
     for (auto _ : state) {
         Untimed(state, [] {
             Dispatch(session->server);
             Dispatch(bw::kDeleteLabel);
             Dispatch(bw::kDeleteServerLabel);
         });
-        Dispatch(bw::kDeleteLabel);
+        paired.Round([] { Dispatch(bw::kDeleteLabel); });
         Untimed(state, [&] { PutBack(world); });
     }
 }
@@ -321,9 +412,10 @@ void UndoRedo(benchmark::State& state, bool timeRedo) {
     Dispatch(FirstModule());
     Dispatch("SAVE");
     Dispatch(session->ed.CurrentServer);
+    PairedFloor paired(state, PairedFloor::Rewrite);
     for (auto _ : state) {
         if (timeRedo) Untimed(state, [] { Dispatch(bw::kUndoKey); });
-        Dispatch(timeRedo ? bw::kRedoKey : bw::kUndoKey);
+        paired.Round([&] { Dispatch(timeRedo ? bw::kRedoKey : bw::kUndoKey); });
         if (!timeRedo) Untimed(state, [] { Dispatch(bw::kRedoKey); });
     }
     Dispatch("BACK");
@@ -351,7 +443,7 @@ void screen_after_edit(benchmark::State& state) {
     ScreenAfter(state, [] {
         const std::string label = bw::Left(FirstModule(), 4);
         Dispatch(FirstModule());
-        session->platform.QueueText(label + "\rEDITED\r");
+        session->platform.QueueText(label + "\r" + NextDescription() + "\r");
         Dispatch("EDIT");
     });
 }
@@ -532,13 +624,14 @@ BENCHMARK(link_check)->Unit(benchmark::kMillisecond);
 BENCHMARK(module_list)->Unit(benchmark::kMillisecond);
 BENCHMARK(open_module)->Unit(benchmark::kMillisecond);
 BENCHMARK(back_to_directory)->Unit(benchmark::kMillisecond);
-BENCHMARK(save)->Unit(benchmark::kMillisecond);
-BENCHMARK(edit)->Unit(benchmark::kMillisecond);
+BENCHMARK(save)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(save_right_after_a_write)->Unit(benchmark::kMillisecond);
+BENCHMARK(edit)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(screen_after_save)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(new_module)->Unit(benchmark::kMillisecond);
-BENCHMARK(new_server)->Unit(benchmark::kMillisecond)->Iterations(4);
-BENCHMARK(del_module)->Unit(benchmark::kMillisecond)->Iterations(6);
-BENCHMARK(del_server)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(new_module)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(new_server)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(del_module)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(del_server)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(undo_write)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(redo_write)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(screen_after_edit)->Unit(benchmark::kMillisecond)->Iterations(6);
