@@ -645,7 +645,48 @@ BENCHMARK(find_results_page)->Unit(benchmark::kMillisecond);
 BENCHMARK(undo_redo_line)->Unit(benchmark::kMillisecond);
 BENCHMARK(undo_redo_paste_all)->Unit(benchmark::kMillisecond);
 
+namespace {
+// Google Benchmark's CSV names its counter columns after the first cases it
+// reports and refuses a later case with a counter of another name, which
+// the paired write cases are whenever a case without counters comes first
+// (as random interleaving makes it). This one has fixed columns, a counter
+// a case does not report left empty: what bench/run reads.
+class FixedColumnsCsv : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context&) override {
+        std::printf("name,iterations,real_time,cpu_time,time_unit,floor_ms,paired_ratio\n");
+        return true;
+    }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            std::printf("\"%s\",%lld,%.6g,%.6g,%s", run.benchmark_name().c_str(), static_cast<long long>(run.iterations),
+                        run.GetAdjustedRealTime(), run.GetAdjustedCPUTime(), benchmark::GetTimeUnitString(run.time_unit));
+            for (const char* counter : {"floor_ms", "paired_ratio"}) {
+                auto it = run.counters.find(counter);
+                if (it == run.counters.end()) {
+                    std::printf(",");
+                } else {
+                    std::printf(",%.6g", static_cast<double>(it->second));
+                }
+            }
+            std::printf("\n");
+        }
+        std::fflush(stdout);
+    }
+};
+}  // namespace
+
 int main(int argc, char** argv) {
+    // --fixed_csv (bench/run's): the table above instead of the console's.
+    bool fixedCsv = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) != "--fixed_csv") continue;
+        fixedCsv = true;
+        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+        --argc;
+        break;
+    }
     benchmark::Initialize(&argc, argv);
     auto s = std::make_unique<Session>();
     session = s.get();
@@ -656,7 +697,12 @@ int main(int argc, char** argv) {
         bw::OuterLoopHead(s->ed);
         for (int i = 1; i <= 99; ++i)
             if (!s->ed.ServerEntries(i).empty()) s->server = s->ed.ServerEntries(i);
-        benchmark::RunSpecifiedBenchmarks();
+        if (fixedCsv) {
+            FixedColumnsCsv csv;
+            benchmark::RunSpecifiedBenchmarks(&csv);
+        } else {
+            benchmark::RunSpecifiedBenchmarks();
+        }
     } catch (const bw::FatalError& e) {
         std::fprintf(stderr, "fatal: %s\n", e.what());
         return 1;
