@@ -3,6 +3,7 @@
 #include <set>
 
 #include "catalogue/GameText.h"
+#include "catalogue/GameTextIndex.h"
 #include "catalogue/Labels.h"
 #include "catalogue/LineKinds.h"
 #include "catalogue/Links.h"
@@ -271,11 +272,17 @@ std::string ReadOpenHeader(Editor& ed) {
     TextReader in(ed.platform.Files(), ed.GameTextFileName);
     OpenModuleHeader open(ed.CurrentServer, ed.CurrentModule);
     std::string header;
-    while (!in.AtEnd()) {
-        std::string_view view = TrimmedView(in.ReadLineView());
-        if (open.Is(view)) {
-            header = std::string(view);
-            break;
+    // Straight to the server's block, as opening the module went (through
+    // the screens' index where it stands for the file).
+    if (EnterServerBlock(ed, in, ed.CurrentServer)) {
+        open.EnterBlock();
+        while (!in.AtEnd()) {
+            std::string_view view = TrimmedView(in.ReadLineView());
+            if (open.Is(view)) {
+                header = std::string(view);
+                break;
+            }
+            if (open.Wanted().firstBytes.empty()) break;  // the block's close line: not there
         }
     }
     in.Close();
