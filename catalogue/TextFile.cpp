@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
-#include <stdexcept>
 
 #include "platform/ByteSearch.h"
 #include "platform/Fatal.h"
@@ -24,19 +23,6 @@ constexpr size_t kWriteSize = 256 * 1024;
 constexpr const char* kLineEnd = "\r\n";
 
 bool Special(uint8_t b) { return b == kNul || b == kLf || b == kCr || b == kEndOfData; }
-
-// The blocks given up, for the next ones asked for: as many as the passes
-// of one write hold at once (its readers and the copy's block).
-constexpr size_t kPoolKept = 4;
-std::vector<std::unique_ptr<uint8_t[]>>& Pool() {
-    // Room for all of them from the start: giving one back never allocates.
-    thread_local std::vector<std::unique_ptr<uint8_t[]>> pool = [] {
-        std::vector<std::unique_ptr<uint8_t[]>> kept;
-        kept.reserve(kPoolKept);
-        return kept;
-    }();
-    return pool;
-}
 
 #if defined(__SSE2__)
 // The lanes of `v` holding CR, LF, NUL or 26, as a bit mask. Every one of
@@ -202,33 +188,6 @@ void AppendUpper(std::string& out, std::string_view line) {
 }  // namespace
 
 const uint8_t* FindLineByte(const uint8_t* p, const uint8_t* end) { return FindSpecial(p, end); }
-
-PooledBlock::PooledBlock(size_t size) : size_(size) {
-    if (size > kPooledBlockBytes) throw std::length_error("pooled block");
-    auto& pool = Pool();
-    if (pool.empty()) {
-        bytes_.reset(new uint8_t[kPooledBlockBytes]);
-    } else {
-        bytes_ = std::move(pool.back());
-        pool.pop_back();
-    }
-}
-
-PooledBlock::~PooledBlock() {
-    if (!bytes_) return;
-    auto& pool = Pool();
-    if (pool.size() < kPoolKept) pool.push_back(std::move(bytes_));
-}
-
-PooledBlock& PooledBlock::operator=(PooledBlock&& other) noexcept {
-    if (this != &other) {
-        PooledBlock gone(std::move(*this));
-        bytes_ = std::move(other.bytes_);
-        size_ = other.size_;
-        other.size_ = 0;
-    }
-    return *this;
-}
 
 TextReader::TextReader(FileServices& files, const std::string& path)
     : file_(files.Open(path, OpenMode::Read)), buffer_(TextReader::kBlockSize) {}
@@ -398,7 +357,7 @@ void CopyLinesTrimmedUpper(TextReader& in, TextWriter& out) {
     // Out bytes gather here and go to the file in large writes; the slack
     // takes a line end and the sixteen-byte stores past the copied bytes.
     constexpr size_t kSlack = 32;
-    PooledBlock buffer(kWriteSize + kSlack);
+    std::vector<uint8_t> buffer(kWriteSize + kSlack);
     uint8_t* o = buffer.data();
     uint8_t* const full = buffer.data() + kWriteSize;
     auto hand = [&] {

@@ -36,34 +36,6 @@ inline std::string_view TrimmedView(std::string_view line) {
 
 class TextWriter;
 
-// A block of bytes for reading or copying a file, of at most
-// kPooledBlockBytes. Blocks given up are kept (a few) for the next one
-// asked for instead of going back to the system, which would hand out
-// fresh pages: each a fault and a clearing, at every pass of every write.
-// Its bytes are not cleared: what was not written into it is unknown.
-inline constexpr size_t kPooledBlockBytes = 256 * 1024 + 64;
-class PooledBlock {
-public:
-    explicit PooledBlock(size_t size);
-    ~PooledBlock();
-    PooledBlock(PooledBlock&& other) noexcept : bytes_(std::move(other.bytes_)), size_(other.size_) {
-        other.bytes_ = nullptr;
-        other.size_ = 0;
-    }
-    PooledBlock& operator=(PooledBlock&& other) noexcept;
-    PooledBlock(const PooledBlock&) = delete;
-    PooledBlock& operator=(const PooledBlock&) = delete;
-    uint8_t* data() { return bytes_.get(); }
-    const uint8_t* data() const { return bytes_.get(); }
-    size_t size() const { return size_; }
-    uint8_t& operator[](size_t i) { return bytes_[i]; }
-    uint8_t operator[](size_t i) const { return bytes_[i]; }
-
-private:
-    std::unique_ptr<uint8_t[]> bytes_;
-    size_t size_ = 0;
-};
-
 // Which lines a pass over the file must look at one by one. Every other line
 // is one the pass would copy unchanged (trimmed of leading spaces) and learn
 // nothing from, so it may go on in whole byte ranges.
@@ -125,7 +97,7 @@ int64_t PassPlainLines(TextReader& in, std::string_view firstBytes, TextWriter* 
     bool Fill();
 
     std::unique_ptr<RawFile> file_;
-    PooledBlock buffer_;
+    std::vector<uint8_t> buffer_;
     std::string carry_;  // a line that crosses read blocks or drops a NUL
     int64_t base_ = 0;   // the file offset of buffer_[0]
     size_t pos_ = 0;
