@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <type_traits>
@@ -88,6 +89,67 @@ void floor_append(benchmark::State& state) {
     for (auto _ : state) bw::bench::AppendFloor(kFloorAppendWorld, kFloorList);
 }
 
+// A write paired round by round with its floor: each round times the write
+// and then (or, every other round, first) the floor on its own copy of the
+// world, so that a busy moment of the machine falls on both. Besides the
+// case's own time it reports the floor's median round ("floor_ms") and the
+// median of the rounds' ratios ("paired_ratio"); bench/run takes the median
+// of that over the repetitions. A ratio of two medians taken apart, minutes
+// apart, moved by tens of percent from run to run at 1 MB.
+class PairedFloor {
+public:
+    enum Kind { Rewrite, Append };
+    PairedFloor(benchmark::State& state, Kind kind) : state_(state), kind_(kind) {
+        bw::bench::CopyForFloor("gametext.dat", kind == Rewrite ? kPairedWorld : kPairedAppendWorld);
+    }
+    ~PairedFloor() {
+        if (ratios_.empty()) return;
+        state_.counters["floor_ms"] = Median(floors_) / 1e6;
+        state_.counters["paired_ratio"] = Median(ratios_);
+    }
+    // One timed write, `write`, and its floor, untimed.
+    template <typename Write>
+    void Round(Write write) {
+        const bool floorFirst = ratios_.size() % 2 == 1;
+        double floorNs = 0;
+        if (floorFirst) floorNs = Floor();
+        const auto t0 = std::chrono::steady_clock::now();
+        write();
+        const double writeNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+        if (!floorFirst) floorNs = Floor();
+        floors_.push_back(floorNs);
+        ratios_.push_back(writeNs / floorNs);
+    }
+
+private:
+    static constexpr const char* kPairedWorld = "floor-paired.dat";
+    static constexpr const char* kPairedScratch = "floor-paired.code";
+    static constexpr const char* kPairedAppendWorld = "floor-paired-append.dat";
+    static constexpr const char* kPairedList = "floor-paired-company.dat";
+
+    double Floor() {
+        state_.PauseTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        if (kind_ == Rewrite) {
+            bw::bench::RewriteFloor(kPairedWorld, kPairedScratch);
+        } else {
+            bw::bench::AppendFloor(kPairedAppendWorld, kPairedList);
+        }
+        const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+        state_.ResumeTiming();
+        return ns;
+    }
+    static double Median(std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+
+    benchmark::State& state_;
+    Kind kind_;
+    std::vector<double> floors_, ratios_;
+};
+
 void directory_page(benchmark::State& state) {
     bool down = true;
     for (auto _ : state) {
@@ -123,32 +185,52 @@ void back_to_directory(benchmark::State& state) {
     }
 }
 
-void save(benchmark::State& state) {
+// The file left still, untimed, long enough for its stamp to vouch for it
+// (GameTextIndex::kRacyNs), as it is between an author's clicks. A write
+// begun sooner compares the file's bytes once more before its rename (the
+// file could have changed within its clock's tick without the stamp
+// showing it); save_right_after_a_write measures that.
+void LetTheFileSettle() {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(bw::GameTextIndex::kRacyNs) + std::chrono::milliseconds(10));
+}
+
+void SaveOverAndOver(benchmark::State& state, bool settle) {
     Dispatch(session->server);
     const std::string module = FirstModule();
     if (module.empty()) state.SkipWithError("the server has no module");
     Dispatch(module);
-    for (auto _ : state) Dispatch("SAVE");
+    PairedFloor paired(state, PairedFloor::Rewrite);
+    for (auto _ : state) {
+        if (settle) Untimed(state, LetTheFileSettle);
+        paired.Round([] { Dispatch("SAVE"); });
+    }
     Dispatch(session->ed.CurrentServer);
     Dispatch("BACK");
+}
+void save(benchmark::State& state) { SaveOverAndOver(state, true); }
+void save_right_after_a_write(benchmark::State& state) { SaveOverAndOver(state, false); }
+
+// A description unlike the one before it: EDIT with nothing changed
+// writes nothing.
+std::string NextDescription() {
+    static int n = 0;
+    return ++n % 2 ? "EDITED" : "EDITED AGAIN";
 }
 
 void edit(benchmark::State& state) {
     Dispatch(session->server);
     const std::string label = bw::Left(FirstModule(), 4);
     if (label.size() != 4) state.SkipWithError("the server has no module");
-    // Counted across the repetitions, each of which starts here again.
-    static int round = 0;
+    PairedFloor paired(state, PairedFloor::Rewrite);
     for (auto _ : state) {
         // Its own label again and a description: no other module is asked
         // about; the module list follows, and the module opens again untimed.
-        // A description never given before, or EDIT would find the header
-        // unchanged and write nothing.
         Untimed(state, [&] {
             Dispatch(FirstModule());
-            session->platform.QueueText(label + "\rEDITED " + std::to_string(++round) + "\r");
+            session->platform.QueueText(label + "\r" + NextDescription() + "\r");
+            LetTheFileSettle();
         });
-        Dispatch("EDIT");
+        paired.Round([] { Dispatch("EDIT"); });
     }
     Dispatch("BACK");
 }
@@ -196,6 +278,7 @@ void new_server(benchmark::State& state) {
     // Map x 150: no generated server (10 to 109) and no demo server has it.
     constexpr int kMouseX = 161, kMouseY = 85;
     MakeRoomForAServer();
+    PairedFloor paired(state, PairedFloor::Append);
     for (auto _ : state) {
         Untimed(state, [] {
             std::this_thread::sleep_for(std::chrono::nanoseconds(bw::GameTextIndex::kRacyNs) +
@@ -206,7 +289,7 @@ void new_server(benchmark::State& state) {
             session->platform.QueueText("BENCH HUB\r");
         });
         const int64_t before = session->platform.Files().Stamp("gametext.dat").size;
-        Dispatch("MAP");
+        paired.Round([] { Dispatch("MAP"); });
         Untimed(state, [&] {
             // The suffix is drawn at random: the block is taken back as written.
             const std::string text = [] {
@@ -229,6 +312,7 @@ void new_server(benchmark::State& state) {
 
 void new_module(benchmark::State& state) {
     Dispatch(session->server);
+    PairedFloor paired(state, PairedFloor::Rewrite);
     for (auto _ : state) {
         // "@" is in no generated label, so the label check accepts it; three
         // base-36 places give each of 46,656 iterations a label of its own.
@@ -237,8 +321,9 @@ void new_module(benchmark::State& state) {
             int n = session->added++;
             std::string label = {'@', places[n / 1296 % 36], places[n / 36 % 36], places[n % 36]};
             session->platform.QueueText(label + "\rBENCH MODULE\r");
+            LetTheFileSettle();
         });
-        Dispatch("ADD NEW SUB MODULE");
+        paired.Round([] { Dispatch("ADD NEW SUB MODULE"); });
     }
     Dispatch("BACK");
 }
@@ -293,9 +378,10 @@ void del_module(benchmark::State& state) {
     const WorldBytes world = TakeWorld();
     Dispatch(session->server);
     if (FirstModule().empty()) state.SkipWithError("the server has no module");
+    PairedFloor paired(state, PairedFloor::Rewrite);
     for (auto _ : state) {
         Untimed(state, [] { AskToDeleteFirstModule(); });
-        Dispatch(bw::kDeleteLabel);
+        paired.Round([] { Dispatch(bw::kDeleteLabel); });
         Untimed(state, [&] {
             PutBack(world);
             Dispatch(session->ed.CurrentServer);
@@ -308,13 +394,14 @@ void del_module(benchmark::State& state) {
 // reads most of the file before the block.
 void del_server(benchmark::State& state) {
     const WorldBytes world = TakeWorld();
+    PairedFloor paired(state, PairedFloor::Rewrite);
     for (auto _ : state) {
         Untimed(state, [] {
             Dispatch(session->server);
             Dispatch(bw::kDeleteLabel);
             Dispatch(bw::kDeleteServerLabel);
         });
-        Dispatch(bw::kDeleteLabel);
+        paired.Round([] { Dispatch(bw::kDeleteLabel); });
         Untimed(state, [&] { PutBack(world); });
     }
 }
@@ -335,11 +422,12 @@ void UndoRedo(benchmark::State& state, bool timeRedo) {
     Dispatch(FirstModule());
     Dispatch("SAVE");
     Dispatch(session->ed.CurrentServer);
+    PairedFloor paired(state, PairedFloor::Rewrite);
     for (auto _ : state) {
         bool swapped = true;
         if (timeRedo) Untimed(state, [&] { Dispatch(bw::kUndoKey); swapped = Swapped(state, "undone"); });
         if (!swapped) break;
-        Dispatch(timeRedo ? bw::kRedoKey : bw::kUndoKey);
+        paired.Round([&] { Dispatch(timeRedo ? bw::kRedoKey : bw::kUndoKey); });
         if (!Swapped(state, timeRedo ? "redone" : "undone")) break;
         if (!timeRedo) Untimed(state, [&] { Dispatch(bw::kRedoKey); swapped = Swapped(state, "redone"); });
         if (!swapped) break;
@@ -372,11 +460,9 @@ void ScreenAfter(benchmark::State& state, Write write) {
 
 void screen_after_edit(benchmark::State& state) {
     ScreenAfter(state, [] {
-        static int round = 0;
         const std::string label = bw::Left(FirstModule(), 4);
         Dispatch(FirstModule());
-        // A description never given before, so that EDIT writes.
-        session->platform.QueueText(label + "\rEDITED " + std::to_string(++round) + "\r");
+        session->platform.QueueText(label + "\r" + NextDescription() + "\r");
         Dispatch("EDIT");
     });
 }
@@ -558,13 +644,14 @@ BENCHMARK(link_check)->Unit(benchmark::kMillisecond);
 BENCHMARK(module_list)->Unit(benchmark::kMillisecond);
 BENCHMARK(open_module)->Unit(benchmark::kMillisecond);
 BENCHMARK(back_to_directory)->Unit(benchmark::kMillisecond);
-BENCHMARK(save)->Unit(benchmark::kMillisecond);
-BENCHMARK(edit)->Unit(benchmark::kMillisecond);
+BENCHMARK(save)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(save_right_after_a_write)->Unit(benchmark::kMillisecond);
+BENCHMARK(edit)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(screen_after_save)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(new_module)->Unit(benchmark::kMillisecond);
-BENCHMARK(new_server)->Unit(benchmark::kMillisecond)->Iterations(4);
-BENCHMARK(del_module)->Unit(benchmark::kMillisecond)->Iterations(6);
-BENCHMARK(del_server)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(new_module)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(new_server)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(del_module)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(del_server)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(undo_write)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(redo_write)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(screen_after_edit)->Unit(benchmark::kMillisecond)->Iterations(6);
@@ -578,7 +665,48 @@ BENCHMARK(find_results_page)->Unit(benchmark::kMillisecond);
 BENCHMARK(undo_redo_line)->Unit(benchmark::kMillisecond);
 BENCHMARK(undo_redo_paste_all)->Unit(benchmark::kMillisecond);
 
+namespace {
+// Google Benchmark's CSV names its counter columns after the first cases it
+// reports and refuses a later case with a counter of another name, which
+// the paired write cases are whenever a case without counters comes first
+// (as random interleaving makes it). This one has fixed columns, a counter
+// a case does not report left empty: what bench/run reads.
+class FixedColumnsCsv : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context&) override {
+        std::printf("name,iterations,real_time,cpu_time,time_unit,floor_ms,paired_ratio\n");
+        return true;
+    }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            std::printf("\"%s\",%lld,%.6g,%.6g,%s", run.benchmark_name().c_str(), static_cast<long long>(run.iterations),
+                        run.GetAdjustedRealTime(), run.GetAdjustedCPUTime(), benchmark::GetTimeUnitString(run.time_unit));
+            for (const char* counter : {"floor_ms", "paired_ratio"}) {
+                auto it = run.counters.find(counter);
+                if (it == run.counters.end()) {
+                    std::printf(",");
+                } else {
+                    std::printf(",%.6g", static_cast<double>(it->second));
+                }
+            }
+            std::printf("\n");
+        }
+        std::fflush(stdout);
+    }
+};
+}  // namespace
+
 int main(int argc, char** argv) {
+    // --fixed_csv (bench/run's): the table above instead of the console's.
+    bool fixedCsv = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) != "--fixed_csv") continue;
+        fixedCsv = true;
+        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+        --argc;
+        break;
+    }
     benchmark::Initialize(&argc, argv);
     auto s = std::make_unique<Session>();
     session = s.get();
@@ -589,7 +717,12 @@ int main(int argc, char** argv) {
         bw::OuterLoopHead(s->ed);
         for (int i = 1; i <= 99; ++i)
             if (!s->ed.ServerEntries(i).empty()) s->server = s->ed.ServerEntries(i);
-        benchmark::RunSpecifiedBenchmarks();
+        if (fixedCsv) {
+            FixedColumnsCsv csv;
+            benchmark::RunSpecifiedBenchmarks(&csv);
+        } else {
+            benchmark::RunSpecifiedBenchmarks();
+        }
     } catch (const bw::FatalError& e) {
         std::fprintf(stderr, "fatal: %s\n", e.what());
         return 1;

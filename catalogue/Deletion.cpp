@@ -1,12 +1,15 @@
 #include "catalogue/Deletion.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "catalogue/GameText.h"
+#include "catalogue/GameTextIndex.h"
 #include "catalogue/LineKinds.h"
 #include "catalogue/Replace.h"
 #include "catalogue/LinkCheck.h"
@@ -63,9 +66,14 @@ std::string NameOf(const std::string& line) {
     return space == std::string::npos || space + 1 >= line.size() ? line.substr(1) : line.substr(space + 1);
 }
 
+// The stamp of the version a change pass read, where it vouches for it.
+FileStamp StampRead(const PassedFile& passed) {
+    return passed.read && !passed.read->moved ? passed.read->stamp : FileStamp{};
+}
+
 }  // namespace
 
-bool DeleteModule(Editor& ed, const std::string& server, int ordinal, const std::string& header) {
+bool DeleteModule(Editor& ed, const std::string& server, int ordinal, const std::string& header, FileStamp* read) {
     const std::string key = Left(server, kServerKeyChars);
     Stage stage = Stage::SeekingServer;
     int k = 0;
@@ -98,6 +106,7 @@ bool DeleteModule(Editor& ed, const std::string& server, int ordinal, const std:
     auto wanted = [&] { return SeekingOnly(stage, key); };
     if (ordinal < 1 || key.empty()) return false;
     PassedFile passed = ChangePass(ed, step, wanted);
+    if (read) *read = StampRead(passed);
     // Nothing changes when the module is not there: the file is left alone
     // rather than rewritten unchanged.
     if (!deleted) return false;
@@ -139,7 +148,8 @@ bool DeleteServer(Editor& ed, const std::string& server) {
     return DeleteServerAsAsked(ed, server, std::nullopt) == ServerDeletion::Deleted;
 }
 
-ServerDeletion DeleteServerAsAsked(Editor& ed, const std::string& server, std::optional<uint64_t> asked) {
+ServerDeletion DeleteServerAsAsked(Editor& ed, const std::string& server, std::optional<uint64_t> asked,
+                                   FileStamp* read) {
     const std::string key = Left(server, kServerKeyChars);
     if (key.empty() || !ed.platform.Files().Exists(ed.GameTextFileName)) return ServerDeletion::NotFound;
     BlockSum sum;
@@ -218,6 +228,7 @@ ServerDeletion DeleteServerAsAsked(Editor& ed, const std::string& server, std::o
     // pass (after it, the index would have to be made again).
     std::vector<std::string> servers = ReadDirectoryLines(ed);
     PassedFile passed = ChangePass(ed, step, wanted, atEnd);
+    if (read) *read = StampRead(passed);
     if (!found) return ServerDeletion::NotFound;
     // The block is no longer the one the question counted (another program
     // changed it since): nothing is written.
@@ -245,15 +256,39 @@ ServerDeletion DeleteServerAsAsked(Editor& ed, const std::string& server, std::o
     return ServerDeletion::Deleted;
 }
 
+namespace {
+// A label as a link field names it: four characters, upper-cased, as one
+// number; nothing for another length (no module has such a label).
+std::optional<uint32_t> LinkLabelKey(std::string_view text) {
+    if (text.size() != 4) return std::nullopt;
+    uint32_t key = 0;
+    for (char c : text) key = key << 8 | static_cast<uint8_t>(UpperChar(c));
+    return key;
+}
+}  // namespace
+
 int LinksIntoDeletion(Editor& ed, const std::string& server, int ordinal) {
+    return CountDeletionLinks(ed, server, ordinal).into;
+}
+
+DeletionLinks CountDeletionLinks(Editor& ed, const std::string& server, int ordinal) {
+    DeletionLinks result;
     const std::string key = Left(server, kServerKeyChars);
-    if (key.empty()) return 0;
+    if (key.empty()) return result;
+    FileServices& files = ed.platform.Files();
     std::set<std::string> deleted;      // the labels going, link keys
     std::map<std::string, int> named;   // link key -> links on lines that stay
+    // For the count after the deletion: every module's label, how many of
+    // them go, and the links on lines that stay that name no label at all.
+    std::unordered_map<uint32_t, int> labels, labelsGoing;
+    int namingNothing = 0;
+    bool joinsBody = false;  // what goes begins by cutting a body short
     Stage stage = Stage::SeekingServer;
     int k = 0;
     bool bodyGoes = false;
-    WorldReader world(ed.platform.Files(), ed.GameTextFileName);
+    const int64_t startedNs = files.FileClockNs();
+    WorldReader world(files, ed.GameTextFileName);
+    const FileStamp atStart = world.Reader().Stamp();
     // Only a line that begins as a link line can name a module.
     world.Want(WorldReader::Body, {false, "("});
     world.Want(WorldReader::Outside, {false, ""});
@@ -261,31 +296,59 @@ int LinksIntoDeletion(Editor& ed, const std::string& server, int ordinal) {
         switch (line.kind) {
             case WorldLineKind::Directory:
                 if (stage == Stage::InBlock) stage = Stage::Done;
-                if (stage == Stage::SeekingServer && IsServerLine(line.text, key)) stage = Stage::InBlock;
+                if (stage == Stage::SeekingServer && IsServerLine(line.text, key)) {
+                    stage = Stage::InBlock;
+                    if (ordinal == 0) joinsBody = line.cutBody;
+                }
                 break;
             case WorldLineKind::Close:
                 if (stage == Stage::InBlock) stage = Stage::Done;
                 break;
-            case WorldLineKind::Header:
+            case WorldLineKind::Header: {
                 // Counted as the module list counts its rows.
                 if (stage == Stage::InBlock) ++k;
                 bodyGoes = stage == Stage::InBlock && (ordinal == 0 || k == ordinal);
-                if (bodyGoes) deleted.insert(LinkKey(line.text.substr(0, 4)));
+                const std::optional<uint32_t> label = LinkLabelKey(line.text.substr(0, 4));
+                if (label) ++labels[*label];
+                if (bodyGoes) {
+                    deleted.insert(LinkKey(line.text.substr(0, 4)));
+                    if (label) ++labelsGoing[*label];
+                    if (ordinal != 0) joinsBody = line.cutBody;
+                }
                 break;
+            }
             case WorldLineKind::Body:
                 if (bodyGoes) break;
-                for (const LineLink& link : LinksOf(line.text))
-                    if (link.present) ++named[LinkKey(link.target)];
+                for (const LineLink& link : LinksOf(line.text)) {
+                    if (link.present) {
+                        ++named[LinkKey(link.target)];
+                    } else {
+                        ++namingNothing;
+                    }
+                }
                 break;
             default:
                 break;
         }
     }
+    const FileStamp atEnd = world.Reader().Stamp();
     world.Close();
-    int links = 0;
     for (const std::string& label : deleted)
-        if (auto it = named.find(label); it != named.end()) links += it->second;
-    return links;
+        if (auto it = named.find(label); it != named.end()) result.into += it->second;
+    // Only a version whose stamp would show any later change is vouched for:
+    // one read whole under one stamp, begun past the tick of its last change.
+    const bool settled = atStart.known && atEnd == atStart && startedNs > 0 &&
+                         startedNs > std::max(atStart.modifiedNs, atStart.changedNs) + RacyNs(atStart);
+    if (!settled || joinsBody) return result;
+    int left = namingNothing;
+    for (const auto& [target, links] : named) {
+        const std::optional<uint32_t> label = LinkLabelKey(target);
+        const int held = label ? labels[*label] - labelsGoing[*label] : 0;
+        if (held <= 0) left += links;
+    }
+    result.leftAfter = left;
+    result.counted = atStart;
+    return result;
 }
 
 int LinksNamingNoModule(Editor& ed) { return static_cast<int>(CheckLinks(ed.platform.Files(), ed.GameTextFileName).size()); }

@@ -102,11 +102,13 @@ std::string LinksName(int links, const std::string& what) {
     return Digits(links) + (links == 1 ? " link names " : " links name ") + what;
 }
 
-// What follows "has been deleted" when links were left naming no module.
-std::string LinksLeftText(Editor& ed) {
+// What follows "has been deleted" when links were left naming no module:
+// the question's count where the deletion read the version it counted,
+// else the world's links counted again.
+std::string LinksLeftText(Editor& ed, std::optional<int> counted) {
     int left = 0;
     try {
-        left = LinksNamingNoModule(ed);
+        left = counted ? *counted : LinksNamingNoModule(ed);
     } catch (const FatalError&) {
         // The deletion is written; a count that cannot be read is left out.
         return "";
@@ -119,12 +121,13 @@ void Delete(Editor& ed, const PendingDeletion& pending) {
     ed.Deletion.reset();
     const std::string deleted = " has been deleted";
     bool found = false, changed = false;
+    FileStamp read;  // the version the deletion's pass read
     bool written = WriteOrReport(ed, ed.GameTextFileName, [&] {
         found = RewriteAgainIfMoved([&] {
-            if (!pending.wholeServer) return DeleteModule(ed, pending.server, pending.row, pending.header);
+            if (!pending.wholeServer) return DeleteModule(ed, pending.server, pending.row, pending.header, &read);
             // Exactly what the question counted: a block another program
             // changed meanwhile is not deleted.
-            ServerDeletion result = DeleteServerAsAsked(ed, pending.server, pending.block);
+            ServerDeletion result = DeleteServerAsAsked(ed, pending.server, pending.block, &read);
             changed = result == ServerDeletion::Changed;
             return result == ServerDeletion::Deleted;
         });
@@ -134,7 +137,7 @@ void Delete(Editor& ed, const PendingDeletion& pending) {
         ShowList(ed);
         return;
     }
-    const std::string linksLeft = written && found ? LinksLeftText(ed) : "";
+    const std::string linksLeft = written && found ? LinksLeftText(ed, pending.links.For(read)) : "";
     if (written && found && pending.wholeServer) {
         KeepMessage(ed, ServerName(pending.server, kBarChars - deleted.size() - linksLeft.size()) + deleted + linksLeft);
         ed.ActionText.clear();
@@ -207,7 +210,8 @@ void DeletionAnswered(Editor& ed) {
             return;
         }
         pending->wholeServer = true;
-        const int links = LinksIntoDeletion(ed, pending->server, 0);
+        pending->links = CountDeletionLinks(ed, pending->server, 0);
+        const int links = pending->links.into;
         AskToConfirm(ed, links > 0 ? LinksName(links, "its" + NumberText(modules) + " modules") + ": click DEL anyway"
                                    : "delete this server and its" + NumberText(modules) + " modules? click DEL");
         return;
@@ -220,7 +224,8 @@ void DeletionAnswered(Editor& ed) {
     }
     pending->row = row;
     pending->header = header;
-    const int links = LinksIntoDeletion(ed, pending->server, row);
+    pending->links = CountDeletionLinks(ed, pending->server, row);
+    const int links = pending->links.into;
     AskToConfirm(ed, links > 0 ? LinksName(links, Left(header, 4)) + ": click DEL to delete anyway"
                                : "delete " + Left(header, 4) + "? click DEL to confirm");
 }

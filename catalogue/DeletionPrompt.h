@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "catalogue/Deletion.h"
 #include "core/Editor.h"
 
 namespace bw {
@@ -33,6 +34,7 @@ struct PendingDeletion {
     uint64_t block = 0;      // the whole server's block as counted when asked
     long askedAt = 0;        // the click that asked: only the next one answers
     std::string question;    // the question to confirm, once asked
+    DeletionLinks links;     // what the question counted of the world's links
 };
 
 // Whether the question asks which module (or the server) to delete: the

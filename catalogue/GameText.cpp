@@ -151,9 +151,23 @@ PassedFile PassedThrough(TextReader& in, const FileStamp& atStart) {
     return passed;
 }
 
+namespace {
+// Whether a pass begun at `startedNs` (as file times count) began so soon
+// after the last change of a file of `stamp` that another change within
+// the same tick of the file's clock would not show in its stamp: then only
+// the bytes can tell that the file is still the one read.
+bool BegunWithinTick(int64_t startedNs, const FileStamp& stamp) {
+    const int64_t lastChange = std::max(stamp.modifiedNs, stamp.changedNs);
+    return startedNs == 0 || startedNs <= lastChange + RacyNs(stamp);
+}
+}  // namespace
+
 PassCheck::PassCheck(Editor& ed, TextReader& in)
     : atStart_(in.Stamp()), startedNs_(ed.platform.Files().FileClockNs()), hash_(std::make_shared<ContentHash>()) {
-    in.WatchReads([hash = hash_](const uint8_t* bytes, size_t n) { hash->Add(bytes, n); });
+    // Only a pass whose stamp cannot vouch for the file has its bytes
+    // compared before the rename (RefuseIfMoved): the others need no sum.
+    if (atStart_.known && BegunWithinTick(startedNs_, atStart_))
+        in.WatchReads([hash = hash_](const uint8_t* bytes, size_t n) { hash->Add(bytes, n); });
 }
 
 PassedFile PassCheck::Passed(TextReader& in) {
@@ -199,9 +213,7 @@ void RefuseIfMoved(Editor& ed, const PassedFile::Read& read) {
     if (read.moved) throw WorldMoved{};
     FileServices& files = ed.platform.Files();
     if (!(files.Stamp(ed.GameTextFileName) == read.stamp)) throw WorldMoved{};
-    const int64_t lastChange = std::max(read.stamp.modifiedNs, read.stamp.changedNs);
-    const bool racy = read.startedNs == 0 || read.startedNs <= lastChange + RacyNs(read.stamp);
-    if (!racy || !read.inOrder) return;
+    if (!BegunWithinTick(read.startedNs, read.stamp) || !read.inOrder) return;
     if (HashOfStart(files, ed.GameTextFileName, read.bytes) != read.hash) throw WorldMoved{};
 }
 

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "catalogue/GameText.h"
+#include "catalogue/GameTextIndex.h"
 #include "catalogue/Labels.h"
 #include "catalogue/LineKinds.h"
 #include "catalogue/Links.h"
@@ -272,8 +273,14 @@ namespace {
 std::string ReadOpenHeader(Editor& ed) {
     WorldReader world(ed.platform.Files(), ed.GameTextFileName);
     OpenModuleHeader open(ed.CurrentServer, ed.CurrentModule);
-    WorldLine line;
-    const std::string header = WalkToOpenHeader(world, open, line) ? std::string(line.text) : "";
+    std::string header;
+    // Straight to the server's block, as opening the module went (through
+    // the screens' index where it stands for the file), then the walk.
+    if (EnterServerBlock(ed, world.Reader(), ed.CurrentServer)) {
+        open.EnterBlock();
+        WorldLine line;
+        if (WalkToOpenHeader(world, open, line)) header = std::string(line.text);
+    }
     world.Close();
     return header;
 }

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "catalogue/DeletionPrompt.h"
+#include "catalogue/GameTextIndex.h"
+#include "catalogue/LinkCheck.h"
 #include "support/FaultyFiles.h"
+#include "support/PassThroughFiles.h"
 #include "support/Screens.h"
 
 namespace bw {
@@ -377,6 +380,89 @@ TEST(DeleteOnTheModuleList, ListActionsFromAScrolledDirectoryReachTheirRowsModul
                 EXPECT_LT(now.find(target), made);
                 EXPECT_LT(made, now.find("#122.016.000.1 S22")) << "made in the server whose list it was";
             }
+        }
+    }
+}
+
+// The system's files with a file clock that can be set (0: the real one).
+class ClockedFiles : public test::PassThroughFiles {
+public:
+    int64_t clockNs = 0;
+    int64_t FileClockNs() override { return clockNs ? clockNs : real_.FileClockNs(); }
+};
+
+int64_t LastChangeNs(FileServices& files) {
+    FileStamp stamp = files.Stamp("gametext.dat");
+    return std::max(stamp.modifiedNs, stamp.changedNs);
+}
+
+// The count of links left naming no module comes from the question's walk
+// when the deletion read the version the question counted; it must be the
+// count the world's links give once the deletion is written, whatever the
+// world's shape. Where the deletion would make lines outside every body
+// part of a body (one cut short by what goes), or the file was read within
+// its clock's tick, the question does not vouch for it and the world is
+// counted again.
+TEST(DeleteOnTheModuleList, TheLinksLeftAreCountedAsTheWorldGivesThem) {
+    const std::string linked = kFirst + "AA01**** ONE\r\n(GO):AA02\r\n(GO)\r\n****END\r\n" +
+                               "AA02**** TWO\r\n(GO):AA02\r\n(GO):\r\n****END\r\n" + kModule3 + "#CLOSE#\r\n" +
+                               "\r\n#100.050.000.7 OTHER HUB\r\nXY01**** ELSEWHERE\r\n(GO): aa02\r\n"
+                               "(SEL)(L):(LINK):AA03:go\r\n(GO):XY01\r\n(GO):NONE\r\n****END\r\n#CLOSE#\r\n";
+    // AA02 twice: links to it still lead somewhere once one goes.
+    const std::string twice = linked + "\r\n#100.060.000.8 THIRD HUB\r\naa02**** AGAIN\r\n****END\r\n#CLOSE#\r\n";
+    // AA01 has no end marker: AA02's header cuts it short, and the link line
+    // after AA02's end marker, outside every body, joins AA01's once AA02
+    // goes.
+    const std::string cut = kFirst + "AA01**** ONE\r\n(GO):AA02\r\nAA02**** TWO\r\n****END\r\n(GO):ZZ99\r\n" +
+                            kModule3 + "#CLOSE#\r\n" + kSecond;
+    // The first server has no close line and its last body no end marker:
+    // the second server's line cuts it, and a link line after the second
+    // server's close line joins it once that server goes.
+    const std::string open = "\r\n#010.016.000.5 FIRST HUB\r\nAA01**** ONE\r\n(GO):XY01\r\n" + kSecond.substr(2) +
+                             "(GO):ZZ99\r\n\r\n#100.060.000.8 THIRD HUB\r\nZZ01**** Z\r\n****END\r\n#CLOSE#\r\n";
+    struct Case {
+        const char* what;
+        const std::string& world;
+        int server;        // its place in the directory
+        const char* pick;  // the answer to "which"
+        bool vouched;      // the question's count stands
+    };
+    const Case cases[] = {
+        {"a module two others link to", linked, 1, "DEL:02", true},
+        {"a module nothing links to", linked, 1, "DEL:03", true},
+        {"a module whose links go with it", linked, 1, "DEL:01", true},
+        {"a server", linked, 1, "DEL:SERVER", true},
+        {"the other server", linked, 2, "DEL:SERVER", true},
+        {"a label another module also has", twice, 1, "DEL:02", true},
+        {"a server with a label another also has", twice, 1, "DEL:SERVER", true},
+        {"the other of the two", twice, 3, "DEL:01", true},
+        {"a module whose header cuts a body", cut, 1, "DEL:02", false},
+        {"a module after it", cut, 1, "DEL:03", true},
+        {"a server whose line cuts a body", open, 2, "DEL:SERVER", false},
+        {"a module of that server", open, 2, "DEL:01", true},
+    };
+    for (const Case& c : cases) {
+        for (bool settled : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (settled ? ", file still" : ", file just changed"));
+            test::HeadlessWorld w(c.world);
+            ClockedFiles files;
+            w.platform.SetFiles(files);
+            w.Start();
+            const std::string server = w.ed.ServerEntries(c.server);
+            w.ClickLabel(server);
+            files.clockNs = LastChangeNs(files) + (settled ? GameTextIndex::kRacyNs + 10'000'000 : 1'000'000);
+            w.ClickLabel("DEL");
+            w.ClickLabel(c.pick);
+            ASSERT_NE(w.ed.Deletion, nullptr);
+            EXPECT_EQ(w.ed.Deletion->links.leftAfter.has_value(), settled && c.vouched);
+            w.ClickLabel("DEL");
+            ASSERT_NE(w.GameText(), c.world) << "deleted";
+            const size_t left = CheckLinks(files, "gametext.dat").size();
+            const std::string suffix =
+                left == 0 ? " has been deleted"
+                          : "; " + std::to_string(left) + (left == 1 ? " link names" : " links name") + " no module";
+            ASSERT_GE(w.ed.MessageText.size(), suffix.size());
+            EXPECT_EQ(w.ed.MessageText.substr(w.ed.MessageText.size() - suffix.size()), suffix) << w.ed.MessageText;
         }
     }
 }
