@@ -136,6 +136,11 @@ Hit WaitForHit(Editor& ed) {
     }
 }
 
+void DropWheelNotches(Editor& ed) {
+    while (ed.platform.TakeWheelStep() != 0) {
+    }
+}
+
 // The window was closed while an action waited for the author (a text
 // field): the open module comes back as it is in memory, and the close
 // counts as a way out like any other.
@@ -185,14 +190,24 @@ void ActionFailed(Editor& ed, const FatalError& error) {
 }  // namespace
 
 void EventLoop(Editor& ed) {
+    // The last hit was a wheel notch (or a page key): notches still waiting
+    // are the rest of the same turn, taken one a frame.
+    bool scrolling = false;
     for (;;) {
         // The screen on show, drawn from the state if an action, a failure
         // or another program's change left it due.
         DrawScreenDue(ed);
         ShowPointer(ed);
+        // Notches turned while an action held the input (a text field, a
+        // timed message) meant nothing there. Kept, they would scroll the
+        // body in the frame of the next click, under the row it was aimed
+        // at, and count as a click of their own before it.
+        if (!scrolling) DropWheelNotches(ed);
+        scrolling = false;
         Hit hit;
         try {
             hit = WaitForHit(ed);
+            scrolling = hit.wheel;
         } catch (const WindowClosed&) {
             ++ed.ClickNumber;
             HidePointer(ed);

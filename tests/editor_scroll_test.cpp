@@ -170,6 +170,49 @@ TEST(ScrollingTheBody, NothingScrollsWhileALineIsSelected) {
     EXPECT_EQ(s.ed.ModuleLines.Line(2), "");
 }
 
+// A notch turned while a field waits for typing means nothing there: once
+// the field is left, the next click lands on the row it was aimed at, with
+// the window where it stood, and is the only thing that happens.
+TEST(ScrollingTheBody, TheWheelTurnedInAFieldDoesNotScrollUnderTheNextClick) {
+    struct Case {
+        const char* what;
+        std::function<void(Scrolling&)> openField;
+        const char* leave;  // the keys that end the field
+    };
+    const Case cases[] = {
+        {"the go-to-line field, left with Escape",
+         [](Scrolling& s) { s.platform.QueueKey(CtrlKeyBytes('L', false)); }, "\x1b"},
+        {"the line field, entered",
+         [](Scrolling& s) {
+             s.ClickLabel("ID: 7");
+             s.QueueLabel("MANUAL LINE EDIT");
+         },
+         "\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scrolling s(Numbered(40));
+        c.openField(s);
+        s.platform.QueuePointer(151 * 2, 101, 0);
+        s.platform.QueueWheel(-1);
+        s.platform.QueueIdleFrames(1);
+        s.platform.QueueText(c.leave);
+        s.Run();
+        ASSERT_EQ(s.ed.CurrentLine, 0) << "browsing again";
+        const long clicks = s.ed.ClickNumber;
+        s.ClickLabel("ID: 3");
+        EXPECT_EQ(s.First(), 1);
+        ASSERT_NE(s.ed.CurrentLine, 0);
+        EXPECT_EQ(s.ed.ModuleLines.PositionOfRow(s.ed.CurrentLine), 3);
+        EXPECT_EQ(s.ed.ClickNumber, clicks + 1) << "one click, one action";
+        // The wheel still scrolls once the event loop waits again.
+        s.platform.QueueText("\x1b");
+        s.Run();
+        s.Wheel(-1);
+        EXPECT_EQ(s.First(), 4);
+    }
+}
+
 // After one page down (line 19 in row 1), each command reaches the line
 // under its row; the save writes exactly the body in memory.
 TEST(ScrollingTheBody, CommandsActOnTheLineUnderTheRow) {

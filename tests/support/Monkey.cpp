@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -39,6 +40,23 @@ std::string Unhex(const std::string& text) {
     return out;
 }
 
+// The headless platform with a look at what the author is shown at every
+// frame the event loop waits. A message lasts until the next action, and
+// one event can run several actions (a turn of several wheel notches, one
+// a frame): looking only when the next event is due would miss what the
+// first of them said.
+class WatchedPlatform : public HeadlessPlatform {
+public:
+    explicit WatchedPlatform(std::function<void()> look) : look_(std::move(look)) {}
+    void WaitInput() override {
+        if (PointerVisible()) look_();
+        HeadlessPlatform::WaitInput();
+    }
+
+private:
+    std::function<void()> look_;
+};
+
 // One run of the editor on one world, fed event by event.
 class Monkey {
 public:
@@ -58,7 +76,9 @@ public:
     MonkeyReport Run() {
         long limit = replay_.empty() ? run_.events : static_cast<long>(replay_.size());
         while (report_.events < limit && report_.problems.empty()) {
-            HeadlessPlatform platform;
+            WatchedPlatform platform([this] {
+                if (ed_) LearnWhatWasShown();
+            });
             platform.SetFiles(files_);
             platform.SetArtFallback(AssetFolder());
             Editor ed(platform);
