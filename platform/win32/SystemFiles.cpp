@@ -30,14 +30,22 @@ using win32::Widen;
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// Windows counts file times in tenths of a microsecond since 1601; in
+// nanoseconds from there today's dates pass what 64 bits hold (the times
+// came out negative, and the checks of "written a while ago" never held).
+// So they are counted from 1970, as everywhere else.
+constexpr int64_t kTicksFrom1601To1970 = 116'444'736'000'000'000;
+
+int64_t TicksNs(int64_t ticks) { return (ticks - kTicksFrom1601To1970) * 100; }
+
 int64_t FileTimeNs(const FILETIME& t) {
     ULARGE_INTEGER v;
     v.LowPart = t.dwLowDateTime;
     v.HighPart = t.dwHighDateTime;
-    return static_cast<int64_t>(v.QuadPart) * 100;
+    return TicksNs(static_cast<int64_t>(v.QuadPart));
 }
 
-int64_t LargeNs(const LARGE_INTEGER& t) { return t.QuadPart * 100; }
+int64_t LargeNs(const LARGE_INTEGER& t) { return TicksNs(t.QuadPart); }
 
 // A file's identity on Windows is its volume's serial number and its index
 // on that volume; the times are the last write and the last change.
