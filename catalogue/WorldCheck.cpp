@@ -512,6 +512,7 @@ size_t CheckStream(const OpenFile& open, bool links, const FindingSink& sink) {
     LinkReport report(whole.labels);
     const bool followLinks = links && whole.labelsFullAt == 0;
     std::vector<WorldFinding> linkFindings;
+    LinkFields fields;
     WorldReader world(open());
     world.KeepAtMost(kKeptChars);
     world.Want(WorldReader::Body, {false, followLinks ? "(<" : "<"});
@@ -558,9 +559,12 @@ size_t CheckStream(const OpenFile& open, bool links, const FindingSink& sink) {
             // are looked at (the report's own test of the line, cut short).
             if (l.kind != WorldLineKind::Body)
                 report.Line(l.number, view, linkFindings);
-            else if (!view.empty() && view[0] == '(')
-                for (const LineLink& link : LinksOf(view))
-                    if (auto message = BrokenLinkMessage(link, whole.labels)) linkFindings.push_back({l.number, *message});
+            else if (!view.empty() && view[0] == '(') {
+                const size_t count = LinkFieldsOf(view, fields);
+                for (size_t i = 0; i < count; ++i)
+                    if (auto message = BrokenLinkMessage(fields[i], view, whole.labels))
+                        linkFindings.push_back({l.number, *message});
+            }
             for (WorldFinding& f : linkFindings) add(std::move(f));
         }
         out.Before(checker.Earliest(l.number + 1));
