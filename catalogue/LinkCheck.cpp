@@ -42,22 +42,21 @@ size_t Slot(uint32_t key, size_t mask) {
 }  // namespace
 
 int64_t LabelTable::Find(uint32_t key) const {
-    if (keys_.empty()) return -1;
-    const size_t mask = keys_.size() - 1;
+    if (entries_.empty()) return -1;
+    const size_t mask = entries_.size() - 1;
     for (size_t i = Slot(key, mask);; i = (i + 1) & mask) {
-        if (keys_[i] == key) return values_[i];
-        if (keys_[i] == 0) return -1;
+        if (entries_[i].key == key) return entries_[i].value;
+        if (entries_[i].key == 0) return -1;
     }
 }
 
 void LabelTable::Insert(uint32_t key, uint32_t value) {
-    if ((size_ + 1) * 2 > keys_.size()) Grow();
-    const size_t mask = keys_.size() - 1;
+    if ((size_ + 1) * 2 > entries_.size()) Grow();
+    const size_t mask = entries_.size() - 1;
     for (size_t i = Slot(key, mask);; i = (i + 1) & mask) {
-        if (keys_[i] == key) return;
-        if (keys_[i] == 0) {
-            keys_[i] = key;
-            values_[i] = value;
+        if (entries_[i].key == key) return;
+        if (entries_[i].key == 0) {
+            entries_[i] = {key, value};
             ++size_;
             return;
         }
@@ -65,12 +64,11 @@ void LabelTable::Insert(uint32_t key, uint32_t value) {
 }
 
 void LabelTable::Grow() {
-    std::vector<uint32_t> keys = std::move(keys_), values = std::move(values_);
-    keys_.assign(keys.empty() ? 64 : keys.size() * 2, 0);
-    values_.assign(keys_.size(), 0);
+    std::vector<Entry> old = std::move(entries_);
+    entries_.assign(old.empty() ? 64 : old.size() * 2, Entry{});
     size_ = 0;
-    for (size_t i = 0; i < keys.size(); ++i)
-        if (keys[i] != 0) Insert(keys[i], values[i]);
+    for (const Entry& e : old)
+        if (e.key != 0) Insert(e.key, e.value);
 }
 
 void WorldLabels::Take(std::string_view trimmed) {
@@ -118,13 +116,26 @@ std::optional<std::string> WorldLabels::Near(std::string_view label) const {
     return Unpacked(inOrder_[static_cast<size_t>(best)]);
 }
 
-std::optional<std::string> BrokenLinkMessage(const LineLink& link, const WorldLabels& labels) {
-    if (!link.present) return link.tag + " names no module: the line ends before its link field";
-    if (link.target.empty()) return link.tag + " names no module: its link field is empty";
-    if (labels.Has(link.target)) return std::nullopt;
-    std::string message = link.tag + " names " + link.target + ", which no module has";
-    if (auto near = labels.Near(link.target)) message += "; did you mean " + *near + "?";
+namespace {
+
+std::optional<std::string> BrokenMessage(std::string_view tag, bool present, std::string_view target,
+                                         const WorldLabels& labels) {
+    if (!present) return std::string(tag) + " names no module: the line ends before its link field";
+    if (target.empty()) return std::string(tag) + " names no module: its link field is empty";
+    if (labels.Has(target)) return std::nullopt;
+    std::string message = std::string(tag) + " names " + std::string(target) + ", which no module has";
+    if (auto near = labels.Near(target)) message += "; did you mean " + *near + "?";
     return message;
+}
+
+}  // namespace
+
+std::optional<std::string> BrokenLinkMessage(const LineLink& link, const WorldLabels& labels) {
+    return BrokenMessage(link.tag, link.present, link.target, labels);
+}
+
+std::optional<std::string> BrokenLinkMessage(const LinkField& link, std::string_view line, const WorldLabels& labels) {
+    return BrokenMessage(link.tag, link.present, link.TargetIn(line), labels);
 }
 
 void LinkReport::Line(int number, std::string_view trimmed, std::vector<WorldFinding>& out) {
@@ -142,8 +153,10 @@ void LinkReport::Line(int number, std::string_view trimmed, std::vector<WorldFin
             break;
     }
     if (trimmed.empty() || trimmed[0] != '(') return;
-    for (const LineLink& link : LinksOf(trimmed))
-        if (auto message = BrokenLinkMessage(link, labels_)) out.push_back({number, *message});
+    LinkFields links;
+    const size_t count = LinkFieldsOf(trimmed, links);
+    for (size_t i = 0; i < count; ++i)
+        if (auto message = BrokenLinkMessage(links[i], trimmed, labels_)) out.push_back({number, *message});
 }
 
 std::vector<WorldFinding> CheckLinks(FileServices& files, const std::string& path) {
@@ -164,8 +177,11 @@ std::vector<WorldFinding> CheckLinks(FileServices& files, const std::string& pat
     world.Want(WorldReader::Outside, {false, ""});
     for (WorldLine line; world.Next(line);) {
         if (line.kind != WorldLineKind::Body) continue;
-        for (const LineLink& link : LinksOf(line.text))
-            if (auto message = BrokenLinkMessage(link, labels)) out.push_back({static_cast<int>(line.number), *message});
+        LinkFields links;
+        const size_t count = LinkFieldsOf(line.text, links);
+        for (size_t i = 0; i < count; ++i)
+            if (auto message = BrokenLinkMessage(links[i], line.text, labels))
+                out.push_back({static_cast<int>(line.number), *message});
     }
     world.Close();
     return out;

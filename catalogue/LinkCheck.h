@@ -26,8 +26,12 @@ public:
 
 private:
     void Grow();
-    std::vector<uint32_t> keys_;    // 0: empty (no label holds a NUL)
-    std::vector<uint32_t> values_;
+    // Key and value side by side: a lookup that hits reads one cache line.
+    struct Entry {
+        uint32_t key = 0;  // 0: empty (no label holds a NUL)
+        uint32_t value = 0;
+    };
+    std::vector<Entry> entries_;
     size_t size_ = 0;
 };
 
@@ -67,6 +71,9 @@ private:
 
 // The finding for one broken link on its line (empty when it is whole).
 std::optional<std::string> BrokenLinkMessage(const struct LineLink& link, const WorldLabels& labels);
+// The same for a link field of `line`: nothing is built for a whole link.
+std::optional<std::string> BrokenLinkMessage(const struct LinkField& link, std::string_view line,
+                                             const WorldLabels& labels);
 
 // Both passes over the file at `path` (read only).
 std::vector<WorldFinding> CheckLinks(FileServices& files, const std::string& path);

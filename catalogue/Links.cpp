@@ -149,11 +149,11 @@ Cuts CutLine(std::string_view line, const Shape& shape) {
 
 }  // namespace
 
-std::vector<LineLink> LinksOf(std::string_view line) {
-    std::vector<LineLink> links;
+size_t LinkFieldsOf(std::string_view line, LinkFields& out) {
+    size_t count = 0;
     size_t first = 0;
     while (first < line.size() && IsBlank(line[first])) ++first;
-    if (first >= line.size() || line[first] != '(') return links;
+    if (first >= line.size() || line[first] != '(') return count;
     // The tag runs to the first separator, whichever it is.
     size_t tagEnd = first;
     while (tagEnd < line.size() && !IsSeparator(line[tagEnd])) ++tagEnd;
@@ -163,7 +163,7 @@ std::vector<LineLink> LinksOf(std::string_view line) {
     const TagRule* found = nullptr;
     for (const TagRule& rule : TheRule())
         if (SameCaseBlind(tag, rule.tag)) found = &rule;
-    if (!found) return links;
+    if (!found) return count;
     for (const Shape& shape : found->shapes) {
         if (tagEnd < line.size() && !shape.separators.empty() && line[tagEnd] != shape.separators[0]) continue;
         const Cuts cuts = CutLine(line, shape);
@@ -175,7 +175,8 @@ std::vector<LineLink> LinksOf(std::string_view line) {
         }
         if (!matches) continue;
         for (int field : shape.links) {
-            LineLink link;
+            if (count == out.size()) break;
+            LinkField& link = out[count++];
             link.slot = shape.slot;
             link.tag = shape.pieces[0];
             if (static_cast<size_t>(field) < cuts.count) {
@@ -183,14 +184,31 @@ std::vector<LineLink> LinksOf(std::string_view line) {
                 link.present = true;
                 link.begin = c.begin;
                 link.end = c.end;
-                link.target = std::string(line.substr(c.begin, c.end - c.begin));
             } else {
+                link.present = false;
                 link.begin = link.end = line.size();
             }
-            links.push_back(std::move(link));
         }
         // The first template that fits decides, links or none.
         break;
+    }
+    return count;
+}
+
+std::vector<LineLink> LinksOf(std::string_view line) {
+    std::vector<LineLink> links;
+    LinkFields fields;
+    const size_t count = LinkFieldsOf(line, fields);
+    for (size_t i = 0; i < count; ++i) {
+        const LinkField& f = fields[i];
+        LineLink link;
+        link.slot = f.slot;
+        link.tag = std::string(f.tag);
+        link.present = f.present;
+        link.target = std::string(f.TargetIn(line));
+        link.begin = f.begin;
+        link.end = f.end;
+        links.push_back(std::move(link));
     }
     return links;
 }

@@ -8,6 +8,7 @@
 // ignored. Nothing here changes a line unless asked to (RepointLinks): the
 // editor writes every line as typed.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -27,6 +28,23 @@ struct LineLink {
 
 // The links of a line: none when it is not a link line.
 std::vector<LineLink> LinksOf(std::string_view line);
+
+// One link field as it lies in the line, nothing copied: what a pass over
+// every command line of a large world asks, where LinksOf's strings would
+// cost more than the rest of the look at the line.
+struct LinkField {
+    int slot = 0;
+    std::string_view tag;  // the template's command tag, as it is written there
+    bool present = false;
+    size_t begin = 0;      // the trimmed field: [begin, end) of the line
+    size_t end = 0;
+    std::string_view TargetIn(std::string_view line) const { return line.substr(begin, end - begin); }
+};
+// No template has more link fields than this.
+inline constexpr size_t kMaxLinkFields = 16;
+using LinkFields = std::array<LinkField, kMaxLinkFields>;
+// The links LinksOf finds, in its order, into `out`; how many.
+size_t LinkFieldsOf(std::string_view line, LinkFields& out);
 
 // A template slot's link fields, counted from 1 after the command tag
 // ("(GO):goto" has field 1): what the rule reads from the catalogue.

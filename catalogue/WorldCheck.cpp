@@ -43,7 +43,9 @@ constexpr size_t kHeldFindings = 4096;
 struct RawLine {
     WorldLineKind kind = WorldLineKind::Outside;
     int number = 0;
-    std::string text;    // NUL bytes dropped, leading spaces removed: its first kKeptChars
+    // NUL bytes dropped, leading spaces removed: its first kKeptChars, in
+    // the walk's buffer (good until the walk's next line)
+    std::string_view text;
     int64_t length = 0;  // the whole length of that line
     StoredLine stored;   // its line end, NULs and byte 26
 };
@@ -51,7 +53,7 @@ struct RawLine {
 void TakeLine(RawLine& l, const WorldLine& w) {
     l.kind = w.kind;
     l.number = static_cast<int>(w.number);
-    l.text.assign(w.text.substr(0, std::min(w.text.size(), kKeptChars)));
+    l.text = w.text.substr(0, std::min(w.text.size(), kKeptChars));
     l.length = static_cast<int64_t>(w.text.size()) + w.stored.dropped;
     l.stored = w.stored;
 }
@@ -62,7 +64,7 @@ void TakeLine(RawLine& l, const WorldLine& w) {
 void TakeMarkLine(RawLine& l, const WorldReader& world) {
     l.kind = world.InBody() ? WorldLineKind::Body : WorldLineKind::Outside;
     l.number = static_cast<int>(world.LinesRead() + 1);
-    l.text.clear();
+    l.text = {};
     l.length = 0;
     l.stored = StoredLine{};
     l.stored.cutByMark = true;
@@ -105,13 +107,13 @@ struct WholeFile {
 
 // The label of a line that looks like a module header but has its "****"
 // elsewhere than in columns 5 to 8 ("ABC**** GATE", "ABCDE**** GATE").
-std::optional<std::string> MisplacedHeaderLabel(const std::string& line) {
+std::optional<std::string> MisplacedHeaderLabel(std::string_view line) {
     // Its "****" begins in column 2 to 4 (so holds column 5) or 6 to 9
     // (so holds column 9).
     if (!(line.size() > 4 && line[4] == '*') && !(line.size() > 8 && line[8] == '*')) return std::nullopt;
     size_t stars = line.find("****");
-    if (stars == std::string::npos || stars == 0 || stars == 4 || stars > 8) return std::nullopt;
-    std::string label = line.substr(0, stars);
+    if (stars == std::string_view::npos || stars == 0 || stars == 4 || stars > 8) return std::nullopt;
+    std::string label(line.substr(0, stars));
     // Labels are letters and digits; "(BIG)****" is a script line's text.
     for (char c : label)
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return std::nullopt;
@@ -151,10 +153,9 @@ public:
     // branch of its kind, through Add, which keeps them in line order.
     void Line(const RawLine& raw) {
         const int number = raw.number;
-        const std::string& line = raw.text;
         length_ = raw.length;
-        HiddenStructure(number, line);
-        if (!line.empty() && line[0] == '<' && MarkerOf(line) == MarkerKind::Ours)
+        HiddenStructure(number, raw.text);
+        if (!raw.text.empty() && raw.text[0] == '<' && MarkerOf(std::string(raw.text)) == MarkerKind::Ours)
             Add(number, body_ ? "conflict left by a merge in module " + body_->label +
                                     "'s body: select a line of it in the module editor and press F5 (ours), "
                                     "F6 (theirs) or F7 (both)"
@@ -162,7 +163,8 @@ public:
                                             "lines (or both) and remove the marker lines, up to the >>>>>>> line"));
         // The walk told a body's script line already: none of the tests
         // below would take it for more.
-        if (raw.kind == WorldLineKind::Body && body_) return ScriptLine(number, line);
+        if (raw.kind == WorldLineKind::Body && body_) return ScriptLine(number, raw.text);
+        const std::string line(raw.text);
         if (IsDirectoryLine(line)) return DirectoryLine(number, line);
         if (IsCloseLine(line)) return CloseLine(number);
         if (IsModuleHeader(line)) return Header(number, line);
@@ -208,11 +210,11 @@ private:
     // tab (or another byte that looks blank) in front: the editor removes
     // only spaces, so it reads the line as plain text. Said before the
     // line is taken as what the editor takes it for.
-    void HiddenStructure(int number, const std::string& line) {
+    void HiddenStructure(int number, std::string_view line) {
         if (line.empty() || line[0] == ' ' || !LooksBlank(static_cast<unsigned char>(line[0]))) return;
         size_t start = 0;
         while (start < line.size() && LooksBlank(static_cast<unsigned char>(line[start]))) ++start;
-        const std::string_view rest = std::string_view(line).substr(start);
+        const std::string_view rest = line.substr(start);
         if (IsDirectoryLine(line) || IsCloseLine(line) || IsModuleHeader(line)) return;
         const std::string front = BlankName(static_cast<unsigned char>(line[0])) + " in front of what would be ";
         const std::string inBody = body_ ? "; it reads as a line of module " + body_->label + "'s body" : "";
@@ -344,7 +346,7 @@ private:
         body_ = Body{number, label, 0};
     }
 
-    void BodyLine(int number, const std::string& line) {
+    void BodyLine(int number, std::string_view line) {
         if (ClassifyBodyLine(line) == BodyLineKind::EndMarker) {
             EndBody({});
             return;
@@ -352,7 +354,7 @@ private:
         ScriptLine(number, line);
     }
 
-    void ScriptLine(int number, const std::string& line) {
+    void ScriptLine(int number, std::string_view line) {
         ++body_->lines;
         if (auto label = MisplacedHeaderLabel(line))
             Add(number, "looks like a module header, but its label \"" + *label + "\" has " +
@@ -490,7 +492,7 @@ size_t CheckStream(const OpenFile& open, bool links, const FindingSink& sink) {
             if (links && IsModuleHeader(l.text)) {
                 if (!whole.labels.Full())
                     whole.labels.Take(l.text);
-                else if (!whole.labelsFullAt && !whole.labels.Has(std::string_view(l.text).substr(0, 4)))
+                else if (!whole.labelsFullAt && !whole.labels.Has(l.text.substr(0, 4)))
                     whole.labelsFullAt = l.number;
             }
         }
@@ -512,6 +514,7 @@ size_t CheckStream(const OpenFile& open, bool links, const FindingSink& sink) {
     LinkReport report(whole.labels);
     const bool followLinks = links && whole.labelsFullAt == 0;
     std::vector<WorldFinding> linkFindings;
+    LinkFields fields;
     WorldReader world(open());
     world.KeepAtMost(kKeptChars);
     world.Want(WorldReader::Body, {false, followLinks ? "(<" : "<"});
@@ -558,9 +561,12 @@ size_t CheckStream(const OpenFile& open, bool links, const FindingSink& sink) {
             // are looked at (the report's own test of the line, cut short).
             if (l.kind != WorldLineKind::Body)
                 report.Line(l.number, view, linkFindings);
-            else if (!view.empty() && view[0] == '(')
-                for (const LineLink& link : LinksOf(view))
-                    if (auto message = BrokenLinkMessage(link, whole.labels)) linkFindings.push_back({l.number, *message});
+            else if (!view.empty() && view[0] == '(') {
+                const size_t count = LinkFieldsOf(view, fields);
+                for (size_t i = 0; i < count; ++i)
+                    if (auto message = BrokenLinkMessage(fields[i], view, whole.labels))
+                        linkFindings.push_back({l.number, *message});
+            }
             for (WorldFinding& f : linkFindings) add(std::move(f));
         }
         out.Before(checker.Earliest(l.number + 1));
