@@ -123,14 +123,6 @@ private:
     friend void CopyLinesTrimmedUpper(TextReader& in, TextWriter& out);
     friend void CopyUnwantedLines(TextReader& in, TextWriter& out, std::string_view firstBytes);
     friend void SkipLinesWithoutFifthStar(TextReader& in);
-
-// From where `in` is (a line's start) on, passes over the lines in the
-// writer's form that cannot be structure of the file or wanted: no "*" as
-// their fifth byte, and a first byte that is none of `firstBytes` (nor a
-// space), sixty-four bytes a step, handing them to `out` (when given) as
-// whole byte ranges. Stops as SkipLinesWithoutFifthStar stops. Returns how
-// many lines it passed. The wide step of WorldReader.
-int64_t PassPlainLines(TextReader& in, std::string_view firstBytes, TextWriter* out);
     friend int64_t PassPlainLines(TextReader& in, std::string_view firstBytes, TextWriter* out, bool headersStop);
     // Makes sure a byte is waiting at pos_ unless the data has ended.
     bool Fill();
